@@ -1,0 +1,32 @@
+# make run   installs what is missing, builds the game (Release) and starts it
+# make test  installs what is missing, builds with the sanitizers (Debug) and runs every test
+# make bench builds Release and runs the benchmarks
+JOBS ?= $(shell nproc)
+RELEASE_DIR ?= build/release
+TEST_DIR ?= build/debug
+WERROR := $(if $(CI),ON,OFF)
+
+.PHONY: run test bench setup release debug clean
+
+setup:
+	@tools/setup.sh
+
+release: setup
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DJELLOMIX_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+debug: setup
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJELLOMIX_SANITIZE=ON -DJELLOMIX_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(TEST_DIR) -j $(JOBS)
+
+run: release
+	@$(RELEASE_DIR)/jellomix $(ARGS)
+
+test: debug
+	@ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+
+bench: release
+	@$(RELEASE_DIR)/bench/jellomix_bench
+
+clean:
+	rm -rf build

@@ -1,0 +1,123 @@
+#pragma once
+// Scene nodes: a tree of named objects with a transform, a drawing order, an active flag with
+// enable/disable hooks, a per-frame update, timed routines and named animation triggers.
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Cordelo::Core {
+
+class GameLoop;
+
+/// What a renderer draws for a node; pure data, so headless runs and tests can read it.
+struct Sprite {
+    std::string image;       ///< resource path of the image ("Game/BlueCandy"); empty draws nothing
+    Vec2 size{0.0f, 0.0f};   ///< size in world units before the node's scale; 0 means the image's own
+    Vec2 pivot{0.5f, 0.5f};  ///< the image point that sits on the node's position
+    Color tint = Color::White();
+    bool visible = true;
+};
+
+class Node {
+public:
+    explicit Node(std::string name = {});
+    virtual ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    std::string name;
+    /// Free label for picking and grouping ("Tile").
+    std::string tag;
+
+    // ---- Hierarchy -------------------------------------------------------------------------
+    Node* Parent() const { return parent; }
+    const std::vector<std::unique_ptr<Node>>& Children() const { return children; }
+    /// Takes ownership of `child` (detaching it from any previous parent) and returns it.
+    Node& AddChild(std::unique_ptr<Node> child);
+    template <class T, class... Args>
+    T& CreateChild(Args&&... args)
+    {
+        auto child = std::make_unique<T>(std::forward<Args>(args)...);
+        T& reference = *child;
+        AddChild(std::move(child));
+        return reference;
+    }
+    /// Moves this node under `newParent`, which takes ownership; keeps the local transform.
+    void SetParent(Node& newParent);
+    /// Removes a child and hands it back; nothing when it is not a child.
+    std::unique_ptr<Node> DetachChild(Node& child);
+    /// The first descendant (depth first) with this name; "A/B" names a path of children.
+    Node* Find(std::string_view path) const;
+    /// Destroys this node and its children at the end of the frame (safe from its own routines).
+    void Destroy();
+    bool IsDestroyPending() const { return destroyPending; }
+
+    // ---- Activity --------------------------------------------------------------------------
+    bool IsActiveSelf() const { return activeSelf; }
+    /// Active itself and every ancestor active.
+    bool IsActiveInHierarchy() const;
+    /// Disabling stops every routine owned by this node and its descendants.
+    void SetActive(bool active);
+
+    // ---- Transform -------------------------------------------------------------------------
+    Vec2 localPosition{0.0f, 0.0f};
+    Vec2 localScale{1.0f, 1.0f};
+    float localRotation = 0.0f; ///< degrees, counter-clockwise
+    Affine LocalTransform() const { return Affine::FromTRS(localPosition, localRotation, localScale); }
+    Affine WorldTransform() const;
+    Vec2 WorldPosition() const;
+    void SetWorldPosition(Vec2 position);
+    Vec2 WorldScale() const;
+
+    // ---- Drawing ---------------------------------------------------------------------------
+    /// Higher draws in front of lower among the whole scene; ties keep tree order.
+    int drawOrder = 0;
+    Sprite sprite;
+    /// Opacity multiplied down the tree (fades animate it).
+    float opacity = 1.0f;
+    float WorldOpacity() const;
+
+    // ---- Per-frame update ------------------------------------------------------------------
+    /// Nodes that want Update() each frame call this (off by default so idle nodes cost nothing).
+    void SetUpdateEnabled(bool enabled);
+    bool IsUpdateEnabled() const { return updateEnabled; }
+
+    // ---- Routines --------------------------------------------------------------------------
+    /// Starts a routine owned by this node; it stops when the node is disabled or destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopAllRoutines();
+
+    // ---- Animation triggers ----------------------------------------------------------------
+    /// Fires a named trigger ("Kill", "Pressed"); recorded so tests and the renderer can see it.
+    void SetTrigger(std::string_view trigger);
+    const std::vector<std::string>& TriggerLog() const { return triggerLog; }
+    int TriggerCount(std::string_view trigger) const;
+    const std::string& LastTrigger() const;
+    void ClearTriggers() { triggerLog.clear(); }
+
+    // ---- Hooks -----------------------------------------------------------------------------
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void Update(float deltaTime) { (void)deltaTime; }
+    /// Called for every fired trigger after it is recorded.
+    virtual void OnTrigger(std::string_view trigger) { (void)trigger; }
+
+private:
+    friend class GameLoop;
+    void PropagateActivation(bool becomingActive);
+    void DetachFromLoop();
+
+    Node* parent = nullptr;
+    std::vector<std::unique_ptr<Node>> children;
+    std::vector<std::string> triggerLog;
+    bool activeSelf = true;
+    bool updateEnabled = false;
+    bool destroyPending = false;
+};
+
+} // namespace Cordelo::Core

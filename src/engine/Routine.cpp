@@ -1,0 +1,341 @@
+#include "engine/Routine.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace Cordelo::Core {
+
+namespace {
+RoutineScheduler* currentScheduler = nullptr;
+
+RoutineEntry& EntryOf(Routine::Handle handle)
+{
+    RoutineEntry* entry = handle.promise().entry;
+    assert(entry && "a routine waited before it was started on a node");
+    return *entry;
+}
+} // namespace
+
+// ---- Routine ------------------------------------------------------------------------------
+
+Routine& Routine::operator=(Routine&& other) noexcept
+{
+    if (this != &other) {
+        if (handle) {
+            handle.destroy();
+        }
+        handle = other.handle;
+        other.handle = {};
+    }
+    return *this;
+}
+
+Routine::~Routine()
+{
+    if (handle) {
+        handle.destroy();
+    }
+}
+
+void Routine::promise_type::unhandled_exception() noexcept
+{
+    // Exceptions never cross the frame loop: the routine ends here and the game goes on.
+    try {
+        std::rethrow_exception(std::current_exception());
+    } catch (const std::exception& error) {
+        Log::Error(std::string("A timed routine failed: ") + error.what());
+    } catch (...) {
+        Log::Error("A timed routine failed with an unknown error");
+    }
+}
+
+Co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept
+{
+    promise_type& promise = finished.promise();
+    if (promise.continuation) {
+        if (promise.entry) {
+            promise.entry->current = promise.continuation;
+        }
+        return promise.continuation;
+    }
+    if (promise.entry) {
+        promise.entry->wait = RoutineEntry::WaitKind::Done;
+    }
+    return Co::noop_coroutine();
+}
+
+Co::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
+{
+    RoutineEntry* entry = parent.promise().entry;
+    child.promise().entry = entry;
+    child.promise().continuation = parent;
+    if (entry) {
+        entry->current = child;
+    }
+    return child;
+}
+
+// ---- Handles and awaiters -----------------------------------------------------------------
+
+bool RoutineHandle::IsRunning() const
+{
+    return id != 0 && currentScheduler && currentScheduler->IsRunning(id);
+}
+
+void RoutineHandle::Stop()
+{
+    if (id != 0 && currentScheduler) {
+        currentScheduler->Stop(id);
+    }
+}
+
+bool RoutineHandle::Awaiter::await_ready() const noexcept
+{
+    return id == 0 || !currentScheduler || !currentScheduler->IsRunning(id);
+}
+
+void RoutineHandle::Awaiter::await_suspend(Routine::Handle waiting) noexcept
+{
+    RoutineScheduler::Current().SuspendForRoutine(EntryOf(waiting), id);
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle waiting) const noexcept
+{
+    RoutineScheduler::Current().SuspendForSeconds(EntryOf(waiting), seconds);
+}
+
+void NextFrame::await_suspend(Routine::Handle waiting) const noexcept
+{
+    RoutineScheduler::Current().SuspendForFrame(EntryOf(waiting));
+}
+
+void WaitForEndOfFrame::await_suspend(Routine::Handle waiting) const noexcept
+{
+    RoutineScheduler::Current().SuspendForEndOfFrame(EntryOf(waiting));
+}
+
+// ---- Scheduler ----------------------------------------------------------------------------
+
+RoutineScheduler::RoutineScheduler() : previous(currentScheduler)
+{
+    currentScheduler = this;
+}
+
+RoutineScheduler::~RoutineScheduler()
+{
+    StopAll();
+    Sweep();
+    if (currentScheduler == this) {
+        currentScheduler = previous;
+    }
+}
+
+RoutineScheduler& RoutineScheduler::Current()
+{
+    assert(currentScheduler && "no game loop is running");
+    return *currentScheduler;
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, Node* owner)
+{
+    Routine::Handle handle = routine.Release();
+    if (!handle) {
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = nextId++;
+    entry->owner = owner;
+    entry->top = handle;
+    entry->current = handle;
+    handle.promise().entry = entry.get();
+    RoutineEntry& started = *entry;
+    byId.emplace(started.id, entry.get());
+    entries.push_back(std::move(entry));
+    const std::uint64_t id = started.id;
+    Resume(started);
+    return RoutineHandle(id);
+}
+
+bool RoutineScheduler::IsRunning(std::uint64_t id) const
+{
+    return byId.find(id) != byId.end();
+}
+
+void RoutineScheduler::Stop(std::uint64_t id)
+{
+    auto found = byId.find(id);
+    if (found == byId.end()) {
+        return;
+    }
+    RoutineEntry& entry = *found->second;
+    if (entry.running) {
+        // Destroying a frame that is executing is undefined: it ends at its next wait.
+        entry.stopRequested = true;
+        return;
+    }
+    Finish(entry);
+}
+
+void RoutineScheduler::StopAllOwnedBy(const Node* owner)
+{
+    if (!owner) {
+        return;
+    }
+    // Finishing wakes routines that wait on the stopped one, which may start more: index loop.
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        RoutineEntry& entry = *entries[index];
+        if (!entry.dead && entry.owner == owner) {
+            Stop(entry.id);
+        }
+    }
+}
+
+void RoutineScheduler::StopAll()
+{
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        RoutineEntry& entry = *entries[index];
+        if (!entry.dead) {
+            Stop(entry.id);
+        }
+    }
+}
+
+void RoutineScheduler::BeginFrame(double newTime, std::uint64_t newFrame)
+{
+    time = newTime;
+    frame = newFrame;
+}
+
+void RoutineScheduler::RunRoutinePhase()
+{
+    // Routines started during this phase already ran to their first wait; they wait for a later
+    // frame, so a plain index walk over the growing list sees them but never resumes them twice.
+    const std::size_t count = entries.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        RoutineEntry& entry = *entries[index];
+        if (entry.dead || entry.running) {
+            continue;
+        }
+        const bool due = (entry.wait == RoutineEntry::WaitKind::Frame && frame >= entry.wakeFrame) ||
+                         (entry.wait == RoutineEntry::WaitKind::Seconds && frame >= entry.wakeFrame &&
+                          time + 1e-9 >= entry.wakeTime);
+        if (due) {
+            Resume(entry);
+        }
+    }
+    Sweep();
+}
+
+void RoutineScheduler::RunEndOfFramePhase()
+{
+    endOfFramePhase = true;
+    const std::size_t count = entries.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        RoutineEntry& entry = *entries[index];
+        if (!entry.dead && !entry.running && entry.wait == RoutineEntry::WaitKind::EndOfFrame &&
+            frame >= entry.wakeFrame) {
+            Resume(entry);
+        }
+    }
+    endOfFramePhase = false;
+    Sweep();
+}
+
+std::optional<double> RoutineScheduler::NextWakeTime() const
+{
+    std::optional<double> earliest;
+    for (const auto& entry : entries) {
+        if (!entry->dead && entry->wait == RoutineEntry::WaitKind::Seconds) {
+            if (!earliest || entry->wakeTime < *earliest) {
+                earliest = entry->wakeTime;
+            }
+        }
+    }
+    return earliest;
+}
+
+bool RoutineScheduler::HasFrameWaiters() const
+{
+    return std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
+        return !entry->dead &&
+               (entry->wait == RoutineEntry::WaitKind::Frame || entry->wait == RoutineEntry::WaitKind::EndOfFrame);
+    });
+}
+
+void RoutineScheduler::SuspendForSeconds(RoutineEntry& entry, double seconds)
+{
+    entry.wait = RoutineEntry::WaitKind::Seconds;
+    entry.wakeTime = time + (seconds > 0.0 ? seconds : 0.0);
+    entry.wakeFrame = frame + 1;
+}
+
+void RoutineScheduler::SuspendForFrame(RoutineEntry& entry)
+{
+    entry.wait = RoutineEntry::WaitKind::Frame;
+    entry.wakeFrame = frame + 1;
+}
+
+void RoutineScheduler::SuspendForEndOfFrame(RoutineEntry& entry)
+{
+    entry.wait = RoutineEntry::WaitKind::EndOfFrame;
+    entry.wakeFrame = endOfFramePhase ? frame + 1 : frame;
+}
+
+void RoutineScheduler::SuspendForRoutine(RoutineEntry& entry, std::uint64_t other)
+{
+    entry.wait = RoutineEntry::WaitKind::Routine;
+    entry.waitingOn = other;
+}
+
+void RoutineScheduler::Resume(RoutineEntry& entry)
+{
+    entry.wait = RoutineEntry::WaitKind::None;
+    entry.running = true;
+    ++resumeDepth;
+    entry.current.resume();
+    --resumeDepth;
+    entry.running = false;
+    if (entry.wait == RoutineEntry::WaitKind::Done || entry.wait == RoutineEntry::WaitKind::None ||
+        entry.stopRequested) {
+        // None after a resume means the routine ended through an exception.
+        Finish(entry);
+    }
+}
+
+void RoutineScheduler::Finish(RoutineEntry& entry)
+{
+    if (entry.dead) {
+        return;
+    }
+    entry.dead = true;
+    byId.erase(entry.id);
+    // Destroying the top frame destroys the awaiters it holds, and with them every child frame.
+    Routine::Handle top = entry.top;
+    entry.top = {};
+    entry.current = {};
+    if (top) {
+        top.destroy();
+    }
+    const std::uint64_t finishedId = entry.id;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        RoutineEntry& waiter = *entries[index];
+        if (!waiter.dead && !waiter.running && waiter.wait == RoutineEntry::WaitKind::Routine &&
+            waiter.waitingOn == finishedId) {
+            waiter.waitingOn = 0;
+            Resume(waiter);
+        }
+    }
+}
+
+void RoutineScheduler::Sweep()
+{
+    if (resumeDepth > 0) {
+        return;
+    }
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& entry) { return entry->dead; }),
+                  entries.end());
+}
+
+} // namespace Cordelo::Core

@@ -1,0 +1,217 @@
+#pragma once
+// Timed routines: C++20 coroutines that wait seconds, frames or the end of a frame, or another
+// routine's end, owned by a node and stopped with it.
+//
+//   Routine FlashTwice(Node& node) {
+//       node.SetTrigger("Flash");
+//       co_await WaitForSeconds(0.25);
+//       node.SetTrigger("Flash");
+//       co_await NextFrame();
+//   }
+//   RoutineHandle handle = node.StartRoutine(FlashTwice(node));
+//
+// A started routine runs at once up to its first wait. Waits resume in the routine phase of a
+// later frame (seconds, frame) or in the end-of-frame phase (end of frame). Awaiting a Routine
+// runs it inline as a child; awaiting a RoutineHandle waits for that started routine to end.
+
+#include "engine/Coroutine.h"
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace Cordelo::Core {
+
+class Node;
+struct RoutineEntry;
+class RoutineScheduler;
+
+/// The return type of every timed routine. Holds the coroutine until it is started or awaited.
+class Routine {
+public:
+    struct promise_type;
+    using Handle = Co::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        Co::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        RoutineEntry* entry = nullptr;
+        Co::coroutine_handle<> continuation;
+
+        Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
+        Co::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() noexcept;
+    };
+
+    /// Runs the child routine inline; the awaiting routine continues when it ends.
+    struct ChildAwaiter {
+        Handle child;
+        ~ChildAwaiter()
+        {
+            if (child) {
+                child.destroy();
+            }
+        }
+        bool await_ready() const noexcept { return !child; }
+        Co::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    Routine() = default;
+    Routine(Routine&& other) noexcept : handle(other.handle) { other.handle = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    ChildAwaiter operator co_await() && noexcept
+    {
+        ChildAwaiter awaiter{handle};
+        handle = {};
+        return awaiter;
+    }
+    explicit operator bool() const noexcept { return static_cast<bool>(handle); }
+    /// Gives up ownership of the coroutine (the scheduler takes it).
+    Handle Release() noexcept
+    {
+        Handle released = handle;
+        handle = {};
+        return released;
+    }
+
+private:
+    explicit Routine(Handle h) : handle(h) {}
+    Handle handle;
+};
+
+/// Refers to one started routine. Turns empty (IsRunning false) once the routine ended or stopped;
+/// stopping an ended routine does nothing.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::uint64_t routineId) : id(routineId) {}
+    bool IsRunning() const;
+    /// Stops the routine; a routine that stops itself keeps running until its next wait.
+    void Stop();
+    std::uint64_t Id() const { return id; }
+    explicit operator bool() const { return IsRunning(); }
+    bool operator==(const RoutineHandle&) const = default;
+
+    struct Awaiter {
+        std::uint64_t id;
+        bool await_ready() const noexcept;
+        void await_suspend(Routine::Handle waiting) noexcept;
+        void await_resume() const noexcept {}
+    };
+    /// Waits for this routine to end (at once when it already has).
+    Awaiter operator co_await() const noexcept { return Awaiter{id}; }
+
+private:
+    std::uint64_t id = 0;
+};
+
+/// Resumes in the routine phase of the first later frame whose time is at least `seconds` on.
+struct WaitForSeconds {
+    double seconds;
+    explicit WaitForSeconds(double s) : seconds(s) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle waiting) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+/// Resumes in the routine phase of the next frame.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle waiting) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+/// Resumes at the end of the current frame, after updates and tweens, before drawing
+/// (of the next frame when already there).
+struct WaitForEndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle waiting) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+/// Book-keeping of one started routine; internal to the scheduler.
+struct RoutineEntry {
+    enum class WaitKind { None, Seconds, Frame, EndOfFrame, Routine, Done };
+
+    std::uint64_t id = 0;
+    Node* owner = nullptr;
+    Routine::Handle top;
+    Co::coroutine_handle<> current;
+    WaitKind wait = WaitKind::None;
+    double wakeTime = 0.0;
+    std::uint64_t wakeFrame = 0;
+    std::uint64_t waitingOn = 0;
+    bool running = false;
+    bool stopRequested = false;
+    bool dead = false;
+};
+
+/// Runs every started routine. One per game loop; reached through Current().
+class RoutineScheduler {
+public:
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    /// The scheduler of the running game loop.
+    static RoutineScheduler& Current();
+
+    /// Starts a routine owned by `owner` (may be null for routines that belong to no node) and
+    /// runs it at once up to its first wait.
+    RoutineHandle Start(Routine routine, Node* owner);
+    void Stop(std::uint64_t id);
+    void StopAllOwnedBy(const Node* owner);
+    void StopAll();
+    bool IsRunning(std::uint64_t id) const;
+    std::size_t RunningCount() const { return byId.size(); }
+
+    /// Frame phases, called by the game loop.
+    void BeginFrame(double time, std::uint64_t frame);
+    void RunRoutinePhase();
+    void RunEndOfFramePhase();
+    /// Earliest time a routine waits for, if any waits on time.
+    std::optional<double> NextWakeTime() const;
+    /// True when a routine waits for a frame or the end of a frame, so the next frame matters.
+    bool HasFrameWaiters() const;
+
+    double Time() const { return time; }
+    std::uint64_t Frame() const { return frame; }
+    bool InEndOfFramePhase() const { return endOfFramePhase; }
+
+    // Used by the awaiters.
+    void SuspendForSeconds(RoutineEntry& entry, double seconds);
+    void SuspendForFrame(RoutineEntry& entry);
+    void SuspendForEndOfFrame(RoutineEntry& entry);
+    void SuspendForRoutine(RoutineEntry& entry, std::uint64_t other);
+
+private:
+    void Resume(RoutineEntry& entry);
+    void Finish(RoutineEntry& entry);
+    void Sweep();
+
+    RoutineScheduler* previous = nullptr;
+    std::vector<std::unique_ptr<RoutineEntry>> entries;
+    std::unordered_map<std::uint64_t, RoutineEntry*> byId;
+    std::uint64_t nextId = 1;
+    double time = 0.0;
+    std::uint64_t frame = 0;
+    bool endOfFramePhase = false;
+    int resumeDepth = 0;
+};
+
+} // namespace Cordelo::Core

@@ -1,0 +1,324 @@
+#include "engine/GameLoop.h"
+#include "engine/Node.h"
+#include "engine/Routine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace Cordelo::Core;
+
+namespace {
+
+struct Journal {
+    GameLoop* loop = nullptr;
+    std::vector<std::string> lines;
+    void Note(const std::string& what)
+    {
+        lines.push_back(what + "@" + std::to_string(loop->Frame()) + ":" + std::to_string(int(loop->Time() * 1000 + 0.5)));
+    }
+};
+
+class RoutineTest : public ::testing::Test {
+protected:
+    GameLoop loop;
+    Journal journal{&loop, {}};
+    Node& owner = loop.SceneRoot().CreateChild<Node>("Owner");
+};
+
+Routine WaitSeconds(Journal& journal, double seconds)
+{
+    journal.Note("start");
+    co_await WaitForSeconds(seconds);
+    journal.Note("woke");
+}
+
+Routine WaitFrames(Journal& journal, int frames)
+{
+    journal.Note("start");
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        journal.Note("frame");
+    }
+}
+
+Routine Child(Journal& journal)
+{
+    journal.Note("child-start");
+    co_await WaitForSeconds(0.5);
+    journal.Note("child-end");
+}
+
+Routine Parent(Journal& journal)
+{
+    journal.Note("parent-start");
+    co_await Child(journal);
+    journal.Note("parent-after-child");
+}
+
+Routine EndOfFrame(Journal& journal, Node& node)
+{
+    co_await WaitForEndOfFrame();
+    journal.Note(node.LastTrigger().empty() ? "eof" : "eof-after-" + node.LastTrigger());
+    co_await WaitForEndOfFrame();
+    journal.Note("eof2");
+}
+
+Routine Forever(Journal& journal)
+{
+    while (true) {
+        co_await NextFrame();
+        journal.Note("tick");
+    }
+}
+
+} // namespace
+
+TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWait)
+{
+    owner.StartRoutine(WaitSeconds(journal, 1.0));
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"start@0:0"}));
+}
+
+TEST_F(RoutineTest, WaitForSecondsWakesOnTheFirstFrameAtOrPastItsTime)
+{
+    struct Case {
+        double seconds;
+        std::vector<double> frames;
+        std::string expectedWake;
+    };
+    const std::vector<Case> cases = {
+        {0.25, {0.1, 0.1, 0.1}, "woke@3:300"},   // 0.3 is the first frame at or past 0.25
+        {0.2, {0.1, 0.1}, "woke@2:200"},         // exactly on time counts
+        {0.0, {0.0}, "woke@1:0"},                // a zero wait still yields to the next frame
+        {-1.0, {0.016}, "woke@1:16"},            // negative waits behave as zero
+    };
+    for (const Case& c : cases) {
+        GameLoop local;
+        Journal localJournal{&local, {}};
+        Node& node = local.SceneRoot().CreateChild<Node>();
+        node.StartRoutine(WaitSeconds(localJournal, c.seconds));
+        for (double dt : c.frames) {
+            local.Step(dt);
+        }
+        ASSERT_EQ(localJournal.lines.size(), 2u) << "wait " << c.seconds;
+        EXPECT_EQ(localJournal.lines[1], c.expectedWake) << "wait " << c.seconds;
+    }
+}
+
+TEST_F(RoutineTest, NextFrameResumesOncePerFrame)
+{
+    owner.StartRoutine(WaitFrames(journal, 3));
+    loop.Step(0.5);
+    loop.Step(0.5);
+    loop.Step(0.5);
+    loop.Step(0.5);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"start@0:0", "frame@1:500", "frame@2:1000", "frame@3:1500"}));
+}
+
+TEST_F(RoutineTest, EndOfFrameRunsAfterTheFrameUpdatesAndThenOncePerFrame)
+{
+    struct Toucher : Node {
+        void Update(float) override { SetTrigger("updated"); }
+    };
+    auto& toucher = loop.SceneRoot().CreateChild<Toucher>();
+    toucher.SetUpdateEnabled(true);
+    toucher.StartRoutine(EndOfFrame(journal, toucher));
+    loop.Step(0.1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"eof-after-updated@1:100"}));
+    loop.Step(0.1);
+    EXPECT_EQ(journal.lines.back(), "eof2@2:200");
+}
+
+TEST_F(RoutineTest, AwaitingARoutineRunsItInlineAndContinuesWhenItEnds)
+{
+    owner.StartRoutine(Parent(journal));
+    loop.Step(0.5);
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"parent-start@0:0", "child-start@0:0", "child-end@1:500", "parent-after-child@1:500"}));
+}
+
+TEST_F(RoutineTest, AwaitingAHandleWaitsForThatRoutineToEnd)
+{
+    RoutineHandle slow = owner.StartRoutine(WaitSeconds(journal, 1.0));
+    auto waiter = [](Journal& j, RoutineHandle other) -> Routine {
+        co_await other;
+        j.Note("other-done");
+    };
+    owner.StartRoutine(waiter(journal, slow));
+    loop.Step(0.5);
+    EXPECT_EQ(journal.lines.size(), 1u);
+    loop.Step(0.5);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"start@0:0", "woke@2:1000", "other-done@2:1000"}));
+    // A handle of a routine that already ended does not wait at all.
+    owner.StartRoutine(waiter(journal, slow));
+    EXPECT_EQ(journal.lines.back(), "other-done@2:1000");
+}
+
+TEST_F(RoutineTest, StoppingByHandleEndsOnlyThatRoutine)
+{
+    RoutineHandle first = owner.StartRoutine(Forever(journal));
+    RoutineHandle second = owner.StartRoutine(WaitFrames(journal, 5));
+    loop.Step(0.1);
+    first.Stop();
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_TRUE(second.IsRunning());
+    journal.lines.clear();
+    loop.Step(0.1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"frame@2:200"}));
+    first.Stop(); // stopping twice is harmless
+}
+
+TEST_F(RoutineTest, DisablingOrDestroyingTheOwnerStopsItsRoutinesAndItsChildrens)
+{
+    Node& child = owner.CreateChild<Node>("Child");
+    RoutineHandle mine = owner.StartRoutine(Forever(journal));
+    RoutineHandle childs = child.StartRoutine(Forever(journal));
+    owner.SetActive(false);
+    EXPECT_FALSE(mine.IsRunning());
+    EXPECT_FALSE(childs.IsRunning());
+    // An inactive node starts nothing.
+    EXPECT_FALSE(child.StartRoutine(Forever(journal)).IsRunning());
+
+    owner.SetActive(true);
+    RoutineHandle again = child.StartRoutine(Forever(journal));
+    EXPECT_TRUE(again.IsRunning());
+    owner.Destroy();
+    EXPECT_FALSE(again.IsRunning());
+    loop.Step(0.1);
+    EXPECT_EQ(loop.SceneRoot().Find("Owner"), nullptr);
+}
+
+TEST_F(RoutineTest, ARoutineThatStopsItselfRunsOnToItsNextWaitAndNoFurther)
+{
+    auto selfStopping = [](Journal& j, Node& node) -> Routine {
+        node.SetActive(false);
+        j.Note("after-disable");
+        co_await NextFrame();
+        j.Note("never");
+    };
+    owner.StartRoutine(selfStopping(journal, owner));
+    loop.Step(0.1);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"after-disable@0:0"}));
+    EXPECT_EQ(loop.Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithoutCrossingTheLoop)
+{
+    auto throwing = []() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("broken data");
+    };
+    RoutineHandle handle = owner.StartRoutine(throwing());
+    EXPECT_NO_THROW(loop.Step(0.1));
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+TEST_F(RoutineTest, VirtualClockJumpsStraightToTheNextWakeUp)
+{
+    owner.StartRoutine(WaitSeconds(journal, 2.5));
+    owner.StartRoutine(WaitSeconds(journal, 0.75));
+    ASSERT_TRUE(loop.NextEventTime().has_value());
+    EXPECT_DOUBLE_EQ(*loop.NextEventTime(), 0.75);
+    EXPECT_TRUE(loop.AdvanceToNextEvent());
+    EXPECT_EQ(journal.lines.back(), "woke@1:750");
+    EXPECT_TRUE(loop.AdvanceToNextEvent());
+    EXPECT_EQ(journal.lines.back(), "woke@2:2500");
+    EXPECT_FALSE(loop.AdvanceToNextEvent());
+    EXPECT_TRUE(loop.RunUntilIdle());
+}
+
+TEST_F(RoutineTest, AdvanceByStopsAtEveryEventAndLandsOnTheTarget)
+{
+    auto chain = [](Journal& j) -> Routine {
+        for (int i = 0; i < 3; ++i) {
+            co_await WaitForSeconds(1.0);
+            j.Note("step");
+        }
+    };
+    owner.StartRoutine(chain(journal));
+    loop.AdvanceBy(2.5);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"step@1:1000", "step@2:2000"}));
+    EXPECT_DOUBLE_EQ(loop.Time(), 2.5);
+}
+
+TEST_F(RoutineTest, FrameWaitersMakeTheNextFrameTheNextEvent)
+{
+    owner.StartRoutine(WaitFrames(journal, 2));
+    EXPECT_NEAR(*loop.NextEventTime(), loop.frameStep, 1e-12);
+    EXPECT_TRUE(loop.RunUntilIdle());
+    EXPECT_EQ(journal.lines.size(), 3u);
+}
+
+TEST(Node, FindsByNameAndPathAndComputesWorldTransforms)
+{
+    GameLoop loop;
+    Node& board = loop.SceneRoot().CreateChild<Node>("Board");
+    board.localPosition = {10, 20};
+    board.localScale = {2, 2};
+    Node& cell = board.CreateChild<Node>("Cell");
+    cell.localPosition = {1, 1};
+    EXPECT_EQ(loop.SceneRoot().Find("Cell"), &cell);
+    EXPECT_EQ(loop.SceneRoot().Find("Board/Cell"), &cell);
+    EXPECT_EQ(loop.SceneRoot().Find("Cell/Board"), nullptr);
+    EXPECT_EQ(cell.WorldPosition(), (Vec2{12, 22}));
+    cell.SetWorldPosition({14, 26});
+    EXPECT_EQ(cell.localPosition, (Vec2{2, 3}));
+}
+
+TEST(Node, EnableAndDisableHooksFollowTheHierarchy)
+{
+    struct Counting : Node {
+        int enabled = 0;
+        int disabled = 0;
+        void OnEnable() override { ++enabled; }
+        void OnDisable() override { ++disabled; }
+    };
+    GameLoop loop;
+    Node& parent = loop.SceneRoot().CreateChild<Node>("Parent");
+    auto& child = parent.CreateChild<Counting>();
+    auto& hidden = parent.CreateChild<Counting>();
+    hidden.SetActive(false);
+    EXPECT_EQ(hidden.disabled, 1);
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(child.disabled, 1);
+    EXPECT_EQ(child.enabled, 1);
+    // A child that was off itself hears nothing from its parent's changes.
+    EXPECT_EQ(hidden.disabled, 1);
+    EXPECT_EQ(hidden.enabled, 0);
+    // Moving a node under an inactive parent disables it.
+    Node& off = loop.SceneRoot().CreateChild<Node>("Off");
+    off.SetActive(false);
+    child.SetParent(off);
+    EXPECT_EQ(child.disabled, 2);
+    EXPECT_FALSE(child.IsActiveInHierarchy());
+}
+
+TEST(Node, TriggersAreRecorded)
+{
+    GameLoop loop;
+    Node& piece = loop.SceneRoot().CreateChild<Node>();
+    piece.SetTrigger("Kill");
+    piece.SetTrigger("Reset");
+    piece.SetTrigger("Kill");
+    EXPECT_EQ(piece.TriggerCount("Kill"), 2);
+    EXPECT_EQ(piece.LastTrigger(), "Kill");
+}
+
+TEST(Node, ClearingTheSceneFromItsOwnRoutineIsSafe)
+{
+    GameLoop loop;
+    Node& node = loop.SceneRoot().CreateChild<Node>("Old");
+    auto change = [](GameLoop& l) -> Routine {
+        co_await NextFrame();
+        l.ClearScene();
+        co_await NextFrame();
+    };
+    node.StartRoutine(change(loop));
+    loop.Step(0.1);
+    loop.Step(0.1);
+    EXPECT_EQ(loop.SceneRoot().Find("Old"), nullptr);
+    EXPECT_EQ(loop.Routines().RunningCount(), 0u);
+}
