@@ -1,0 +1,541 @@
+#include "data/JsonSerializer.h"
+
+#include "data/TextFormat.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+// Sections: faults and locations; scalar readers; enumeration readers; level; configuration.
+
+namespace Cordelo::Game::Common {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// ---------------------------------------------------------------------------------------------
+// Faults and locations
+// ---------------------------------------------------------------------------------------------
+
+// Thrown inside this file only and caught by the two public readers, so a fault deep in a list
+// unwinds the whole read without partial records escaping.
+struct ReadFault {
+    std::string location; // empty: the fault is about the file as a whole
+    std::string message;
+};
+
+[[noreturn]] void Fail(const std::string& location, std::string message) {
+    throw ReadFault{location, std::move(message)};
+}
+
+std::string Child(const std::string& location, std::string_view key) {
+    return location.empty() ? std::string(key) : location + "." + std::string(key);
+}
+
+std::string Element(const std::string& location, std::size_t index) {
+    return location + "[" + std::to_string(index) + "]";
+}
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+std::string Describe(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number with a fraction";
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    default: return "an unreadable value";
+    }
+}
+
+[[noreturn]] void FailType(const std::string& location, std::string_view expected, const Json& got) {
+    Fail(location, "expected " + std::string(expected) + ", got " + Describe(got));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scalar readers
+// ---------------------------------------------------------------------------------------------
+
+std::int64_t ReadInt64(const Json& value, const std::string& location) {
+    if (value.is_number_unsigned()) {
+        const auto raw = value.get<std::uint64_t>();
+        if (raw > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+            Fail(location, std::to_string(raw) + " is too large");
+        }
+        return static_cast<std::int64_t>(raw);
+    }
+    if (!value.is_number_integer()) {
+        FailType(location, "an integer", value);
+    }
+    return value.get<std::int64_t>();
+}
+
+std::int32_t ReadInt(const Json& value, const std::string& location) {
+    const auto raw = ReadInt64(value, location);
+    if (raw < std::numeric_limits<std::int32_t>::min() || raw > std::numeric_limits<std::int32_t>::max()) {
+        Fail(location, std::to_string(raw) + " does not fit a 32-bit integer");
+    }
+    return static_cast<std::int32_t>(raw);
+}
+
+double ReadDouble(const Json& value, const std::string& location) {
+    if (!value.is_number()) {
+        FailType(location, "a number", value);
+    }
+    return value.get<double>();
+}
+
+float ReadFloat(const Json& value, const std::string& location) {
+    return static_cast<float>(ReadDouble(value, location));
+}
+
+bool ReadBool(const Json& value, const std::string& location) {
+    if (!value.is_boolean()) {
+        FailType(location, "true or false", value);
+    }
+    return value.get<bool>();
+}
+
+std::string ReadString(const Json& value, const std::string& location) {
+    if (!value.is_string()) {
+        FailType(location, "a string", value);
+    }
+    return value.get<std::string>();
+}
+
+const Json::array_t& ReadArray(const Json& value, const std::string& location) {
+    if (!value.is_array()) {
+        FailType(location, "an array", value);
+    }
+    return value.get_ref<const Json::array_t&>();
+}
+
+void RequireObject(const Json& value, const std::string& location) {
+    if (!value.is_object()) {
+        FailType(location, "an object", value);
+    }
+}
+
+// Calls read(value, location) when the object has the key; a missing key keeps the default.
+template <typename ReadValue>
+void Field(const Json& object, std::string_view key, const std::string& location, ReadValue&& read) {
+    const auto found = object.find(key);
+    if (found != object.end()) {
+        read(*found, Child(location, key));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enumeration readers
+// ---------------------------------------------------------------------------------------------
+
+template <ReflectedEnum E>
+E ReadEnum(const Json& value, const std::string& location) {
+    const std::string typeName(EnumInfo<E>::name);
+    if (value.is_number_integer() || value.is_number_unsigned()) {
+        const auto raw = ReadInt(value, location);
+        if (!IsValidValue<E>(raw)) {
+            Fail(location, std::to_string(raw) + " is no value of " + typeName);
+        }
+        return static_cast<E>(raw);
+    }
+    if (!value.is_string()) {
+        FailType(location, "a member name of " + typeName, value);
+    }
+    const auto& text = value.get_ref<const std::string&>();
+    std::int32_t combined = 0;
+    std::size_t parts = 0;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = text.find(',', start);
+        const auto name = std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const auto member = FindMember<E>(name);
+        if (!member) {
+            Fail(location, "unknown member " + Quoted(name) + " of " + typeName);
+        }
+        combined |= static_cast<std::int32_t>(*member);
+        ++parts;
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    if (parts > 1 && !EnumInfo<E>::isFlags) {
+        Fail(location, Quoted(text) + " combines members, but members of " + typeName + " cannot be combined");
+    }
+    return static_cast<E>(combined);
+}
+
+// The "$type" of a polymorphic entry, with the namespace prefix checked and removed.
+constexpr std::string_view ClassPrefix = "Cordelo.Game.Common.";
+
+std::string ReadTypeName(const Json& entry, const std::string& location, bool required) {
+    const auto found = entry.find("$type");
+    if (found == entry.end()) {
+        if (required) {
+            Fail(location, "missing \"$type\"");
+        }
+        return {};
+    }
+    return ReadString(*found, Child(location, "$type"));
+}
+
+[[noreturn]] void FailUnknownType(const std::string& location, const std::string& typeName, std::string_view family) {
+    Fail(location, "unknown \"$type\" " + Quoted(typeName) + " (expected a " + std::string(family) + " class)");
+}
+
+std::string_view ShortClassName(const std::string& fullName) {
+    if (fullName.size() > ClassPrefix.size() && fullName.compare(0, ClassPrefix.size(), ClassPrefix) == 0) {
+        return std::string_view(fullName).substr(ClassPrefix.size());
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level
+// ---------------------------------------------------------------------------------------------
+
+template <typename T>
+std::unique_ptr<LevelTile> ReadTypedTile(const Json& entry, const std::string& location) {
+    auto tile = std::make_unique<T>();
+    Field(entry, "type", location, [&](const Json& v, const std::string& at) {
+        tile->type = ReadEnum<decltype(tile->type)>(v, at);
+    });
+    return tile;
+}
+
+std::unique_ptr<LevelTile> ReadTile(const Json& entry, const std::string& location) {
+    if (entry.is_null()) {
+        return nullptr; // an empty cell: no piece, but a background
+    }
+    RequireObject(entry, location);
+    const auto typeName = ReadTypeName(entry, location, true);
+    const auto shortName = ShortClassName(typeName);
+    std::unique_ptr<LevelTile> tile;
+    if (shortName == "CandyTile") {
+        tile = ReadTypedTile<CandyTile>(entry, location);
+    } else if (shortName == "SpecialCandyTile") {
+        tile = ReadTypedTile<SpecialCandyTile>(entry, location);
+    } else if (shortName == "SpecialBlockTile") {
+        tile = ReadTypedTile<SpecialBlockTile>(entry, location);
+    } else if (shortName == "CollectableTile") {
+        tile = ReadTypedTile<CollectableTile>(entry, location);
+    } else if (shortName == "HoleTile") {
+        tile = std::make_unique<HoleTile>();
+    } else {
+        FailUnknownType(location, typeName, "cell");
+    }
+    Field(entry, "property", location, [&](const Json& v, const std::string& at) {
+        tile->property = ReadEnum<PropertyType>(v, at);
+    });
+    return tile;
+}
+
+std::int32_t ReadAmount(const Json& value, const std::string& location) {
+    const auto amount = ReadInt(value, location);
+    if (amount < 0) {
+        Fail(location, std::to_string(amount) + " must not be negative");
+    }
+    return amount;
+}
+
+template <typename G, typename E>
+std::unique_ptr<Goal> ReadCollectGoal(const Json& entry, const std::string& location, std::string_view typeKey,
+                                      E G::*typeField) {
+    auto goal = std::make_unique<G>();
+    Field(entry, typeKey, location, [&](const Json& v, const std::string& at) {
+        (*goal).*typeField = ReadEnum<E>(v, at);
+    });
+    Field(entry, "amount", location, [&](const Json& v, const std::string& at) { goal->amount = ReadAmount(v, at); });
+    return goal;
+}
+
+std::unique_ptr<Goal> ReadGoal(const Json& entry, const std::string& location) {
+    RequireObject(entry, location);
+    const auto typeName = ReadTypeName(entry, location, true);
+    const auto shortName = ShortClassName(typeName);
+    if (shortName == "ReachScoreGoal") {
+        auto goal = std::make_unique<ReachScoreGoal>();
+        Field(entry, "score", location, [&](const Json& v, const std::string& at) { goal->score = ReadAmount(v, at); });
+        return goal;
+    }
+    if (shortName == "CollectCandyGoal") {
+        return ReadCollectGoal(entry, location, "candyType", &CollectCandyGoal::candyType);
+    }
+    if (shortName == "CollectElementGoal") {
+        return ReadCollectGoal(entry, location, "elementType", &CollectElementGoal::elementType);
+    }
+    if (shortName == "CollectSpecialBlockGoal") {
+        return ReadCollectGoal(entry, location, "specialBlockType", &CollectSpecialBlockGoal::specialBlockType);
+    }
+    if (shortName == "CollectCollectableGoal") {
+        return ReadCollectGoal(entry, location, "collectableType", &CollectCollectableGoal::collectableType);
+    }
+    if (shortName == "DestroyAllChocolateGoal") {
+        auto goal = std::make_unique<DestroyAllChocolateGoal>();
+        Field(entry, "completed", location, [&](const Json& v, const std::string& at) { goal->completed = ReadBool(v, at); });
+        return goal;
+    }
+    FailUnknownType(location, typeName, "goal");
+}
+
+CandySpawnOption ReadSpawnOption(const Json& entry, const std::string& location) {
+    RequireObject(entry, location);
+    CandySpawnOption option;
+    Field(entry, "color", location, [&](const Json& v, const std::string& at) { option.color = ReadEnum<CandyColor>(v, at); });
+    Field(entry, "weight", location, [&](const Json& v, const std::string& at) { option.weight = ReadDouble(v, at); });
+    // A weight of 0 would be refused by the randomizer only once play has begun; a negative one
+    // breaks the cumulative draw. Either is a broken file, so say so at load.
+    if (!(option.weight > 0.0)) {
+        Fail(Child(location, "weight"), FormatShortestDouble(option.weight) + " must be above 0");
+    }
+    return option;
+}
+
+void RequireChance(std::int32_t value, const char* key) {
+    if (value < 0 || value > 100) {
+        Fail(key, std::to_string(value) + " is outside 0 to 100");
+    }
+}
+
+void RequireCellCount(std::size_t count, std::int64_t cells, const char* key) {
+    if (static_cast<std::int64_t>(count) != cells) {
+        Fail({}, Quoted(key) + " has " + std::to_string(count) + " entries, expected " + std::to_string(cells));
+    }
+}
+
+Level ReadLevelObject(const Json& root) {
+    RequireObject(root, {});
+    Level level;
+    const std::string top;
+    auto readInt = [](std::int32_t& target) {
+        return [&target](const Json& v, const std::string& at) { target = ReadInt(v, at); };
+    };
+    Field(root, "id", top, readInt(level.id));
+    Field(root, "width", top, readInt(level.width));
+    Field(root, "height", top, readInt(level.height));
+    Field(root, "tiles", top, [&](const Json& v, const std::string& at) {
+        const auto& entries = ReadArray(v, at);
+        level.tiles.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            level.tiles.push_back(ReadTile(entries[i], Element(at, i)));
+        }
+    });
+    Field(root, "elements", top, [&](const Json& v, const std::string& at) {
+        const auto& entries = ReadArray(v, at);
+        level.elements.reserve(entries.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            level.elements.push_back(ReadEnum<ElementType>(entries[i], Element(at, i)));
+        }
+    });
+    Field(root, "limitType", top, [&](const Json& v, const std::string& at) { level.limitType = ReadEnum<LimitType>(v, at); });
+    Field(root, "limit", top, readInt(level.limit));
+    Field(root, "goals", top, [&](const Json& v, const std::string& at) {
+        const auto& entries = ReadArray(v, at);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            level.goals.push_back(ReadGoal(entries[i], Element(at, i)));
+        }
+    });
+    Field(root, "availableCandies", top, [&](const Json& v, const std::string& at) {
+        const auto& entries = ReadArray(v, at);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            level.availableCandies.push_back(ReadSpawnOption(entries[i], Element(at, i)));
+        }
+    });
+    Field(root, "score1", top, readInt(level.score1));
+    Field(root, "score2", top, readInt(level.score2));
+    Field(root, "score3", top, readInt(level.score3));
+    Field(root, "awardSpecialCandies", top, [&](const Json& v, const std::string& at) { level.awardSpecialCandies = ReadBool(v, at); });
+    Field(root, "awardedSpecialCandyType", top, [&](const Json& v, const std::string& at) {
+        level.awardedSpecialCandyType = ReadEnum<AwardedSpecialCandyType>(v, at);
+    });
+    Field(root, "collectableChance", top, readInt(level.collectableChance));
+    Field(root, "licoriceChance", top, readInt(level.licoriceChance));
+    Field(root, "keyChance", top, readInt(level.keyChance));
+    Field(root, "bonusTimeChance", top, readInt(level.bonusTimeChance));
+    Field(root, "countdown5Chance", top, readInt(level.countdown5Chance));
+    Field(root, "countdown10Chance", top, readInt(level.countdown10Chance));
+    Field(root, "countdown15Chance", top, readInt(level.countdown15Chance));
+
+    if (level.width < 1) {
+        Fail("width", std::to_string(level.width) + " must be at least 1");
+    }
+    if (level.height < 1) {
+        Fail("height", std::to_string(level.height) + " must be at least 1");
+    }
+    if (level.limit < 0) {
+        Fail("limit", std::to_string(level.limit) + " must not be negative");
+    }
+    const auto cells = static_cast<std::int64_t>(level.width) * level.height;
+    RequireCellCount(level.tiles.size(), cells, "tiles");
+    RequireCellCount(level.elements.size(), cells, "elements");
+    RequireChance(level.collectableChance, "collectableChance");
+    RequireChance(level.licoriceChance, "licoriceChance");
+    RequireChance(level.keyChance, "keyChance");
+    RequireChance(level.bonusTimeChance, "bonusTimeChance");
+    RequireChance(level.countdown5Chance, "countdown5Chance");
+    RequireChance(level.countdown10Chance, "countdown10Chance");
+    RequireChance(level.countdown15Chance, "countdown15Chance");
+    return level;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Configuration
+// ---------------------------------------------------------------------------------------------
+
+std::unique_ptr<ScoreOverride> ReadScoreOverride(const Json& entry, const std::string& location) {
+    RequireObject(entry, location);
+    const auto typeName = ReadTypeName(entry, location, false);
+    std::unique_ptr<ScoreOverride> result;
+    if (typeName.empty()) {
+        result = std::make_unique<ScoreOverride>(); // no "$type": a bare entry that no lookup uses
+    } else if (ShortClassName(typeName) == "TileScore") {
+        auto tileScore = std::make_unique<TileScore>();
+        Field(entry, "type", location, [&](const Json& v, const std::string& at) { tileScore->type = ReadEnum<TileScoreType>(v, at); });
+        result = std::move(tileScore);
+    } else if (ShortClassName(typeName) == "ElementScore") {
+        auto elementScore = std::make_unique<ElementScore>();
+        Field(entry, "type", location, [&](const Json& v, const std::string& at) { elementScore->type = ReadEnum<ElementType>(v, at); });
+        result = std::move(elementScore);
+    } else {
+        FailUnknownType(location, typeName, "score");
+    }
+    Field(entry, "score", location, [&](const Json& v, const std::string& at) { result->score = ReadInt(v, at); });
+    return result;
+}
+
+void ReadBoosterMap(const Json& value, const std::string& location, std::map<BoosterType, std::int32_t>& target) {
+    RequireObject(value, location);
+    for (const auto& [key, amount] : value.items()) {
+        const auto booster = FindMember<BoosterType>(key);
+        if (!booster) {
+            Fail(location, "unknown member " + Quoted(key) + " of BoosterType");
+        }
+        // Only the named boosters change; the others keep their defaults.
+        target[*booster] = ReadInt(amount, Child(location, key));
+    }
+}
+
+ResolutionOverride ReadResolution(const Json& entry, const std::string& location) {
+    RequireObject(entry, location);
+    ResolutionOverride resolution;
+    Field(entry, "name", location, [&](const Json& v, const std::string& at) { resolution.name = ReadString(v, at); });
+    Field(entry, "width", location, [&](const Json& v, const std::string& at) { resolution.width = ReadInt(v, at); });
+    Field(entry, "height", location, [&](const Json& v, const std::string& at) { resolution.height = ReadInt(v, at); });
+    Field(entry, "zoomLevel", location, [&](const Json& v, const std::string& at) { resolution.zoomLevel = ReadFloat(v, at); });
+    Field(entry, "canvasScalingMatch", location, [&](const Json& v, const std::string& at) {
+        resolution.canvasScalingMatch = ReadFloat(v, at);
+    });
+    return resolution;
+}
+
+GameConfiguration ReadConfigurationObject(const Json& root) {
+    RequireObject(root, {});
+    GameConfiguration config;
+    const std::string top;
+    auto readInt = [](std::int32_t& target) {
+        return [&target](const Json& v, const std::string& at) { target = ReadInt(v, at); };
+    };
+    auto readString = [](std::string& target) {
+        return [&target](const Json& v, const std::string& at) { target = ReadString(v, at); };
+    };
+    Field(root, "maxLives", top, readInt(config.maxLives));
+    Field(root, "timeToNextLife", top, readInt(config.timeToNextLife));
+    Field(root, "livesRefillCost", top, readInt(config.livesRefillCost));
+    Field(root, "initialCoins", top, readInt(config.initialCoins));
+    Field(root, "numExtraMoves", top, readInt(config.numExtraMoves));
+    Field(root, "numExtraTime", top, readInt(config.numExtraTime));
+    Field(root, "continueCost", top, readInt(config.continueCost));
+    Field(root, "releaseDate", top, readInt(config.releaseDate));
+    Field(root, "shortName", top, readString(config.shortName));
+    Field(root, "version", top, readString(config.version));
+    Field(root, "studio", top, readString(config.studio));
+    Field(root, "urlWebsite", top, readString(config.urlWebsite));
+    Field(root, "urlPrivacy", top, readString(config.urlPrivacy));
+    Field(root, "urlDownloadWSA10", top, readString(config.urlDownloadWSA10));
+    Field(root, "urlDownloadGooglePlay", top, readString(config.urlDownloadGooglePlay));
+    Field(root, "appIdWSA10", top, readString(config.appIdWSA10));
+    Field(root, "packageId", top, readString(config.packageId));
+    Field(root, "defaultTileScore", top, readInt(config.defaultTileScore));
+    Field(root, "specialTileScore", top, readInt(config.specialTileScore));
+    Field(root, "match3TileScore", top, readInt(config.match3TileScore));
+    Field(root, "match4TileScore", top, readInt(config.match4TileScore));
+    Field(root, "matchLTileScore", top, readInt(config.matchLTileScore));
+    Field(root, "matchTTileScore", top, readInt(config.matchTTileScore));
+    Field(root, "match5TileScore", top, readInt(config.match5TileScore));
+    Field(root, "scoreOverrides", top, [&](const Json& v, const std::string& at) {
+        const auto& entries = ReadArray(v, at);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            config.scoreOverrides.push_back(ReadScoreOverride(entries[i], Element(at, i)));
+        }
+    });
+    Field(root, "ingameBoosterAmount", top, [&](const Json& v, const std::string& at) {
+        ReadBoosterMap(v, at, config.ingameBoosterAmount);
+    });
+    Field(root, "ingameBoosterCost", top, [&](const Json& v, const std::string& at) {
+        ReadBoosterMap(v, at, config.ingameBoosterCost);
+    });
+    Field(root, "defaultZoomLevel", top, [&](const Json& v, const std::string& at) { config.defaultZoomLevel = ReadFloat(v, at); });
+    Field(root, "defaultCanvasScalingMatch", top, [&](const Json& v, const std::string& at) {
+        config.defaultCanvasScalingMatch = ReadFloat(v, at);
+    });
+    Field(root, "resolutionOverrides", top, [&](const Json& v, const std::string& at) {
+        const auto& entries = ReadArray(v, at);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            config.resolutionOverrides.push_back(ReadResolution(entries[i], Element(at, i)));
+        }
+    });
+    Field(root, "rewardedAdCoins", top, readInt(config.rewardedAdCoins));
+    return config;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared driver
+// ---------------------------------------------------------------------------------------------
+
+template <typename T, typename ReadObject>
+JsonResult<T> ReadText(std::string_view resourcePath, std::string_view text, ReadObject&& readObject) {
+    JsonResult<T> result;
+    const std::string prefix = std::string(resourcePath) + ": ";
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& error) {
+        // The library's message reads "[json.exception.parse_error.101] parse error at line 4,
+        // column 12: <reason>"; keep the part from "at line" on.
+        const std::string what = error.what();
+        const auto at = what.find("at line");
+        result.error = prefix + "invalid JSON " + (at == std::string::npos ? ": " + what : what.substr(at));
+        return result;
+    }
+    try {
+        result.value.emplace(readObject(root));
+    } catch (const ReadFault& fault) {
+        result.error = prefix + (fault.location.empty() ? "" : fault.location + ": ") + fault.message;
+    } catch (const Json::exception& error) {
+        result.error = prefix + error.what(); // a value the library itself could not convert
+    }
+    return result;
+}
+
+} // namespace
+
+JsonResult<Level> JsonSerializer::ReadLevel(std::string_view resourcePath, std::string_view text) const {
+    return ReadText<Level>(resourcePath, text, ReadLevelObject);
+}
+
+JsonResult<GameConfiguration> JsonSerializer::ReadGameConfiguration(std::string_view resourcePath,
+                                                                    std::string_view text) const {
+    return ReadText<GameConfiguration>(resourcePath, text, ReadConfigurationObject);
+}
+
+} // namespace Cordelo::Game::Common

@@ -1,0 +1,98 @@
+#pragma once
+// Every key of the player's progress store, the value each reader assumes when a key is absent,
+// the first-start defaults, and the readers and writers of the keys that hold moments.
+
+#include "data/Enums.h"
+#include "engine/PreferenceStore.h"
+#include "engine/WallClock.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Cordelo::Game::Common {
+
+struct GameConfiguration;
+
+namespace PreferenceKeys {
+
+// Lives and coins
+inline constexpr std::string_view NumLives = "num_lives";
+inline constexpr std::string_view NextLifeTime = "next_life_time"; // packed moment
+inline constexpr std::string_view NumCoins = "num_coins";
+inline constexpr std::string_view NumBoostersPrefix = "num_boosters_"; // + BoosterType value
+
+// Level progress
+inline constexpr std::string_view NextLevel = "next_level";
+inline constexpr std::string_view LevelStarsPrefix = "level_stars_"; // + level number
+inline constexpr std::string_view LevelScorePrefix = "level_score_"; // + level number
+inline constexpr std::string_view TutorialCompletedPrefix = "tutorial_completed_"; // + level number
+
+// Settings
+inline constexpr std::string_view SoundEnabled = "sound_enabled";
+inline constexpr std::string_view MusicEnabled = "music_enabled";
+inline constexpr std::string_view NotificationEnabled = "notification_enabled";
+inline constexpr std::string_view AvatarSelected = "avatar_selected"; // 1 the boy avatar, 0 the girl
+
+// Level gifts
+inline constexpr std::string_view GiftDate = "gift_date"; // culture date
+inline constexpr std::string_view GiftBoosterExtraMoves = "gift_booster_extramoves"; // level 6
+inline constexpr std::string_view GiftCoins30 = "gift_coins30";                      // level 7
+inline constexpr std::string_view GiftCoins10V1 = "gift_coins10v1";                  // level 8
+inline constexpr std::string_view GiftCoins10V2 = "gift_coins10v2";                  // level 9
+inline constexpr std::string_view GiftBoosterLollipop = "gift_booster_lollipop";     // level 12
+inline constexpr std::string_view GiftBoosterBomb = "gift_booster_bomb";             // level 17
+inline constexpr std::string_view GiftBoosterComboClear = "gift_booster_comboclear"; // level 20
+inline constexpr std::string_view GiftBoosterSwitch = "gift_booster_switch";         // level 22
+inline constexpr std::string_view GiftBoosterColorBomb = "gift_booster_colorbomb";   // level 29
+inline constexpr std::string_view GiftBoosterSweetStart = "gift_booster_sweetstart"; // level 31
+inline constexpr std::string_view GiftBoosterExtraTime = "gift_booster_extratime";   // level 52
+
+// Daily wheel, rating and rewarded videos
+inline constexpr std::string_view DailyRewardDate = "daily_reward_date"; // culture date
+inline constexpr std::string_view DailyRewardDays = "daily_reward_days";
+inline constexpr std::string_view NumWins = "num_wins"; // -1: the player rated the game
+inline constexpr std::string_view RatingTrigger = "rating_trigger";
+inline constexpr std::string_view NextRewardedVideo = "next_rewarded_video"; // culture date
+
+// Values assumed when a key is absent (every other key reads as 0 or the empty text).
+inline constexpr int RatingTriggerDefault = 11;
+inline constexpr int NotificationEnabledDefault = 1;
+inline constexpr int FirstLevel = 1;
+
+/// "num_boosters_" + the booster's value, e.g. "num_boosters_3" for ColorBomb.
+std::string BoosterCountKey(BoosterType booster);
+/// "level_stars_" + n, e.g. "level_stars_12".
+std::string LevelStarsKey(std::int32_t level);
+/// "level_score_" + n.
+std::string LevelScoreKey(std::int32_t level);
+/// "tutorial_completed_" + n.
+std::string TutorialCompletedKey(std::int32_t level);
+
+} // namespace PreferenceKeys
+
+/// The highest unlocked level; an absent key (stored 0) or any value below 1 reads as level 1.
+std::int32_t ReadNextLevel(const Core::PreferenceStore& store);
+/// The win count at which the rating request shows; 11 when absent.
+std::int32_t ReadRatingTrigger(const Core::PreferenceStore& store);
+/// Whether local notifications are allowed; allowed when absent.
+bool ReadNotificationEnabled(const Core::PreferenceStore& store);
+
+/// First start: writes num_lives = maxLives, num_coins = initialCoins, sound_enabled = 1 and
+/// music_enabled = 1, each only when absent (a stored 0 stays 0). Does not save.
+void WriteFirstStartDefaults(Core::PreferenceStore& store, const GameConfiguration& config);
+
+/// Stores the moment the next life arrives (next_life_time) as a packed moment.
+void WriteNextLifeTime(Core::PreferenceStore& store, Core::DateTime local);
+/// The stored moment of the next life; empty when absent, and also when the stored text is no
+/// packed moment (logged once as a warning naming the key and the text).
+std::optional<Core::DateTime> ReadNextLifeTime(const Core::PreferenceStore& store);
+
+/// Stores a local moment as a culture date text in the current culture (WallClock::CultureName).
+void WriteCultureDate(Core::PreferenceStore& store, std::string_view key, Core::DateTime local);
+/// A culture date stored under the key, read with the current culture; empty when absent or
+/// empty, and also when it does not parse (logged as a warning naming the key and the text).
+std::optional<Core::DateTime> ReadCultureDate(const Core::PreferenceStore& store, std::string_view key);
+
+} // namespace Cordelo::Game::Common
