@@ -4,7 +4,7 @@
 Usage:
     tools/check-localization.py [--dir resources/Localization]
                                 [--keys FILE ...] [--scan DIR ...]
-                                [--strict]
+                                [--fonts FONT ...] [--strict]
 
 What is checked (each is an error unless noted):
   * every file under --dir is UTF-8 without a byte order mark;
@@ -18,7 +18,10 @@ What is checked (each is an error unless noted):
   * no key is defined twice (in one file or across files);
   * with --keys (a file with one key per line, '#' starts a comment) and
     --scan (source folders searched for Localize("Key", ...) calls),
-    every key asked for exists in the table.
+    every key asked for exists in the table;
+  * with --fonts DISPLAY TEXT CJK (font files, in fallback order), every
+    character of every language's texts is drawn by one font of the chain
+    (read through fc-query); the font that serves each language is listed.
 Warnings (errors with --strict): cells with leading or trailing blanks,
 carriage returns, and English texts that differ from the fallback the code
 passes for the same key.
@@ -243,6 +246,39 @@ def wanted_keys(key_files, scan_dirs):
     return keys
 
 
+def font_charset(path):
+    """The set of code points of a font file, from fc-query's charset."""
+    import subprocess
+    output = subprocess.run(["fc-query", "--index=0", "--format=%{charset}", path],
+                            check=True, capture_output=True, text=True).stdout
+    points = set()
+    for part in output.split():
+        first, _, last = part.partition("-")
+        points.update(range(int(first, 16), int(last or first, 16) + 1))
+    return points
+
+
+def check_fonts(table, fonts, report):
+    chain = [(os.path.basename(f), font_charset(f)) for f in fonts]
+    for code in LANGUAGES:
+        used = set()
+        for texts in table.values():
+            used.update(ch for ch in texts.get(code, "") if ch not in "\r\n\t")
+        served = {name: 0 for name, _ in chain}
+        missing = []
+        for ch in sorted(used):
+            for name, charset in chain:
+                if ord(ch) in charset:
+                    served[name] += 1
+                    break
+            else:
+                missing.append(ch)
+        print("fonts %s: %d characters; %s" % (code, len(used), ", ".join(
+            "%s %d" % (name, count) for name, count in served.items())))
+        report.check(not missing, "fonts %s: not covered by the chain: %s" % (
+            code, " ".join("U+%04X(%s)" % (ord(c), c) for c in missing)))
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
@@ -251,6 +287,8 @@ def main():
                         help="file with one key per line that must exist")
     parser.add_argument("--scan", action="append", default=[],
                         help="source folder searched for Localize(\"Key\", ...) calls")
+    parser.add_argument("--fonts", nargs="+", default=[],
+                        help="font files of the fallback chain, display font first")
     parser.add_argument("--strict", action="store_true", help="warnings fail too")
     args = parser.parse_args()
 
@@ -263,6 +301,8 @@ def main():
             if fallback is not None and table[key].get("enUS") != fallback:
                 report.warn("key %r: English text %r differs from the fallback %r in %s"
                             % (key, table[key].get("enUS"), fallback, origin))
+    if args.fonts:
+        check_fonts(table, args.fonts, report)
     print("%d keys, %d languages, %d keys asked for, %d warnings"
           % (len(table), len(LANGUAGES), len(keys), report.warnings))
     print("localization: %d passed, %d failed" % (report.passed, report.failed))
