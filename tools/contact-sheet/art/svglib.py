@@ -11,7 +11,15 @@ import random
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "resources"))
 
 
+class pc(str):
+    """A bounding-box fraction written as a percentage."""
+    def __new__(cls, v):
+        return str.__new__(cls, f(v * 100) + "%")
+
+
 def f(v):
+    if isinstance(v, str):
+        return v
     s = "%.2f" % v
     s = s.rstrip("0").rstrip(".")
     return "0" if s in ("-0", "") else s
@@ -56,6 +64,8 @@ class Svg:
     def lin(self, stops, x1=0, y1=0, x2=0, y2=1, user=False, transform=None):
         gid = self._id("l")
         units = ' gradientUnits="userSpaceOnUse"' if user else ""
+        if not user:  # the rasteriser reads bounding-box coordinates only as percentages
+            x1, y1, x2, y2 = [pc(v) for v in (x1, y1, x2, y2)]
         tr = ' gradientTransform="%s"' % transform if transform else ""
         s = ['<linearGradient id="%s" x1="%s" y1="%s" x2="%s" y2="%s"%s%s>' % (gid, f(x1), f(y1), f(x2), f(y2), units, tr)]
         s += [_stop(st) for st in stops]
@@ -66,6 +76,8 @@ class Svg:
     def rad(self, stops, cx=0.5, cy=0.5, r=0.5, fx=None, fy=None, user=False, transform=None):
         gid = self._id("r")
         units = ' gradientUnits="userSpaceOnUse"' if user else ""
+        if not user:
+            cx, cy, r = pc(cx), pc(cy), pc(r)
         tr = ' gradientTransform="%s"' % transform if transform else ""
         fxy = ""
         if fx is not None:
