@@ -40,7 +40,7 @@ std::string HomeDir()
 
 std::string DefaultDir()
 {
-    // The XDG spec ignores relative values of XDG_DATA_HOME.
+    // Relative values of XDG_DATA_HOME are meant to be ignored, as desktops do.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/')
         return (std::filesystem::path(xdg) / "jellomix").string();
     const std::string home = HomeDir();
