@@ -1,0 +1,127 @@
+// The progress store's keys, absent-key defaults, first-start defaults and stored moments.
+
+#include "data/PreferenceKeys.h"
+#include "data/CultureDate.h"
+#include "data/GameConfiguration.h"
+#include "engine/Log.h"
+#include "support/DataTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Cordelo::Game::Common {
+namespace {
+
+using Core::DateTime;
+using Core::MemoryPreferenceStore;
+namespace Keys = PreferenceKeys;
+
+TEST(PreferenceKeys, FormsNumberedKeysWithoutLeadingZeros) {
+    const struct {
+        std::string key;
+        const char* expected;
+    } cases[] = {
+        {Keys::LevelStarsKey(12), "level_stars_12"},
+        {Keys::LevelStarsKey(3), "level_stars_3"},
+        {Keys::LevelScoreKey(1), "level_score_1"},
+        {Keys::TutorialCompletedKey(105), "tutorial_completed_105"},
+        {Keys::BoosterCountKey(BoosterType::Lollipop), "num_boosters_0"},
+        {Keys::BoosterCountKey(BoosterType::ColorBomb), "num_boosters_3"},
+        {Keys::BoosterCountKey(BoosterType::ExtraMoves), "num_boosters_4"},
+        {Keys::BoosterCountKey(BoosterType::SweetStart), "num_boosters_6"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.key, c.expected);
+    }
+}
+
+TEST(PreferenceKeys, ReadsAbsentKeysAsTheirDocumentedDefaults) {
+    MemoryPreferenceStore store;
+    EXPECT_EQ(ReadNextLevel(store), 1);
+    EXPECT_EQ(ReadRatingTrigger(store), 11);
+    EXPECT_TRUE(ReadNotificationEnabled(store));
+    EXPECT_FALSE(ReadNextLifeTime(store).has_value());
+    EXPECT_FALSE(ReadCultureDate(store, Keys::GiftDate).has_value());
+
+    store.SetInt(Keys::NextLevel, 0);
+    EXPECT_EQ(ReadNextLevel(store), 1);
+    store.SetInt(Keys::NextLevel, 14);
+    EXPECT_EQ(ReadNextLevel(store), 14);
+    store.SetInt(Keys::RatingTrigger, 16);
+    EXPECT_EQ(ReadRatingTrigger(store), 16);
+    store.SetInt(Keys::NotificationEnabled, 0);
+    EXPECT_FALSE(ReadNotificationEnabled(store));
+}
+
+GameConfiguration StartConfiguration() {
+    GameConfiguration config;
+    config.maxLives = 5;
+    config.initialCoins = 300;
+    return config;
+}
+
+TEST(PreferenceKeys, FirstStartWritesExactlyTheFourDefaults) {
+    MemoryPreferenceStore store;
+    WriteFirstStartDefaults(store, StartConfiguration());
+    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"music_enabled", "num_coins", "num_lives", "sound_enabled"}));
+    EXPECT_EQ(store.GetInt(Keys::NumLives), 5);
+    EXPECT_EQ(store.GetInt(Keys::NumCoins), 300);
+    EXPECT_EQ(store.GetInt(Keys::SoundEnabled), 1);
+    EXPECT_EQ(store.GetInt(Keys::MusicEnabled), 1);
+    EXPECT_FALSE(store.HasKey(Keys::NextLevel));
+}
+
+TEST(PreferenceKeys, ALaterStartKeepsStoredValuesEvenWhenZero) {
+    MemoryPreferenceStore store;
+    store.SetInt(Keys::NumLives, 0);
+    store.SetInt(Keys::NumCoins, 0);
+    store.SetInt(Keys::MusicEnabled, 0);
+    WriteFirstStartDefaults(store, StartConfiguration());
+    EXPECT_EQ(store.GetInt(Keys::NumLives), 0);
+    EXPECT_EQ(store.GetInt(Keys::NumCoins), 0);
+    EXPECT_EQ(store.GetInt(Keys::MusicEnabled), 0);
+    EXPECT_EQ(store.GetInt(Keys::SoundEnabled), 1) << "each key is filled independently";
+}
+
+TEST(PreferenceKeys, NextLifeTimeRoundTripsAsAPackedMoment) {
+    const auto now = *DateTime::FromCivil(2026, 5, 4, 10, 20, 30);
+    Testing::ScopedClock clock(now, 2 * 3600);
+    MemoryPreferenceStore store;
+    WriteNextLifeTime(store, now.AddSeconds(1200));
+    EXPECT_EQ(store.GetString(Keys::NextLifeTime).front(), '-');
+    const auto back = ReadNextLifeTime(store);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, now.AddSeconds(1200));
+}
+
+TEST(PreferenceKeys, CultureDatesRoundTripInTheCurrentCulture) {
+    const auto now = *DateTime::FromCivil(2026, 5, 4, 22, 20, 30);
+    for (const char* culture : {"en-US", "de-DE", "ja-JP"}) {
+        SCOPED_TRACE(culture);
+        Testing::ScopedClock clock(now, 0, culture);
+        MemoryPreferenceStore store;
+        WriteCultureDate(store, Keys::DailyRewardDate, now);
+        EXPECT_EQ(store.GetString(Keys::DailyRewardDate), FormatCultureDate(now, culture));
+        EXPECT_EQ(ReadCultureDate(store, Keys::DailyRewardDate), now);
+    }
+}
+
+TEST(PreferenceKeys, UnreadableStoredMomentsCountAsAbsentAndAreLogged) {
+    const auto now = *DateTime::FromCivil(2026, 5, 4, 22, 20, 30);
+    MemoryPreferenceStore store;
+    {
+        // Written in one culture, read after the device switched to another.
+        Testing::ScopedClock clock(now, 0, "en-US");
+        WriteCultureDate(store, Keys::GiftDate, now);
+    }
+    Testing::ScopedClock clock(now, 0, "de-DE");
+    store.SetString(Keys::NextLifeTime, "soon");
+    Core::ScopedLogCapture log;
+    EXPECT_FALSE(ReadCultureDate(store, Keys::GiftDate).has_value());
+    EXPECT_FALSE(ReadNextLifeTime(store).has_value());
+    EXPECT_TRUE(log.Contains("\"gift_date\" holds \"5/4/2026 10:20:30 PM\""));
+    EXPECT_TRUE(log.Contains("\"next_life_time\" holds \"soon\""));
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+} // namespace
+} // namespace Cordelo::Game::Common
