@@ -129,7 +129,7 @@ def wrapped(color):
     gf = s.lin([(0, light(c, 0.7)), (1, light(c, 0.3))])
     s.add(poly(inset(film, 6), fill=gf))
     # the candy inside keeps its own silhouette
-    pts = scale_pts(shape(color), 0.62, (128, 128))
+    pts = scale_pts(shape(color), 0.68, (128, 128))
     body = glossy(s, pts, c, rim=5, hl=False, glint=False)
     body = inset(film, 6)
     # wrapper film: glossy white diagonal bands across it

@@ -57,9 +57,16 @@ class Svg:
         self.body = []
         self.n = 0
 
+    _next = 0  # ids are unique across documents, so one drawing can be embedded in another
+
     def _id(self, p):
-        self.n += 1
-        return "%s%d" % (p, self.n)
+        Svg._next += 1
+        return "%s%d" % (p, Svg._next)
+
+    def embed(self, other, transform):
+        """Draws another document's content here, under a transform."""
+        self.defs += other.defs
+        self.add(group(other.body, transform))
 
     def lin(self, stops, x1=0, y1=0, x2=0, y2=1, user=False, transform=None):
         gid = self._id("l")

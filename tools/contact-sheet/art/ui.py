@@ -329,26 +329,13 @@ def extra_moves():
 
 def combo_clear():
     s = Svg(256, 256)
-    shadow(s, 128, 240, 100, 12, 0.35)
-    # a striped and a wrapped candy crossing, with a spark between them
-    for color, x, y, kind in (("Orange", 84, 150, "s"), ("Purple", 172, 108, "w")):
-        pts = scale_pts(shape(color), 0.5, (128, 128))
-        pts = move_pts(pts, x - 128, y - 128)
-        body = glossy(s, pts, COLORS[color], rim=4)
-        if kind == "s":
-            x0, y0, x1, y1 = bbox(body)
-            for k in (-1, 0, 1):
-                yy = (y0 + y1) / 2 + k * (y1 - y0) * 0.28
-                b = band(inset(body, 3), yy - 6, yy + 6)
-                if len(b) > 2:
-                    s.add(poly(b, fill="#ffffff"))
-        else:
-            for side in (-1, 1):
-                cx = x + side * 40
-                s.add(poly([(cx, y - 12), (cx + side * 26, y - 30), (cx + side * 26, y + 30), (cx, y + 12)], fill=dark(COLORS[color], 0.2)))
-    from fx import sparkle_star
-    sparkle_star(s, 128, 128, 48, "#ffffff", 0.18)
-    sparkle_star(s, 128, 128, 30, "#fff3a0", 0.2, 45)
+    # a striped and a wrapped candy swapped together, with a spark where they meet
+    s.embed(candies.striped("Orange", False), "translate(6 88) scale(0.6)")
+    s.embed(candies.wrapped("Purple"), "translate(92 26) scale(0.6)")
+    from fx import sparkle_star, glow
+    glow(s, 128, 120, 70, "#fff3a0", 0.9)
+    sparkle_star(s, 128, 120, 56, "#ffffff", 0.16)
+    sparkle_star(s, 128, 120, 32, "#fff3a0", 0.2, 45)
     return s
 
 
