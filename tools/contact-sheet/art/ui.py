@@ -440,11 +440,11 @@ def chest(open_):
     shadow(s, 256, 470, 210, 26, 0.35)
     if open_:
         # glow and coins rising from the chest
-        s.add(circle(256, 220, 220, fill=s.rad([(0, "#fff6b0", 0.95), (0.5, "#ffe27a", 0.5), (1, "#ffe27a", 0)])))
+        s.add(circle(256, 200, 250, fill=s.rad([(0, "#ffffff", 1), (0.3, "#fff6b0", 0.9), (0.65, "#ffe27a", 0.45), (1, "#ffe27a", 0)])))
         for k in range(10):
             a = math.radians(-90 + (k - 4.5) * 14)
-            x, y = 256 + 170 * math.cos(a), 250 + 170 * math.sin(a)
-            s.add(line(256, 250, x, y, stroke="#ffffff", sw=10, cap="round", op=0.5))
+            x, y = 256 + 230 * math.cos(a), 230 + 230 * math.sin(a)
+            s.add(line(256, 200, x, y, stroke="#ffffff", sw=14, cap="round", op=0.6))
         # lid tilted back
         lid = [(70, 160), (442, 160), (420, 60), (92, 60)]
         s.add(poly(rounded_poly(lid, 16), fill=wood_d))
@@ -456,11 +456,11 @@ def chest(open_):
         rnd = random.Random(2)
         for i in range(22):
             x = 256 + rnd.uniform(-150, 150)
-            y = 232 - rnd.uniform(0, 50) * (1 - abs(x - 256) / 180)
+            y = 222 - rnd.uniform(0, 56) * (1 - abs(x - 256) / 170)
             s.add(ellipse(x, y + 3, 26, 13, fill="#8a5200"))
             s.add(ellipse(x, y, 26, 13, fill=s.lin([(0, "#fff2a0"), (1, "#ffb800")])))
-        for name, x, y in (("Red", 170, 200), ("Blue", 330, 196), ("Purple", 256, 176)):
-            glossy(s, move_pts(scale_pts(shape(name), 0.3, (128, 128)), x - 128, y - 128), COLORS[name], rim=3)
+        for name, x, y in (("Red", 176, 178), ("Blue", 334, 176), ("Purple", 256, 150)):
+            glossy(s, move_pts(scale_pts(shape(name), 0.36, (128, 128)), x - 128, y - 128), COLORS[name], rim=4)
     # body
     body = rrect_pts(56, 230, 400, 230, 24)
     s.add(poly(body, fill=wood_d))
