@@ -63,8 +63,11 @@ def highlight(s, body, color):
     x0, y0, x1, y1 = bbox(body)
     w, h = x1 - x0, y1 - y0
     top = move_pts(scale_pts(body, 0.7, None, 0.5), -w * 0.04, -h * 0.2)
+    if color != "Purple":  # keep the highlight inside convex bodies
+        top = clip_convex(top, inset(body, 4))
     gh = s.lin([(0, "#ffffff", 0.75), (1, "#ffffff", 0.05)])
-    s.add(poly(top, fill=gh))
+    if len(top) > 2:
+        s.add(poly(top, fill=gh))
     gx, gy = x0 + w * 0.3, y0 + h * 0.22
     if color == "Blue":
         gx, gy = x0 + w * 0.33, y0 + h * 0.42
