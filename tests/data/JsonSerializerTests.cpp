@@ -312,6 +312,14 @@ TEST(JsonSerializer, ReadsATimeLevelWrittenWithNumbers) {
     EXPECT_EQ(level.availableCandies[1].color, CandyColor::Red);
 }
 
+TEST(JsonSerializer, ReadsTheExampleOfTheDesignersGuide) {
+    // docs/level-format.md shows this level; the fixture is a copy, so the guide's example stays valid.
+    const auto result = JsonSerializer{}.ReadLevel("levels/guide_example", ReadFixture("levels/guide_example.json"));
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(result.value->tiles.size(), 6u);
+    EXPECT_EQ(result.value->TileAt(2, 0)->Kind(), LevelTileKind::Hole);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Configuration
 // ---------------------------------------------------------------------------------------------
