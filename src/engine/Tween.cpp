@@ -1,0 +1,640 @@
+#include "engine/Tween.h"
+
+#include "engine/GameLoop.h"
+#include "engine/Node.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+// Sections: easing curves; tween state and curve sampling; builder; manager.
+
+namespace Cordelo::Core {
+
+// ============================================================================================
+// Easing curves
+// ============================================================================================
+
+namespace {
+
+constexpr float Pi = 3.14159265358979f;
+
+float BounceOut(float t)
+{
+    constexpr float n1 = 7.5625f;
+    constexpr float d1 = 2.75f;
+    if (t < 1.0f / d1) {
+        return n1 * t * t;
+    }
+    if (t < 2.0f / d1) {
+        t -= 1.5f / d1;
+        return n1 * t * t + 0.75f;
+    }
+    if (t < 2.5f / d1) {
+        t -= 2.25f / d1;
+        return n1 * t * t + 0.9375f;
+    }
+    t -= 2.625f / d1;
+    return n1 * t * t + 0.984375f;
+}
+
+} // namespace
+
+float Evaluate(Ease ease, float t)
+{
+    // The ends are exact for every curve: a finished tween lands on its target, not next to it.
+    if (!(t > 0.0f)) {
+        return 0.0f;
+    }
+    if (t >= 1.0f) {
+        return 1.0f;
+    }
+    constexpr float backOvershoot = 1.70158f;
+    switch (ease) {
+    case Ease::Linear: return t;
+    case Ease::QuadIn: return t * t;
+    case Ease::QuadOut: return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::QuadInOut: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+    case Ease::CubicIn: return t * t * t;
+    case Ease::CubicOut: return 1.0f - std::pow(1.0f - t, 3.0f);
+    case Ease::CubicInOut: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+    case Ease::ExpoIn: return std::pow(2.0f, 10.0f * t - 10.0f);
+    case Ease::ExpoOut: return 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::ExpoInOut:
+        return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) / 2.0f : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) / 2.0f;
+    case Ease::SineIn: return 1.0f - std::cos(t * Pi / 2.0f);
+    case Ease::SineOut: return std::sin(t * Pi / 2.0f);
+    case Ease::SineInOut: return -(std::cos(Pi * t) - 1.0f) / 2.0f;
+    case Ease::BackIn: return (backOvershoot + 1.0f) * t * t * t - backOvershoot * t * t;
+    case Ease::BackOut: {
+        const float u = t - 1.0f;
+        return 1.0f + (backOvershoot + 1.0f) * u * u * u + backOvershoot * u * u;
+    }
+    case Ease::ElasticOut:
+        return std::pow(2.0f, -10.0f * t) * std::sin((10.0f * t - 0.75f) * (2.0f * Pi / 3.0f)) + 1.0f;
+    case Ease::BounceOut: return BounceOut(t);
+    }
+    return t;
+}
+
+// ============================================================================================
+// Tween state and curve sampling
+// ============================================================================================
+
+namespace detail {
+
+enum class TweenKind { WorldPosition, LocalPosition, Path, Scale, Rotation, Opacity, Tint, Value };
+
+/// Which node property a tween writes; two tweens of one channel on one node do not run together.
+enum class TweenChannel { None, Position, Scale, Rotation, Opacity, Tint };
+
+TweenChannel ChannelOf(TweenKind kind)
+{
+    switch (kind) {
+    case TweenKind::WorldPosition:
+    case TweenKind::LocalPosition:
+    case TweenKind::Path: return TweenChannel::Position;
+    case TweenKind::Scale: return TweenChannel::Scale;
+    case TweenKind::Rotation: return TweenChannel::Rotation;
+    case TweenKind::Opacity: return TweenChannel::Opacity;
+    case TweenKind::Tint: return TweenChannel::Tint;
+    case TweenKind::Value: return TweenChannel::None;
+    }
+    return TweenChannel::None;
+}
+
+struct TweenState {
+    TweenId id = 0;
+    TweenKind kind = TweenKind::Value;
+    Node* target = nullptr;
+    Node* owner = nullptr;
+    Ease ease = Ease::Default;
+    double createdAt = 0.0;
+    double delay = 0.0;
+    double startTime = 0.0; ///< createdAt + delay
+    double duration = 0.0;
+    int loops = 1;          ///< plays in all; InfiniteLoops for endless
+    LoopType loopType = LoopType::Restart;
+    std::int64_t playsDone = 0;
+    bool started = false;
+    bool dead = false;
+
+    Vec2 fromVec, toVec;
+    float fromFloat = 0.0f, toFloat = 0.0f;
+    Color fromColor, toColor;
+    std::vector<Vec2> points;       ///< control points; after start, the whole curve from the node
+    std::vector<double> distances;  ///< running distance to each curve point
+
+    std::function<void(float)> onUpdate;
+    std::function<void()> onComplete;
+    std::function<void()> onLoop;
+
+    double Boundary(std::int64_t plays) const { return startTime + double(plays) * duration; }
+};
+
+} // namespace detail
+
+namespace {
+
+using detail::TweenState;
+
+std::uint64_t nextTweenId = 1;
+TweenManager* currentManager = nullptr;
+
+float Mix(float a, float b, float e)
+{
+    if (e == 0.0f) {
+        return a;
+    }
+    if (e == 1.0f) {
+        return b;
+    }
+    return a + (b - a) * e;
+}
+
+Vec2 Mix(Vec2 a, Vec2 b, float e)
+{
+    return {Mix(a.x, b.x, e), Mix(a.y, b.y, e)};
+}
+
+Color Mix(Color a, Color b, float e)
+{
+    return {Mix(a.r, b.r, e), Mix(a.g, b.g, e), Mix(a.b, b.b, e), Mix(a.a, b.a, e)};
+}
+
+struct Point {
+    double x, y;
+};
+
+Point Blend(Point a, double wa, Point b, double wb)
+{
+    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb};
+}
+
+/// One centripetal Catmull-Rom segment from p1 to p2 at u in 0..1 (Barry and Goldman's pyramid).
+Point CatmullRom(Point p0, Point p1, Point p2, Point p3, double u)
+{
+    auto knot = [](Point a, Point b) { return std::sqrt(std::hypot(b.x - a.x, b.y - a.y)); };
+    const double t0 = 0.0;
+    const double t1 = t0 + knot(p0, p1);
+    const double t2 = t1 + knot(p1, p2);
+    const double t3 = t2 + knot(p2, p3);
+    const double t = t1 + (t2 - t1) * u;
+    const Point a1 = Blend(p0, (t1 - t) / (t1 - t0), p1, (t - t0) / (t1 - t0));
+    const Point a2 = Blend(p1, (t2 - t) / (t2 - t1), p2, (t - t1) / (t2 - t1));
+    const Point a3 = Blend(p2, (t3 - t) / (t3 - t2), p3, (t - t2) / (t3 - t2));
+    const Point b1 = Blend(a1, (t2 - t) / (t2 - t0), a2, (t - t0) / (t2 - t0));
+    const Point b2 = Blend(a2, (t3 - t) / (t3 - t1), a3, (t - t1) / (t3 - t1));
+    return Blend(b1, (t2 - t) / (t2 - t1), b2, (t - t1) / (t2 - t1));
+}
+
+/// Builds the curve's points from `start` through `controls`; repeated points are dropped because
+/// a segment of no length has no direction.
+void BuildPath(TweenState& state, Vec2 start)
+{
+    std::vector<Vec2> curve;
+    curve.reserve(state.points.size() + 1);
+    curve.push_back(start);
+    for (Vec2 point : state.points) {
+        if (!(point == curve.back())) {
+            curve.push_back(point);
+        }
+    }
+    state.distances.assign(1, 0.0);
+    for (std::size_t index = 1; index < curve.size(); ++index) {
+        const Vec2 step = curve[index] - curve[index - 1];
+        state.distances.push_back(state.distances.back() + std::hypot(double(step.x), double(step.y)));
+    }
+    state.points = std::move(curve);
+}
+
+Vec2 SamplePath(const TweenState& state, float e)
+{
+    const std::vector<Vec2>& p = state.points;
+    if (p.size() == 1 || e <= 0.0f) {
+        return p.front();
+    }
+    if (e >= 1.0f) {
+        return p.back();
+    }
+    const double along = double(e) * state.distances.back();
+    const auto upper = std::upper_bound(state.distances.begin(), state.distances.end(), along);
+    const std::size_t segment = std::min<std::size_t>(std::size_t(upper - state.distances.begin()) - 1, p.size() - 2);
+    const double u = (along - state.distances[segment]) / (state.distances[segment + 1] - state.distances[segment]);
+    if (u <= 0.0) {
+        return p[segment];
+    }
+    auto at = [&](std::size_t index) { return Point{p[index].x, p[index].y}; };
+    const Point p1 = at(segment);
+    const Point p2 = at(segment + 1);
+    // Past the ends the curve continues straight: mirror the neighbour through the end point.
+    const Point p0 = segment > 0 ? at(segment - 1) : Point{2 * p1.x - p2.x, 2 * p1.y - p2.y};
+    const Point p3 = segment + 2 < p.size() ? at(segment + 2) : Point{2 * p2.x - p1.x, 2 * p2.y - p1.y};
+    const Point result = CatmullRom(p0, p1, p2, p3, u);
+    return {float(result.x), float(result.y)};
+}
+
+/// Eased progress at the end of play `play` (0-based).
+float PlayEnd(const TweenState& state, std::int64_t play)
+{
+    const bool forward = state.loopType == LoopType::Restart || play % 2 == 0;
+    return forward ? 1.0f : 0.0f;
+}
+
+float Progress(const TweenState& state, std::int64_t play, double time)
+{
+    const double local = std::clamp((time - state.Boundary(play)) / state.duration, 0.0, 1.0);
+    const bool forward = state.loopType == LoopType::Restart || play % 2 == 0;
+    // The way back replays the way there in reverse, curve included.
+    return Evaluate(state.ease, float(forward ? local : 1.0 - local));
+}
+
+float FinalProgress(const TweenState& state)
+{
+    return state.loops < 0 ? 1.0f : PlayEnd(state, state.loops - 1);
+}
+
+void Capture(TweenState& state)
+{
+    Node* node = state.target;
+    switch (state.kind) {
+    case detail::TweenKind::WorldPosition: state.fromVec = node->WorldPosition(); break;
+    case detail::TweenKind::LocalPosition: state.fromVec = node->localPosition; break;
+    case detail::TweenKind::Path: BuildPath(state, node->WorldPosition()); break;
+    case detail::TweenKind::Scale: state.fromVec = node->localScale; break;
+    case detail::TweenKind::Rotation: state.fromFloat = node->localRotation; break;
+    case detail::TweenKind::Opacity: state.fromFloat = node->opacity; break;
+    case detail::TweenKind::Tint: state.fromColor = node->sprite.tint; break;
+    case detail::TweenKind::Value: break;
+    }
+}
+
+void Apply(TweenState& state, float e)
+{
+    Node* node = state.target;
+    switch (state.kind) {
+    case detail::TweenKind::WorldPosition: node->SetWorldPosition(Mix(state.fromVec, state.toVec, e)); break;
+    case detail::TweenKind::LocalPosition: node->localPosition = Mix(state.fromVec, state.toVec, e); break;
+    case detail::TweenKind::Path: node->SetWorldPosition(SamplePath(state, e)); break;
+    case detail::TweenKind::Scale: node->localScale = Mix(state.fromVec, state.toVec, e); break;
+    case detail::TweenKind::Rotation: node->localRotation = Mix(state.fromFloat, state.toFloat, e); break;
+    case detail::TweenKind::Opacity: node->opacity = Mix(state.fromFloat, state.toFloat, e); break;
+    case detail::TweenKind::Tint: node->sprite.tint = Mix(state.fromColor, state.toColor, e); break;
+    case detail::TweenKind::Value:
+        if (state.onUpdate) {
+            state.onUpdate(Mix(state.fromFloat, state.toFloat, e));
+        }
+        break;
+    }
+}
+
+std::unique_ptr<TweenState> NewState(detail::TweenKind kind, Node* target, double duration, Ease ease)
+{
+    auto state = std::make_unique<TweenState>();
+    state->kind = kind;
+    state->target = target;
+    state->duration = std::max(duration, 0.0);
+    state->ease = ease;
+    return state;
+}
+
+} // namespace
+
+// ============================================================================================
+// Builder
+// ============================================================================================
+
+TweenBuilder& TweenBuilder::SetDelay(double seconds)
+{
+    if (TweenState* state = manager->Find(id); state && !state->started) {
+        state->delay = std::max(seconds, 0.0);
+        state->startTime = state->createdAt + state->delay;
+    }
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::SetLoops(int count, LoopType type)
+{
+    if (TweenState* state = manager->Find(id); state && !state->started) {
+        state->loops = count < 0 ? InfiniteLoops : std::max(count, 1);
+        state->loopType = type;
+    }
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::OnComplete(std::function<void()> callback)
+{
+    if (TweenState* state = manager->Find(id)) {
+        state->onComplete = std::move(callback);
+    }
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::OnLoop(std::function<void()> callback)
+{
+    if (TweenState* state = manager->Find(id)) {
+        state->onLoop = std::move(callback);
+    }
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::SetOwner(Node& node)
+{
+    if (TweenState* state = manager->Find(id)) {
+        state->owner = &node;
+    }
+    return *this;
+}
+
+// ============================================================================================
+// Manager
+// ============================================================================================
+
+TweenManager::TweenManager() : previous(currentManager)
+{
+    currentManager = this;
+}
+
+TweenManager::~TweenManager()
+{
+    if (currentManager == this) {
+        currentManager = previous;
+    }
+}
+
+TweenManager* TweenManager::Current()
+{
+    return currentManager;
+}
+
+double TweenManager::Now() const
+{
+    // During a frame the loop's routines run before the tweens are updated, so this manager's
+    // clock still shows the last frame: a tween started there must count from the loop's time.
+    if (GameLoop* loop = GameLoop::Current(); loop && &loop->Tweens() == this) {
+        return loop->Time();
+    }
+    return time;
+}
+
+TweenState& TweenManager::Add(std::unique_ptr<TweenState> state)
+{
+    state->id = nextTweenId++;
+    state->createdAt = Now();
+    state->startTime = state->createdAt;
+    tweens.push_back(std::move(state));
+    return *tweens.back();
+}
+
+TweenState* TweenManager::Find(TweenId id) const
+{
+    // Ids grow with creation order, and so does the list.
+    const auto found = std::lower_bound(tweens.begin(), tweens.end(), id,
+                                        [](const std::unique_ptr<TweenState>& state, TweenId wanted) { return state->id < wanted; });
+    if (found == tweens.end() || (*found)->id != id || (*found)->dead) {
+        return nullptr;
+    }
+    return found->get();
+}
+
+TweenBuilder TweenManager::MoveTo(Node& node, Vec2 target, double duration, Ease ease)
+{
+    TweenState& state = Add(NewState(detail::TweenKind::WorldPosition, &node, duration, ease));
+    state.toVec = target;
+    return {*this, state.id};
+}
+
+TweenBuilder TweenManager::MoveLocal(Node& node, Vec2 target, double duration, Ease ease)
+{
+    TweenState& state = Add(NewState(detail::TweenKind::LocalPosition, &node, duration, ease));
+    state.toVec = target;
+    return {*this, state.id};
+}
+
+TweenBuilder TweenManager::MoveAlong(Node& node, std::vector<Vec2> controlPoints, double duration, Ease ease)
+{
+    TweenState& state = Add(NewState(detail::TweenKind::Path, &node, duration, ease));
+    state.points = std::move(controlPoints);
+    return {*this, state.id};
+}
+
+TweenBuilder TweenManager::ScaleTo(Node& node, Vec2 target, double duration, Ease ease)
+{
+    TweenState& state = Add(NewState(detail::TweenKind::Scale, &node, duration, ease));
+    state.toVec = target;
+    return {*this, state.id};
+}
+
+TweenBuilder TweenManager::RotateTo(Node& node, float degrees, double duration, Ease ease)
+{
+    TweenState& state = Add(NewState(detail::TweenKind::Rotation, &node, duration, ease));
+    state.toFloat = degrees;
+    return {*this, state.id};
+}
+
+TweenBuilder TweenManager::FadeTo(Node& node, float opacity, double duration, Ease ease)
+{
+    TweenState& state = Add(NewState(detail::TweenKind::Opacity, &node, duration, ease));
+    state.toFloat = opacity;
+    return {*this, state.id};
+}
+
+TweenBuilder TweenManager::ColorTo(Node& node, Color color, double duration, Ease ease)
+{
+    TweenState& state = Add(NewState(detail::TweenKind::Tint, &node, duration, ease));
+    state.toColor = color;
+    return {*this, state.id};
+}
+
+TweenBuilder TweenManager::Value(float from, float to, double duration, Ease ease, std::function<void(float)> onUpdate)
+{
+    TweenState& state = Add(NewState(detail::TweenKind::Value, nullptr, duration, ease));
+    state.fromFloat = from;
+    state.toFloat = to;
+    state.onUpdate = std::move(onUpdate);
+    return {*this, state.id};
+}
+
+void TweenManager::Cancel(TweenId id, bool complete)
+{
+    TweenState* state = Find(id);
+    if (!state) {
+        return;
+    }
+    if (complete) {
+        ++updateDepth;
+        if (!state->started) {
+            StartPlaying(*state);
+        }
+        Finish(*state);
+        --updateDepth;
+    } else {
+        state->dead = true;
+        hasDead = true;
+    }
+    Sweep();
+}
+
+bool TweenManager::IsActive(TweenId id) const
+{
+    return Find(id) != nullptr;
+}
+
+void TweenManager::KillTweensOf(const Node* target)
+{
+    if (!target) {
+        return;
+    }
+    for (const auto& state : tweens) {
+        if (!state->dead && (state->target == target || state->owner == target)) {
+            state->dead = true;
+            hasDead = true;
+        }
+    }
+    Sweep();
+}
+
+void TweenManager::KillAll()
+{
+    for (const auto& state : tweens) {
+        state->dead = true;
+    }
+    hasDead = !tweens.empty();
+    Sweep();
+}
+
+std::size_t TweenManager::ActiveCount() const
+{
+    return std::size_t(std::count_if(tweens.begin(), tweens.end(), [](const auto& state) { return !state->dead; }));
+}
+
+void TweenManager::Update(double deltaTime)
+{
+    const double before = time;
+    time += std::max(deltaTime, 0.0);
+    // Summed steps drift from the loop's clock by rounding, and the loop lands exactly on
+    // NextEndTime(): take its clock so a tween ends on the very frame that was asked for.
+    if (GameLoop* loop = GameLoop::Current(); loop && &loop->Tweens() == this) {
+        time = std::max(before, loop->Time());
+    }
+    ++updateDepth;
+    // Tweens started by callbacks below join on the next Update.
+    const std::size_t count = tweens.size();
+    for (std::size_t index = 0; index < count; ++index) {
+        Advance(*tweens[index]);
+    }
+    --updateDepth;
+    Sweep();
+}
+
+void TweenManager::Advance(TweenState& state)
+{
+    if (state.dead || time < state.startTime) {
+        return;
+    }
+    if (!state.started) {
+        StartPlaying(state);
+    }
+    if (state.duration <= 0.0) {
+        Finish(state);
+        return;
+    }
+    // Plays finished by now: the largest k with Boundary(k) <= time, found with the same sum that
+    // NextEndTime() reports, so a frame landing on a reported end always ends it.
+    double estimate = std::floor((time - state.startTime) / state.duration);
+    if (state.loops > 0) {
+        estimate = std::min(estimate, double(state.loops));
+    }
+    std::int64_t reached = std::int64_t(std::min(estimate, 1e15));
+    while (reached > 0 && state.Boundary(reached) > time) {
+        --reached;
+    }
+    while ((state.loops < 0 || reached < state.loops) && state.Boundary(reached + 1) <= time) {
+        ++reached;
+    }
+    if (!state.onLoop) {
+        state.playsDone = std::max(state.playsDone, reached);
+    }
+    while (state.playsDone < reached) {
+        ++state.playsDone;
+        if (state.loops > 0 && state.playsDone >= state.loops) {
+            break;
+        }
+        Apply(state, PlayEnd(state, state.playsDone - 1));
+        state.onLoop();
+        if (state.dead) {
+            return;
+        }
+    }
+    if (state.loops > 0 && state.playsDone >= state.loops) {
+        Finish(state);
+        return;
+    }
+    Apply(state, Progress(state, state.playsDone, time));
+}
+
+void TweenManager::StartPlaying(TweenState& state)
+{
+    state.started = true;
+    if (!state.target) {
+        return;
+    }
+    const detail::TweenChannel channel = detail::ChannelOf(state.kind);
+    if (channel != detail::TweenChannel::None) {
+        for (const auto& other : tweens) {
+            if (other.get() != &state && !other->dead && other->started && other->target == state.target &&
+                detail::ChannelOf(other->kind) == channel) {
+                other->dead = true;
+                hasDead = true;
+            }
+        }
+    }
+    Capture(state);
+}
+
+void TweenManager::Finish(TweenState& state)
+{
+    Apply(state, FinalProgress(state));
+    state.dead = true;
+    hasDead = true;
+    // Moved out first: the callback may cancel, start or sweep tweens.
+    std::function<void()> onComplete = std::move(state.onComplete);
+    if (onComplete) {
+        onComplete();
+    }
+}
+
+void TweenManager::Sweep()
+{
+    if (updateDepth > 0 || !hasDead) {
+        return;
+    }
+    hasDead = false;
+    tweens.erase(std::remove_if(tweens.begin(), tweens.end(), [](const auto& state) { return state->dead; }), tweens.end());
+}
+
+std::optional<double> TweenManager::NextEndTime() const
+{
+    std::optional<double> earliest;
+    for (const auto& state : tweens) {
+        if (state->dead) {
+            continue;
+        }
+        double end = 0.0;
+        if (state->duration <= 0.0) {
+            end = state->startTime;
+        } else if (state->onLoop && (state->loops < 0 || state->playsDone + 1 < state->loops)) {
+            end = state->Boundary(state->playsDone + 1);
+        } else if (state->loops > 0) {
+            end = state->Boundary(state->loops);
+        } else {
+            continue; // endless and silent: never ends
+        }
+        if (!earliest || end < *earliest) {
+            earliest = end;
+        }
+    }
+    return earliest;
+}
+
+} // namespace Cordelo::Core
