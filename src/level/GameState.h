@@ -1,36 +1,38 @@
 #pragma once
-// The counters of the level being played, which the goals are checked against.
+// The counters of the level being played: score, and what has been destroyed or collected,
+// which the goals are checked against.
 
 #include "data/Enums.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 
 namespace Cordelo::Game::Common {
 
-/// Score and destroyed/collected counts since the level started. After Reset every member of
-/// the four counted enumerations is present with 0, so lookups never meet a missing key.
+/// Score and per-kind counts of one played level. Every member of the four enumerations is a
+/// key from Reset on, so lookups and increments never meet a missing key.
 class GameState {
 public:
     GameState() { Reset(); }
 
-    /// Clears the score and sets every count of every member to 0.
-    void Reset() {
-        score = 0;
-        collectedCandies.clear();
-        collectedElements.clear();
-        collectedSpecialBlocks.clear();
-        collectedCollectables.clear();
-        ZeroAll(collectedCandies);
-        ZeroAll(collectedElements);
-        ZeroAll(collectedSpecialBlocks);
-        ZeroAll(collectedCollectables);
-        destroyedAllChocolates = false;
-    }
+    /// Back to a fresh level: score 0, every key present with count 0, no chocolate flag.
+    void Reset();
+
+    /// One candy of this colour was destroyed.
     void AddCandy(CandyColor candy) { ++collectedCandies[candy]; }
+    /// One layer of this kind was removed (the kind hit, Ice2 and Syrup2 included).
     void AddElement(ElementType element) { ++collectedElements[element]; }
+    /// One blocker was hit away, counted as the kind it was when hit.
     void AddSpecialBlock(SpecialBlockType block) { ++collectedSpecialBlocks[block]; }
+    /// One collectable reached the bottom (or a key opened a lock).
     void AddCollectable(CollectableType collectable) { ++collectedCollectables[collectable]; }
+
+    /// Count lookups that tolerate a value outside the enumeration (0).
+    std::int32_t CandyCount(CandyColor candy) const { return Lookup(collectedCandies, candy); }
+    std::int32_t ElementCount(ElementType element) const { return Lookup(collectedElements, element); }
+    std::int32_t SpecialBlockCount(SpecialBlockType block) const { return Lookup(collectedSpecialBlocks, block); }
+    std::int32_t CollectableCount(CollectableType collectable) const { return Lookup(collectedCollectables, collectable); }
 
     std::int32_t score = 0;
     std::map<CandyColor, std::int32_t> collectedCandies;
@@ -40,11 +42,11 @@ public:
     bool destroyedAllChocolates = false;
 
 private:
-    template <typename E>
-    static void ZeroAll(std::map<E, std::int32_t>& counts) {
-        for (const auto& member : EnumInfo<E>::members) {
-            counts[member.value] = 0;
-        }
+    template <typename Key>
+    static std::int32_t Lookup(const std::map<Key, std::int32_t>& counts, Key key)
+    {
+        const auto found = counts.find(key);
+        return found == counts.end() ? 0 : found->second;
     }
 };
 

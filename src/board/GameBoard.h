@@ -1,0 +1,334 @@
+#pragma once
+// The board of a level being played: the grid of pieces with their layers and backgrounds, the
+// pools they come from, match detection, explosions, the swap-and-cascade move cycle, gravity and
+// refill. It is a scene node; its timed behaviour runs as routines it owns.
+//
+// Sections (and the file that implements each):
+//   construction, factory, access, layout ........ GameBoard.cpp
+//   explosions ..................................... Explosions.cpp
+//   detection and resolution passes ................ Matching.cpp
+//   input and the move cycle ....................... MoveCycle.cpp
+//   gravity, refill, collectables, keys ............ Gravity.cpp
+//   movement of pieces ............................. PieceMotion.cpp
+
+#include "board/BoardPools.h"
+#include "board/Combo.h"
+#include "board/GameBoardHost.h"
+#include "board/Match.h"
+#include "board/Property.h"
+#include "board/Tile.h"
+#include "data/GameConfiguration.h"
+#include "data/Level.h"
+#include "level/GameState.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Cordelo::Game::Common {
+
+/// A list of listeners raised together; listeners may remove themselves while it is raised.
+class BoardEvent {
+public:
+    /// Returns an id for Remove.
+    int Add(std::function<void()> listener);
+    void Remove(int id);
+    void Raise();
+    int ListenerCount() const;
+
+private:
+    struct Entry {
+        int id;
+        std::function<void()> listener;
+    };
+    std::vector<Entry> entries;
+    int nextId = 1;
+};
+
+/// What a refill draw turns a new piece into.
+enum class RefillSpawn { Candy, Collectable, Licorice, Key };
+/// The band of a refill draw (0 to 99): owed collectable, licorice, key, else candy. The
+/// collectable band gives a candy when nothing is owed.
+RefillSpawn ChooseRefillSpawn(int draw, const Level& level, bool collectableOwed);
+/// The property band of a second draw for a refilled candy.
+PropertyType ChooseRefillProperty(int draw, const Level& level);
+
+/// The pointer as the scene saw it this frame, in world units.
+struct BoardPointer {
+    bool pressedThisFrame = false;
+    bool releasedThisFrame = false;
+    Core::Vec2 worldPosition;
+};
+
+class GameBoard : public Core::Node {
+public:
+    /// One swap that makes a match; `tileA` is the upper or left piece.
+    struct Swap {
+        Tile* tileA = nullptr;
+        Tile* tileB = nullptr;
+    };
+    enum class SwapDirection : std::int32_t { Horizontal = 0, Vertical = 1 };
+
+    /// Duration of a fall or slide, of an accepted swap, and of each half of a rejected one.
+    static constexpr double FallDuration = 0.5;
+    static constexpr double SwapDuration = 0.25;
+    static constexpr double RejectedSwapDuration = 0.2;
+    /// How long a cascade step waits after its falls start.
+    static constexpr double CascadeSettleWait = 1.0;
+    /// Extra wait before the fall when a special candy exploded.
+    static constexpr double SpecialCandyDelay = 0.5;
+    /// Pause before the candies a combo generated go off.
+    static constexpr double GeneratedTilesDelay = 1.5;
+    /// Idle time before a hint is shown.
+    static constexpr double TimeBetweenRandomMatchSuggestions = 7.0;
+
+    GameBoard();
+    ~GameBoard() override;
+
+    // ---- Collaborators (set by the scene; defaults do nothing) ------------------------------
+    void SetHost(IGameBoardHost* newHost) { host = newHost ? newHost : &defaultHost; }
+    void SetGameUi(IGameUi* newUi) { gameUi = newUi ? newUi : &defaultUi; }
+    void SetBoosterBar(IBoosterBar* newBar) { boosterBar = newBar ? newBar : &defaultBoosterBar; }
+    IGameBoardHost& GetGameScene() { return *host; }
+
+    // ---- Construction -------------------------------------------------------------------------
+    /// Fills every pool with its initial copies.
+    void InitializeObjectPools();
+    /// Reads the configuration, then builds the selected level. False (logged) when a file is
+    /// missing or broken; the board is then left empty.
+    bool LoadLevel();
+    /// Loads "Levels/<selected level>" and builds it; false (logged) when it cannot be read.
+    bool ResetLevelData();
+    /// Builds the board from a level already in memory (what ResetLevelData does after loading).
+    /// A level whose lists do not fit its size is refused with a logged error; false then.
+    bool BuildLevel(Level newLevel);
+    /// Uses this configuration instead of reading the file (tests and tools).
+    void SetGameConfiguration(GameConfiguration configuration) { gameConfig = std::move(configuration); }
+
+    // ---- Factory ------------------------------------------------------------------------------
+    /// The piece of one level cell, unpositioned and unstored; null for a hole or empty entry.
+    Tile* CreateTileFromLevel(const LevelTile* levelTile, int x, int y);
+    /// A random piece for (x, y): a candy avoiding ready-made lines to the left and above; at
+    /// refill (`runtime`) possibly an owed collectable, licorice or a key, and a property.
+    Tile* CreateTile(int x, int y, bool runtime);
+    Tile* CreateHorizontalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateVerticalStripedTile(int x, int y, CandyColor color);
+    Tile* CreateWrappedTile(int x, int y, CandyColor color);
+    Tile* CreateColorBomb(int x, int y);
+    Tile* CreateChocolate(int x, int y);
+    Tile* CreateCupcake(int x, int y, SpecialBlockType type);
+    Tile* CreateMarshmallow(int x, int y, SpecialBlockType type);
+    /// Attaches a property mark to a candy; nothing (logged) for None or a non-candy.
+    Property* CreateProperty(Tile& tile, PropertyType propertyType);
+    void CreateSpawnParticles(Core::Vec2 position);
+    /// A colour drawn by the level's candy weights.
+    CandyColor GetRandomCandyColor();
+
+    // ---- Access -------------------------------------------------------------------------------
+    int Width() const { return level.width; }
+    int Height() const { return level.height; }
+    bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < level.width && y < level.height; }
+    int IndexOf(int x, int y) const { return x + y * level.width; }
+    /// The piece in the cell; null outside the grid.
+    Tile* GetTile(int x, int y) const
+    {
+        return IsInside(x, y) ? tiles[static_cast<std::size_t>(x + y * level.width)] : nullptr;
+    }
+    /// Stores a piece (or null) in the cell; outside the grid nothing happens.
+    void SetTile(Tile* tile, int x, int y);
+    const std::vector<Tile*>& GetTiles() const { return tiles; }
+    const std::vector<Core::Node*>& GetBackgroundTiles() const { return bgTiles; }
+    /// The cell's layer; None outside the grid.
+    ElementType GetElement(int x, int y) const { return level.ElementAt(x, y); }
+    /// The layer object of the cell for that kind, or null.
+    Core::Node* GetElementObject(ElementType type, int x, int y) const;
+    bool IsHole(int x, int y) const;
+    /// Index of the piece in the grid, or -1.
+    int FindTileIndex(const Tile* tile) const;
+    Core::Vec2 TilePosition(int x, int y) const { return tilePositions[static_cast<std::size_t>(IndexOf(x, y))]; }
+
+    void AddEnabledTiles(const std::vector<Tile*>& enabled) { enabledTiles = enabled; }
+    void DisableAllTiles() { enabledTiles = std::vector<Tile*>{}; }
+    void EnableAllTiles() { enabledTiles.reset(); }
+
+    // ---- Layout -------------------------------------------------------------------------------
+    Core::Vec2 GetCenter() const;
+    /// The camera's vertical half-extent for the board and the current screen.
+    void UpdateZoom();
+    /// Moves everything by the difference of the two centres when the orientation flipped.
+    void RepositionTiles();
+    /// Per-frame layout check; the scene calls it (or the loop through Update).
+    void Update(float deltaTime) override;
+
+    // ---- Explosions ---------------------------------------------------------------------------
+    void ExplodeTile(Tile* tile, int matchCount, MatchType matchType, bool didAnySpecialCandyExplode);
+    void ExplodeTileNonRecursive(Tile* tile, int matchCount, MatchType matchType, bool didAnySpecialCandyExplode);
+    void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
+    int ExplodeTileInternal(Tile* tile, int matchCount, MatchType matchType, bool didAnySpecialCandyExplode);
+    void ExplodeGeneratedTiles(std::vector<Tile*> genTiles);
+    Core::Routine ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles);
+    bool DestroyElements(Tile* tile);
+    bool DestroySpecialBlocks(Tile* tile);
+    bool DestroySpecialBlockInternal(Tile* tile);
+    /// Takes one mark off its candy and back to its pool (its effect is the caller's business).
+    void DestroyProperty(Property& property);
+    /// Takes every mark off every piece without applying it (the level is lost).
+    void DestroyProperties();
+    /// Returns a piece to its pool (applying and removing its marks) and empties its cell.
+    void ReturnTile(Tile& tile);
+    static bool IsNormalCandy(const Tile* tile) { return tile && tile->Kind() == TileKind::Candy; }
+    static bool IsSpecialCandy(const Tile* tile)
+    {
+        return tile && (tile->Kind() == TileKind::StripedCandy || tile->Kind() == TileKind::WrappedCandy ||
+                        tile->Kind() == TileKind::ColorBomb);
+    }
+    int GetTileScore(const Tile& tile, int matchCount, MatchType matchType, bool didAnySpecialCandyExplode) const;
+
+    // ---- Detection and resolution ---------------------------------------------------------------
+    bool HasHorizontalMatch(int x, int y) const;
+    bool HasVerticalMatch(int x, int y) const;
+    bool HasMatch(int x, int y) const { return HasHorizontalMatch(x, y) || HasVerticalMatch(x, y); }
+    /// The swaps of two neighbouring pieces that would make a line, in scan order.
+    std::vector<Swap> DetectPossibleSwaps();
+    /// Same, into a list the caller keeps (no allocation once it has grown).
+    void DetectPossibleSwaps(std::vector<Swap>& swaps);
+    /// One resolution pass; true when something matched. `didAnySpecialCandyExplode` is set when
+    /// a resolved match held a special candy.
+    bool HandleMatches(bool isPlayerMatch, bool& didAnySpecialCandyExplode);
+
+    // ---- Input and move cycle -----------------------------------------------------------------------
+    /// Per-frame pointer handling from `pointer`.
+    void HandleInput();
+    /// Tries to swap the dragged piece with another.
+    void HandleInput(Tile* currentTile, Tile* otherTile);
+    void PerformMove();
+    void ApplyGravity(bool didAnySpecialCandyExplode);
+    Core::Routine ApplyGravityAsync(double delay);
+    /// Play starts (the goals popup closed).
+    void StartGame();
+    void CompleteTutorial();
+    void StartCountdown();
+    void EndGame();
+    void UpdateScore(int score);
+    void UpdateLimitText();
+    /// Grows one chocolate into a neighbour unless a chocolate was destroyed this action.
+    void ExpandChocolate();
+    Core::Routine HighlightRandomMatchAsync();
+    /// Shows a hint (a no-op for now beyond clearing the old one).
+    void HighlightRandomMatch();
+    void ClearSuggestedMatch();
+    Tile* TileAtWorldPosition(Core::Vec2 position) const;
+    /// Plays a board sound by name, not looped.
+    void PlaySound(std::string_view name) { host->PlaySound(name, false); }
+
+    bool InputLocked() const { return inputLocked; }
+    bool CurrentlySwapping() const { return currentlySwapping; }
+    bool CurrentlyAwarding() const { return currentlyAwarding; }
+    /// True while the candies a combo generated wait to go off; input is refused then.
+    bool GeneratingCombo() const { return generatingCombo; }
+
+    // ---- Gravity ------------------------------------------------------------------------------
+    void ApplyGravityInternal();
+    void FindFallPathRecursively(int i, int j, std::vector<std::pair<int, int>>& tileIndices) const;
+    bool IsStaticTile(const Tile* tile) const;
+    bool IsDynamicTile(const Tile* tile) const { return tile && !IsStaticTile(tile); }
+    bool IsPassableHole(int x, int y) const;
+    void OnTileFallen(Tile* tile, int index, bool playSound);
+    bool CheckCollectables();
+    void DestroyCollectableInternal(Tile* tile);
+    bool CheckKeysAndLocks();
+
+    // ---- Movement -----------------------------------------------------------------------------
+    enum class Ease { Linear, QuadIn, QuadOut };
+    /// Moves a piece to a point; a running movement of the piece is replaced and the new one
+    /// starts from where the piece is now.
+    void MoveTile(Tile& tile, Core::Vec2 target, double duration, Ease ease, std::function<void()> onComplete);
+    /// Moves a piece along a spline through `points` (first and last doubled by the caller).
+    void MoveTileAlong(Tile& tile, std::vector<Core::Vec2> points, double duration, Ease ease,
+                       std::function<void()> onComplete);
+
+    // ---- Data ---------------------------------------------------------------------------------
+    TilePool* tilePool = nullptr;
+    FxPool* fxPool = nullptr;
+    Core::Vec2 boardCenterPortrait{0.0f, 0.0f};
+    Core::Vec2 boardCenterLandscape{0.0f, 0.0f};
+    Level level;
+    GameState gameState;
+    int currentLimit = 0;
+    bool countdownExpired = false;
+    BoardEvent onStart, onComboStarted, onMatchStarted, onActionEnded, onBoosterSelected, onBoosterUsed;
+    std::vector<Core::Node*> bgTiles;
+    std::optional<std::vector<Tile*>> enabledTiles;
+    std::vector<Tile*> tiles;
+    std::vector<Core::Node*> honeys, ices, syrups1, syrups2, ice2;
+    std::vector<Core::Vec2> tilePositions;
+    bool drag = false;
+    Tile* selectedTile = nullptr;
+    BoardPointer pointer;
+    std::vector<Swap> possibleSwaps;
+    float tileW = TilePool::TileSize;
+    float tileH = TilePool::TileSize;
+    Tile* lastSelectedTile = nullptr;
+    int lastSelectedTileX = 0;
+    int lastSelectedTileY = 0;
+    CandyColor lastSelectedCandyColor = CandyColor::Blue;
+    Tile* lastOtherSelectedTile = nullptr;
+    int lastOtherSelectedTileX = 0;
+    int lastOtherSelectedTileY = 0;
+    CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
+    GameConfiguration gameConfig;
+    ComboDetector comboDetector;
+    std::vector<Tile*> suggestedMatch;
+    Core::RoutineHandle suggestedMatchRoutine;
+    Core::RoutineHandle countdownRoutine;
+    bool currentlyAwarding = false;
+    bool inputLocked = false;
+    std::vector<CollectableType> eligibleCollectables;
+    bool explodedChocolate = false;
+    bool explodedCupcake = false;
+    SwapDirection swapDirection = SwapDirection::Horizontal;
+    bool currentlySwapping = false;
+    HorizontalMatchDetector horizontalMatchDetector;
+    VerticalMatchDetector verticalMatchDetector;
+    TshapedMatchDetector tShapedMatchDetector;
+    LshapedMatchDetector lShapedMatchDetector;
+    int consecutiveCascades = 0;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    /// The camera's vertical half-extent after the last UpdateZoom.
+    float cameraHalfHeight = 0.0f;
+    bool generatingCombo = false;
+
+private:
+    Core::Routine StartCountdownAsync();
+    Core::Routine CupcakeStep();
+    Core::Routine MoveRoutine(Tile& tile, std::vector<Core::Vec2> points, double duration, Ease ease,
+                              std::function<void()> onComplete);
+    void PerformExchange(Tile* dragged, Tile* other, std::function<void()> onDraggedArrived);
+    void PerformRejectedSwap(Tile* dragged, Tile* other);
+    void ReplaceElement(int index, ElementType newType);
+    Core::Node* TakeLayerObject(ElementType type, int index);
+    std::vector<Core::Node*>* ElementList(ElementType type);
+    void ClearBoard();
+    Tile* TakeTile(PiecePool& pool, int x, int y);
+    Tile* PlaceNewTile(PiecePool& pool, int x, int y);
+
+    IGameBoardHost defaultHost;
+    IGameUi defaultUi;
+    IBoosterBar defaultBoosterBar;
+    IGameBoardHost* host = &defaultHost;
+    IGameUi* gameUi = &defaultUi;
+    IBoosterBar* boosterBar = &defaultBoosterBar;
+
+    // Buffers kept between passes so a resolution pass allocates nothing once warmed up.
+    std::vector<Match> tMatches, lMatches, hMatches, vMatches, merged;
+    std::vector<std::vector<Tile*>> reachBuffers;
+    int reachDepth = 0;
+    std::vector<Tile*> explodedBuffer;
+    std::vector<std::pair<int, int>> pathBuffer;
+    bool fallSoundPending = false;
+};
+
+} // namespace Cordelo::Game::Common

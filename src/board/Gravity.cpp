@@ -1,0 +1,346 @@
+// Gravity and refill: straight falls, side filling under fixed pieces, diagonal slides, new pieces
+// from above; then collectables at the bottom and keys next to locks.
+
+#include "board/GameBoard.h"
+
+#include <memory>
+
+namespace Cordelo::Game::Common {
+
+using Core::Vec2;
+
+bool GameBoard::IsStaticTile(const Tile* tile) const
+{
+    if (!tile) {
+        return false;
+    }
+    // The piece's own cell, which lags behind the grid while it is still moving.
+    const ElementType element = level.ElementAt(tile->x, tile->y);
+    if (element == ElementType::Ice || element == ElementType::Ice2) {
+        return true;
+    }
+    const SpecialBlock* block = AsSpecialBlock(const_cast<Tile*>(tile));
+    return block && !block->dynamic;
+}
+
+namespace {
+
+bool IsEmptyCell(const GameBoard& board, int x, int y)
+{
+    return board.IsInside(x, y) && !board.IsHole(x, y) && !board.GetTile(x, y);
+}
+
+bool IsClosedSide(const GameBoard& board, int x, int y)
+{
+    return !board.IsInside(x, y) || board.IsHole(x, y) || board.IsStaticTile(board.GetTile(x, y));
+}
+
+} // namespace
+
+bool GameBoard::IsPassableHole(int x, int y) const
+{
+    return IsHole(x, y) && y < level.height - 1 && IsClosedSide(*this, x - 1, y) && IsClosedSide(*this, x + 1, y) &&
+           IsEmptyCell(*this, x, y + 1);
+}
+
+void GameBoard::FindFallPathRecursively(int i, int j, std::vector<std::pair<int, int>>& tileIndices) const
+{
+    if (IsEmptyCell(*this, i, j + 1)) {
+        FindFallPathRecursively(i, j + 1, tileIndices);
+        return;
+    }
+    if (IsPassableHole(i, j + 1)) {
+        FindFallPathRecursively(i, j + 2, tileIndices);
+        return;
+    }
+    if (tileIndices.empty() || tileIndices.back() != std::pair<int, int>{i, j}) {
+        tileIndices.emplace_back(i, j);
+    }
+    // Down-left is always tried before down-right.
+    if (IsEmptyCell(*this, i - 1, j + 1)) {
+        tileIndices.emplace_back(i - 1, j + 1);
+        FindFallPathRecursively(i - 1, j + 1, tileIndices);
+    } else if (IsEmptyCell(*this, i + 1, j + 1)) {
+        tileIndices.emplace_back(i + 1, j + 1);
+        FindFallPathRecursively(i + 1, j + 1, tileIndices);
+    }
+}
+
+void GameBoard::OnTileFallen(Tile* tile, int index, bool playSound)
+{
+    if (!tile) {
+        return;
+    }
+    tile->x = index % level.width;
+    tile->y = index / level.width;
+    if (tile->IsActiveInHierarchy()) {
+        tile->SetTrigger("Falling");
+        if (playSound) {
+            PlaySound("CandyFalling");
+        }
+    }
+}
+
+void GameBoard::ApplyGravityInternal()
+{
+    const int width = level.width;
+    const int height = level.height;
+    // Only the first movement of this step to end plays the fall sound.
+    auto soundPending = std::make_shared<bool>(true);
+    const auto landed = [this, soundPending](Tile* tile, int index) {
+        return [this, soundPending, tile, index] {
+            const bool playSound = *soundPending;
+            *soundPending = false;
+            OnTileFallen(tile, index, playSound);
+        };
+    };
+    const auto cell = [this](int x, int y) -> Tile*& { return tiles[static_cast<std::size_t>(IndexOf(x, y))]; };
+    const auto moveInGrid = [&](Tile* tile, int fromX, int fromY, int toX, int toY) {
+        cell(fromX, fromY) = nullptr;
+        cell(toX, toY) = tile;
+    };
+    const auto pointsOf = [this](const std::vector<std::pair<int, int>>& path) {
+        std::vector<Vec2> points;
+        points.reserve(path.size() + 2);
+        points.push_back(TilePosition(path.front().first, path.front().second));
+        for (const auto& [px, py] : path) {
+            points.push_back(TilePosition(px, py));
+        }
+        points.push_back(TilePosition(path.back().first, path.back().second));
+        return points;
+    };
+
+    // Phase 1: straight falls, each column bottom to top, so the pieces below have moved first.
+    for (int x = 0; x < width; ++x) {
+        for (int y = height - 1; y >= 0; --y) {
+            Tile* tile = cell(x, y);
+            if (!IsDynamicTile(tile)) {
+                continue;
+            }
+            int landing = -1;
+            for (int r = y + 1; r < height; ++r) {
+                if (IsHole(x, r)) {
+                    if (IsPassableHole(x, r)) {
+                        continue;
+                    }
+                    break;
+                }
+                Tile* below = cell(x, r);
+                if (!below) {
+                    landing = r;
+                } else if (!IsDynamicTile(below)) {
+                    break;
+                }
+            }
+            if (landing >= 0) {
+                moveInGrid(tile, x, y, x, landing);
+                MoveTile(*tile, TilePosition(x, landing), FallDuration, Ease::QuadIn, landed(tile, IndexOf(x, landing)));
+            }
+        }
+    }
+
+    // Phase 2: cells under a fixed piece or hole are filled from the columns beside it.
+    std::vector<int> vacancies;
+    std::vector<std::pair<int, int>> candidates[2];
+    for (int startRow = height - 1; startRow >= 1; --startRow) {
+        for (int x = 0; x < width; ++x) {
+            vacancies.clear();
+            int obstacle = -1;
+            for (int r = startRow; r >= 1; --r) {
+                if (!IsEmptyCell(*this, x, r)) {
+                    continue;
+                }
+                vacancies.push_back(r);
+                if (IsHole(x, r - 1) || IsStaticTile(cell(x, r - 1))) {
+                    obstacle = r - 1;
+                    break;
+                }
+            }
+            if (obstacle < 0) {
+                continue;
+            }
+            for (int side = 0; side < 2; ++side) {
+                candidates[side].clear();
+                const int sx = side == 0 ? x - 1 : x + 1;
+                for (int r = obstacle; r >= 0 && IsInside(sx, r) && IsDynamicTile(cell(sx, r)); --r) {
+                    candidates[side].emplace_back(sx, r);
+                }
+            }
+            std::size_t taken[2] = {0, 0};
+            const int highest = vacancies.back();
+            for (const int vacancy : vacancies) {
+                const int side = taken[0] < candidates[0].size() ? 0 : (taken[1] < candidates[1].size() ? 1 : -1);
+                if (side < 0) {
+                    break;
+                }
+                const auto [cx, cy] = candidates[static_cast<std::size_t>(side)][taken[side]];
+                Tile* tile = cell(cx, cy);
+                std::vector<Vec2> points;
+                if (tile->IsMoving()) {
+                    points = {tile->localPosition, tile->localPosition, TilePosition(cx, cy)};
+                } else {
+                    points = {TilePosition(cx, cy), TilePosition(cx, cy)};
+                }
+                if (taken[side] > 0) {
+                    const auto [fx, fy] = candidates[static_cast<std::size_t>(side)].front();
+                    points.push_back(TilePosition(fx, fy));
+                }
+                if (vacancy != highest) {
+                    points.push_back(TilePosition(x, highest));
+                }
+                points.push_back(TilePosition(x, vacancy));
+                points.push_back(TilePosition(x, vacancy));
+                ++taken[side];
+                moveInGrid(tile, cx, cy, x, vacancy);
+                MoveTileAlong(*tile, std::move(points), FallDuration, Ease::QuadIn, landed(tile, IndexOf(x, vacancy)));
+            }
+            // The donor columns close up by as many cells as they gave.
+            for (int side = 0; side < 2; ++side) {
+                const auto& list = candidates[side];
+                const std::size_t k = taken[side];
+                if (k == 0) {
+                    continue;
+                }
+                for (std::size_t n = 0; n + k < list.size(); ++n) {
+                    const auto [fromX, fromY] = list[n + k];
+                    const auto [toX, toY] = list[n];
+                    Tile* tile = cell(fromX, fromY);
+                    if (!tile) {
+                        continue;
+                    }
+                    moveInGrid(tile, fromX, fromY, toX, toY);
+                    MoveTile(*tile, TilePosition(toX, toY), FallDuration, Ease::QuadIn, landed(tile, IndexOf(toX, toY)));
+                }
+            }
+        }
+    }
+
+    // Phase 3: pieces resting on something slide diagonally into empty cells, left first.
+    for (int y = height - 2; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            Tile* tile = cell(x, y);
+            if (!IsDynamicTile(tile)) {
+                continue;
+            }
+            pathBuffer.clear();
+            pathBuffer.emplace_back(x, y);
+            FindFallPathRecursively(x, y, pathBuffer);
+            if (pathBuffer.size() > 1) {
+                const auto [lx, ly] = pathBuffer.back();
+                moveInGrid(tile, x, y, lx, ly);
+                MoveTileAlong(*tile, pointsOf(pathBuffer), FallDuration, Ease::QuadIn, landed(tile, IndexOf(lx, ly)));
+            }
+        }
+    }
+
+    // Phase 4: refill, each column through its top cell (or through a closed hole on top).
+    for (int x = 0; x < width; ++x) {
+        int entryY = -1;
+        if (IsEmptyCell(*this, x, 0)) {
+            entryY = 0;
+        } else if (IsHole(x, 0) && IsClosedSide(*this, x - 1, 0) && IsClosedSide(*this, x + 1, 0) && IsEmptyCell(*this, x, 1)) {
+            entryY = 1;
+        }
+        if (entryY < 0) {
+            continue;
+        }
+        const Vec2 entry = TilePosition(x, entryY);
+        for (int n = 1; !cell(x, entryY); ++n) {
+            pathBuffer.clear();
+            pathBuffer.emplace_back(x, entryY);
+            FindFallPathRecursively(x, entryY, pathBuffer);
+            std::vector<Vec2> points;
+            if (pathBuffer.size() == 1) {
+                points.assign(4, entry);
+            } else {
+                points = pointsOf(pathBuffer);
+            }
+            // New pieces start stacked one, two, three ... cell heights above the entry.
+            const Vec2 spawn{entry.x, entry.y + static_cast<float>(n) * tileH};
+            points[0] = spawn;
+            points[1] = spawn;
+            const auto [lx, ly] = pathBuffer.back();
+            Tile* tile = CreateTile(lx, ly, true);
+            tile->localPosition = spawn;
+            cell(lx, ly) = tile;
+            MoveTileAlong(*tile, std::move(points), FallDuration, Ease::QuadIn, landed(tile, IndexOf(lx, ly)));
+        }
+    }
+}
+
+// ---- Collectables and keys ------------------------------------------------------------------------
+
+bool GameBoard::CheckCollectables()
+{
+    std::vector<Tile*> collected;
+    for (int x = 0; x < level.width; ++x) {
+        for (int y = level.height - 1; y >= 0; --y) {
+            if (Tile* tile = GetTile(x, y)) {
+                if (tile->IsCollectable()) {
+                    collected.push_back(tile);
+                }
+                break;
+            }
+        }
+    }
+    if (collected.empty()) {
+        return false;
+    }
+    for (Tile* tile : collected) {
+        DestroyCollectableInternal(tile);
+    }
+    gameUi->UpdateGoals(gameState);
+    return true;
+}
+
+void GameBoard::DestroyCollectableInternal(Tile* tile)
+{
+    Collectable* collectable = AsCollectable(tile);
+    if (!collectable || FindTileIndex(collectable) < 0) {
+        return;
+    }
+    gameState.AddCollectable(collectable->type);
+    UpdateScore(GetTileScore(*collectable, 1, MatchType::Horizontal, false));
+    FxPool::Play(*fxPool->collectableExplosion, collectable->localPosition);
+    PlaySound(collectable->Kind() == TileKind::Key ? "Key" : "Collectable");
+    std::vector<Tile*> nothing;
+    collectable->Explode(nothing);
+    ReturnTile(*collectable);
+}
+
+bool GameBoard::CheckKeysAndLocks()
+{
+    bool opened = false;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        Tile* key = tiles[i];
+        if (!IsKind(key, TileKind::Key)) {
+            continue;
+        }
+        for (Tile* neighbour : key->GetNeighbours()) {
+            if (IsBlock(neighbour, SpecialBlockType::Lock)) {
+                neighbour->destructable = true;
+                DestroyCollectableInternal(key);
+                DestroySpecialBlockInternal(neighbour);
+                opened = true;
+                break;
+            }
+        }
+    }
+    if (!opened) {
+        return false;
+    }
+    const bool locksLeft = std::any_of(tiles.begin(), tiles.end(), [](const Tile* t) { return IsBlock(t, SpecialBlockType::Lock); });
+    if (!locksLeft) {
+        // With the last lock open the remaining keys have nothing to do, and no more are made.
+        for (std::size_t i = 0; i < tiles.size(); ++i) {
+            if (IsKind(tiles[i], TileKind::Key)) {
+                DestroyCollectableInternal(tiles[i]);
+            }
+        }
+        level.keyChance = 0;
+    }
+    gameUi->UpdateGoals(gameState);
+    return true;
+}
+
+} // namespace Cordelo::Game::Common

@@ -1,0 +1,62 @@
+#include "board/Property.h"
+
+#include "board/GameBoard.h"
+
+namespace Cordelo::Game::Common {
+
+void PropertyBonusTime::Apply(GameBoard& board)
+{
+    // Whatever the level counts gets the bonus: seconds on a time level, moves on a moves level.
+    board.currentLimit += BonusAmount;
+    board.UpdateLimitText();
+}
+
+void PropertyCountdown::Initialize(GameBoard& owner)
+{
+    board = &owner;
+    switch (type) {
+    case PropertyType::Countdown15: turns = 15; break;
+    case PropertyType::Countdown10: turns = 10; break;
+    case PropertyType::Countdown5: turns = 5; break;
+    default: turns = 0; break;
+    }
+    if (turns > 0) {
+        UpdateText();
+    }
+    if (listenerId != 0) {
+        board->onActionEnded.Remove(listenerId);
+    }
+    listenerId = board->onActionEnded.Add([this] { OnActionEnded(); });
+}
+
+void PropertyCountdown::Release()
+{
+    if (board && listenerId != 0) {
+        board->onActionEnded.Remove(listenerId);
+    }
+    listenerId = 0;
+}
+
+void PropertyCountdown::AddTurns(int value)
+{
+    turns += value;
+    UpdateText();
+}
+
+void PropertyCountdown::OnActionEnded()
+{
+    --turns;
+    UpdateText();
+    if (turns > 0 || !board) {
+        return;
+    }
+    board->countdownExpired = true;
+    board->GetGameScene().CheckEndGame();
+}
+
+void PropertyCountdown::UpdateText()
+{
+    text = std::to_string(turns);
+}
+
+} // namespace Cordelo::Game::Common

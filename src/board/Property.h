@@ -1,0 +1,61 @@
+#pragma once
+// Marks a plain candy can carry: bonus time, and countdowns of 5, 10 or 15 actions. A property is
+// a pooled node parented under its candy; it acts when the candy leaves the board.
+
+#include "data/Enums.h"
+#include "engine/Node.h"
+
+#include <string>
+
+namespace Cordelo::Game::Common {
+
+class GameBoard;
+class PiecePool;
+class Tile;
+
+/// Base of the property marks. Initialize and Apply do nothing here.
+class Property : public Core::Node {
+public:
+    /// Called when the mark is attached to a candy.
+    virtual void Initialize(GameBoard& board) { (void)board; }
+    /// Called when its candy leaves the board while the board runs.
+    virtual void Apply(GameBoard& board) { (void)board; }
+    /// Called when the mark is taken off, before it goes back to its pool; drops any listening.
+    virtual void Release() {}
+
+    PropertyType type = PropertyType::None;
+    /// The pool this mark goes back to.
+    PiecePool* pool = nullptr;
+    /// The candy it rides on, while attached.
+    Tile* carrier = nullptr;
+};
+
+/// Adds 5 to whatever the level counts (moves or seconds) when its candy goes.
+class PropertyBonusTime final : public Property {
+public:
+    static constexpr int BonusAmount = 5;
+    void Apply(GameBoard& board) override;
+};
+
+/// Counts settled actions down; at zero the level ends as if the limit ran out.
+class PropertyCountdown final : public Property {
+public:
+    void Initialize(GameBoard& board) override;
+    void Release() override;
+    /// Adds turns (a continue after an expiry) and shows the new count.
+    void AddTurns(int value);
+    /// One settled action: one turn less; at zero marks the board expired and asks for the end.
+    void OnActionEnded();
+    /// Writes `turns` into the label.
+    void UpdateText();
+
+    GameBoard* board = nullptr;
+    /// The number drawn on the mark.
+    std::string text;
+    int turns = 0;
+
+private:
+    int listenerId = 0;
+};
+
+} // namespace Cordelo::Game::Common
