@@ -713,10 +713,11 @@ Buf Honey() {
 
 Buf Ice() {
     Buf b = MakeBuf(0.5);
-    Add(b, Noise{.dur = 0.2, .filter = Filter::HighPass, .fc0 = 2800, .q = 0.8, .attack = 0.0005, .decay = 0.05, .amp = 0.9, .crackle = 0.025, .seed = 22});
-    Add(b, Noise{.dur = 0.3, .filter = Filter::HighPass, .fc0 = 6000, .q = 0.7, .attack = 0.001, .decay = 0.08, .amp = 0.3, .seed = 23});
-    Add(b, Bell{.at = 0.0, .f = 3100, .decay = 0.12, .amp = 0.3});
-    Add(b, Bell{.at = 0.03, .f = 4250, .decay = 0.1, .amp = 0.22});
+    Add(b, Noise{.dur = 0.2, .filter = Filter::HighPass, .fc0 = 2800, .q = 0.8, .attack = 0.0005, .decay = 0.05, .amp = 0.3, .crackle = 0.03, .seed = 22});
+    Add(b, Noise{.dur = 0.06, .filter = Filter::BandPass, .fc0 = 2500, .q = 1.2, .attack = 0.0005, .decay = 0.02, .amp = 0.5, .seed = 37});
+    Add(b, Noise{.dur = 0.3, .filter = Filter::HighPass, .fc0 = 6000, .q = 0.7, .attack = 0.001, .decay = 0.08, .amp = 0.45, .seed = 23});
+    Add(b, Bell{.at = 0.0, .f = 3100, .decay = 0.12, .amp = 0.4});
+    Add(b, Bell{.at = 0.03, .f = 4250, .decay = 0.1, .amp = 0.3});
     Add(b, Tone{.dur = 0.1, .f0 = 1300, .f1 = 900, .glide = 0.04, .attack = 0.0005, .decay = 0.02, .amp = 0.3});
     ApplyReverb(b, 0.15, 0.6);
     return b;
@@ -978,6 +979,8 @@ struct Song {
     std::vector<Chord> chords;
     Stereo dry, send;
     uint32_t seed = 1;
+    std::string part = "-";                   // the layer being written, for the balance report
+    std::map<std::string, double> partEnergy;  // sum of squares placed by each layer
 
     Song(std::string n, double tempo, int barCount, double swingAmount)
         : name(std::move(n)), bpm(tempo), bars(barCount), swing(swingAmount), dry(Samples(LoopSeconds())), send(dry.size()) {}
@@ -993,6 +996,7 @@ struct Song {
         const float gl = static_cast<float>(std::cos(a) * gain), gr = static_cast<float>(std::sin(a) * gain);
         const size_t n = dry.size();
         const size_t start = Samples(at) % n;
+        for (float v : note) partEnergy[part] += static_cast<double>(v) * v * gain * gain;
         for (size_t i = 0; i < note.size(); ++i) {
             const size_t j = (start + i) % n;
             dry.l[j] += note[i] * gl;
@@ -1102,7 +1106,17 @@ struct Song {
         return out;
     }
 
+    // Prints each layer's level relative to the loudest layer, to balance the arrangement.
+    void ReportBalance() const {
+        double top = 0.0;
+        for (const auto& [k, e] : partEnergy) top = std::max(top, e);
+        std::printf("  %s balance:", name.c_str());
+        for (const auto& [k, e] : partEnergy) std::printf(" %s %.1f", k.c_str(), 10.0 * std::log10(e / top));
+        std::printf(" (dB)\n");
+    }
+
     Stereo Mixdown(double reverbSize, double reverbWet, double echoSeconds, double echoFeedback, double echoWet) {
+        ReportBalance();
         Reverb rl(reverbSize, 0.8f, 0.4f, 0), rr(reverbSize, 0.8f, 0.4f, 23);
         Buf wl = Looped(send.l, [&](float x) { return rl.Process(x); });
         Buf wr = Looped(send.r, [&](float x) { return rr.Process(x); });
@@ -1302,13 +1316,20 @@ Stereo HomeMusic() {
         "A5:4 G5:2 A5:2 C6:4 A5:4 | B5:4 A5:2 B5:2 D6:4 B5:4 | G5:2 E5:2 G5:2 B5:2 E6:4 D6:4 | C6:2 B5:2 A5:2 E5:2 A5:8 | "
         "F5:2 G5:2 A5:2 C6:2 F6:4 E6:2 D6:2 | D6:2 C6:2 B5:2 G5:2 D6:6 r:2 | E6:3 D6:1 C6:2 B5:2 G5:4 E5:4 | D5:2 F5:2 A5:2 C6:2 B5:4 G5:4 | "
         "C6:2 A5:2 F5:2 A5:2 C6:2 D6:2 C6:4 | B5:2 G5:2 D5:2 G5:2 B5:2 C6:2 D6:4 | E6:4 D6:2 C6:2 A5:4 G5:4 | F5:2 E5:2 D5:2 C5:2 D5:2 E5:2 G5:4 |";
+    s.part = "lead";
     s.Melody(melody, MalletNote, -12, 0.1, 0.5, 0.35);
-    s.Melody(melody, BellNote, 0, -0.3, 0.08, 0.5);  // a faint octave-up sparkle doubling the tune
-    s.Bass("1...5.1.8...5.3.", RoundBass, 36, 0.0, 0.55, 0.05);
-    s.Comp("..c...c...c...c.", PluckNote, 55, 0.0, 0.45, 0.25, 0.006);
-    s.Drum("x.......x.x.....", "x.......x.x.x.x.", Kick, 0.0, 0.55, 0.0);
-    s.Drum("....x.......x...", "....x.......xoxx", Snare, 0.05, 0.25, 0.15);
-    s.Drum("xoxoxoxoxoxoxoxo", "", Shaker, 0.3, 0.16, 0.05);
+    s.part = "sparkle";
+    s.Melody(melody, BellNote, 0, -0.3, 0.14, 0.5);  // a faint octave-up sparkle doubling the tune
+    s.part = "bass";
+    s.Bass("1...5.1.8...5.3.", RoundBass, 36, 0.0, 0.44, 0.05);
+    s.part = "chords";
+    s.Comp("..c...c...c...c.", PluckNote, 55, 0.0, 1.0, 0.25, 0.006);
+    s.part = "kick";
+    s.Drum("x.......x.x.....", "x.......x.x.x.x.", Kick, 0.0, 0.62, 0.0);
+    s.part = "snare";
+    s.Drum("....x.......x...", "....x.......xoxx", Snare, 0.05, 1.0, 0.15);
+    s.part = "shaker";
+    s.Drum("xoxoxoxoxoxoxoxo", "", Shaker, 0.3, 0.45, 0.05);
     return s.Mixdown(0.9, 0.35, 0.0, 0.0, 0.0);
 }
 
@@ -1324,13 +1345,20 @@ Stereo MapMusic() {
         "B4:4 D5:4 G5:4 A5:4 | B5:6 A5:2 F#5:8 | E5:4 G5:4 C6:4 B5:2 A5:2 | A5:12 r:4 | "
         "G5:4 B5:4 E6:6 D6:2 | C6:4 B5:2 A5:2 G5:8 | B5:4 A5:2 G5:2 D5:4 G5:4 | A5:6 F#5:2 D5:8 | "
         "E5:2 G5:2 C6:4 B5:2 A5:2 G5:4 | F#5:2 A5:2 D6:4 C6:2 A5:2 F#5:4 | D5:4 F#5:4 G5:4 B5:4 | A5:4 C6:2 A5:2 F#5:4 D5:4 |";
-    s.Melody(melody, FluteNote, 0, -0.15, 0.32, 0.45, 0.97);
-    s.Bass("1.......5...3...", RoundBass, 38, 0.0, 0.6, 0.05);
-    s.Comp("c..c..c...c.c...", PluckNote, 55, 0.15, 0.55, 0.3, 0.012);
-    s.Arp("..a...a...a...a.", BellNote, 67, 0.4, 0.07, 0.5);
-    s.Drum("x.......x.....o.", "x.......x...o.o.", Kick, 0.0, 0.4, 0.0);
-    s.Drum("....x.......x...", "....x.......x.xo", Brush, -0.1, 0.22, 0.2);
-    s.Drum("x.oxx.oxx.oxx.ox", "", Shaker, 0.35, 0.12, 0.05);
+    s.part = "lead";
+    s.Melody(melody, FluteNote, 0, -0.15, 0.5, 0.45, 0.97);
+    s.part = "bass";
+    s.Bass("1.......5...3...", RoundBass, 38, 0.0, 0.48, 0.05);
+    s.part = "chords";
+    s.Comp("c..c..c...c.c...", PluckNote, 55, 0.15, 0.69, 0.3, 0.012);
+    s.part = "arp";
+    s.Arp("..a...a...a...a.", BellNote, 67, 0.4, 0.15, 0.5);
+    s.part = "kick";
+    s.Drum("x.......x.....o.", "x.......x...o.o.", Kick, 0.0, 0.55, 0.0);
+    s.part = "snare";
+    s.Drum("....x.......x...", "....x.......x.xo", Brush, -0.1, 1.07, 0.2);
+    s.part = "shaker";
+    s.Drum("x.oxx.oxx.oxx.ox", "", Shaker, 0.35, 0.33, 0.05);
     return s.Mixdown(1.0, 0.4, 0.0, 0.0, 0.0);
 }
 
@@ -1349,14 +1377,22 @@ Stereo GameMusic() {
         "D5:3 F5:3 A5:2 r:4 C6:2 D6:2 | F6:6 D6:2 Bb5:4 r:4 | G5:2 Bb5:2 D6:2 G6:2 F6:2 D6:2 Bb5:4 | C6:2 Bb5:2 G5:2 E5:2 C5:4 G5:4 | "
         "F5:2 Bb5:2 D6:4 C6:2 Bb5:2 F5:4 | G5:2 C6:2 E6:4 D6:2 C6:2 G5:4 | A5:2 C6:2 E6:2 A6:2 G6:2 E6:2 C6:4 | D6:4 F6:4 E6:2 D6:2 A5:4 | "
         "Bb5:2 D6:2 F6:4 E6:2 D6:2 Bb5:4 | C6:2 E6:2 G6:4 F6:2 E6:2 C6:4 | A6:4 G6:2 F6:2 C6:4 A5:4 | G5:2 A5:2 Bb5:2 G5:2 E5:4 G5:4 |";
-    s.Melody(melody, PulseLead, -12, 0.05, 0.2, 0.4, 0.85);
-    s.Arp("aaaaaaaaaaaaaaaa", BellNote, 65, 0.0, 0.05, 0.3);
-    s.Bass("1.8.1.8.1.8.5.8.", SynthBass, 36, 0.0, 0.45, 0.0);
+    s.part = "lead";
+    s.Melody(melody, PulseLead, -12, 0.05, 0.28, 0.4, 0.85);
+    s.part = "arp";
+    s.Arp("aaaaaaaaaaaaaaaa", BellNote, 65, 0.0, 0.043, 0.3);
+    s.part = "bass";
+    s.Bass("1.8.1.8.1.8.5.8.", SynthBass, 36, 0.0, 0.30, 0.0);
+    s.part = "chords";
     s.Comp("C...............", PadNote, 57, 0.0, 0.16, 0.5);
-    s.Drum("x...x...x...x...", "x...x...x...x.x.", Kick, 0.0, 0.5, 0.0);
-    s.Drum("....x.......x...", "....x.......xxxx", Clap, 0.0, 0.22, 0.2);
+    s.part = "kick";
+    s.Drum("x...x...x...x...", "x...x...x...x.x.", Kick, 0.0, 0.30, 0.0);
+    s.part = "snare";
+    s.Drum("....x.......x...", "....x.......xxxx", Clap, 0.0, 0.66, 0.2);
+    s.part = "openhat";
     s.Drum("..x...x...x...x.", "", OpenHat, -0.25, 0.13, 0.05);
-    s.Drum("x.xxx.xxx.xxx.xx", "", Hat, 0.25, 0.12, 0.0);
+    s.part = "hat";
+    s.Drum("x.xxx.xxx.xxx.xx", "", Hat, 0.25, 0.135, 0.0);
     return s.Mixdown(0.8, 0.3, 60.0 / 128.0 * 0.75, 0.35, 0.22);
 }
 
