@@ -153,7 +153,7 @@ void AutoKillPooled::OnEnable()
 {
     PooledObject::OnEnable();
     // Disabling stops the routine, so every enable counts from 0 again.
-    if (GameLoop::Current() && Pool()) {
+    if (GameLoop::Current() && pool) {
         StartRoutine(ReturnAfter(*this, time));
     }
 }

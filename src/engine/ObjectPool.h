@@ -44,8 +44,9 @@ public:
     explicit PooledObject(std::string name = {});
     ~PooledObject() override;
 
-    /// The pool this copy belongs to, or null for a copy made outside any pool.
-    ObjectPool* Pool() const { return pool; }
+    /// The pool this copy belongs to, or null for a copy made outside any pool (or whose pool is
+    /// gone). Set by the pool; read it, never write it.
+    ObjectPool* pool = nullptr;
     /// Hands this copy back to its pool (deactivated, under the pool node); nothing when it has no
     /// pool or is idle already.
     void ReturnToPool();
@@ -59,7 +60,6 @@ private:
     template <class T>
     friend class PoolHandle;
 
-    ObjectPool* pool = nullptr;
     std::shared_ptr<detail::PoolSlot> slot;
 };
 

@@ -116,7 +116,8 @@ struct TweenState {
     int loops = 1;          ///< plays in all; InfiniteLoops for endless
     LoopType loopType = LoopType::Restart;
     std::int64_t playsDone = 0;
-    bool started = false;
+    bool started = false;  ///< its delay is over and it has taken its channel over
+    bool captured = false; ///< the start value is read
     bool dead = false;
 
     Vec2 fromVec, toVec;
@@ -130,6 +131,8 @@ struct TweenState {
     std::function<void()> onLoop;
 
     double Boundary(std::int64_t plays) const { return startTime + double(plays) * duration; }
+    /// When the last play ends; endless tweens never do.
+    double EndTime() const { return loops < 0 ? HUGE_VAL : Boundary(loops); }
 };
 
 } // namespace detail
@@ -256,6 +259,7 @@ float FinalProgress(const TweenState& state)
 
 void Capture(TweenState& state)
 {
+    state.captured = true;
     Node* node = state.target;
     switch (state.kind) {
     case detail::TweenKind::WorldPosition: state.fromVec = node->WorldPosition(); break;
@@ -463,8 +467,9 @@ void TweenManager::Cancel(TweenId id, bool complete)
     }
     if (complete) {
         ++updateDepth;
-        if (!state->started) {
-            StartPlaying(*state);
+        if (!state->captured) {
+            state->started = true;
+            Capture(*state);
         }
         Finish(*state);
         --updateDepth;
@@ -520,6 +525,14 @@ void TweenManager::Update(double deltaTime)
     ++updateDepth;
     // Tweens started by callbacks below join on the next Update.
     const std::size_t count = tweens.size();
+    // Take-overs first: a tween that began during this step stops an older one of its kind even
+    // when that one would have ended later in the same step.
+    for (std::size_t index = 0; index < count; ++index) {
+        TweenState& state = *tweens[index];
+        if (!state.dead && !state.started && state.startTime <= time) {
+            StartPlaying(state);
+        }
+    }
     for (std::size_t index = 0; index < count; ++index) {
         Advance(*tweens[index]);
     }
@@ -529,11 +542,13 @@ void TweenManager::Update(double deltaTime)
 
 void TweenManager::Advance(TweenState& state)
 {
-    if (state.dead || time < state.startTime) {
+    if (state.dead || !state.started) {
         return;
     }
-    if (!state.started) {
-        StartPlaying(state);
+    // Read here rather than at the take-over, so an older tween of the node that ended earlier
+    // in this step has put down its end value first.
+    if (!state.captured) {
+        Capture(state);
     }
     if (state.duration <= 0.0) {
         Finish(state);
@@ -576,20 +591,27 @@ void TweenManager::Advance(TweenState& state)
 void TweenManager::StartPlaying(TweenState& state)
 {
     state.started = true;
-    if (!state.target) {
+    const detail::TweenChannel channel = detail::ChannelOf(state.kind);
+    if (!state.target || channel == detail::TweenChannel::None) {
         return;
     }
-    const detail::TweenChannel channel = detail::ChannelOf(state.kind);
-    if (channel != detail::TweenChannel::None) {
-        for (const auto& other : tweens) {
-            if (other.get() != &state && !other->dead && other->started && other->target == state.target &&
-                detail::ChannelOf(other->kind) == channel) {
-                other->dead = true;
-                hasDead = true;
-            }
+    // Of two tweens of one kind on one node, the one that began earlier gives way if it would
+    // still be running when the other begins.
+    for (const auto& other : tweens) {
+        if (other.get() == &state || other->dead || !other->started || other->target != state.target ||
+            detail::ChannelOf(other->kind) != channel) {
+            continue;
+        }
+        TweenState& earlier = other->startTime <= state.startTime ? *other : state;
+        const TweenState& later = &earlier == &state ? *other : state;
+        if (earlier.EndTime() > later.startTime) {
+            earlier.dead = true;
+            hasDead = true;
+        }
+        if (state.dead) {
+            return;
         }
     }
-    Capture(state);
 }
 
 void TweenManager::Finish(TweenState& state)
