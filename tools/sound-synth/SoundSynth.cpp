@@ -357,9 +357,17 @@ double Rms(const Buf& b) {
     return b.empty() ? 0.0 : std::sqrt(e / b.size());
 }
 
-// Loudness of the audible part of a clip: mean power of the 20 ms windows that lie within
-// 20 dB of the loudest window. Short and long clips with the same body then match.
-double ActiveRms(const Buf& b) {
+// Loudness of the audible part of a clip: mean power, after a 180 Hz high pass, of the 20 ms
+// windows that lie within 20 dB of the loudest window. Short and long clips with the same
+// body then match, and a deep thump is not taken for loudness.
+double ActiveRms(const Buf& input) {
+    // weighted like hearing (and small speakers): the deep lows count for less
+    Buf b = input;
+    Svf hp;
+    for (auto& s : b) {
+        hp.Process(s, 180.0, 0.6);
+        s = static_cast<float>(hp.hp);
+    }
     const size_t w = Samples(0.02);
     std::vector<double> powers;
     for (size_t i = 0; i + 1 < b.size(); i += w) {
@@ -508,9 +516,13 @@ Buf LineVerticalHorizontal() {
 
 Buf CandyWrap() {
     Buf b = MakeBuf(0.85);
-    Add(b, Tone{.dur = 0.6, .f0 = 170, .f1 = 42, .glide = 0.13, .attack = 0.001, .hold = 0.02, .decay = 0.2, .amp = 1.0});
+    Add(b, Tone{.dur = 0.6, .f0 = 180, .f1 = 55, .glide = 0.12, .attack = 0.001, .hold = 0.02, .decay = 0.18, .amp = 0.55});
     Add(b, Noise{.dur = 0.5, .filter = Filter::LowPass, .fc0 = 6000, .fc1 = 350, .glide = 0.3, .q = 0.8, .attack = 0.001, .decay = 0.13, .amp = 0.85, .seed = 7});
-    Add(b, Tone{.at = 0.025, .dur = 0.45, .f0 = 250, .f1 = 340, .glide = 0.3, .attack = 0.004, .decay = 0.15, .amp = 0.32, .vibHz = 17, .vibDepth = 0.07});
+    // mid-range punch so the blast reads on small speakers too
+    Add(b, Noise{.dur = 0.15, .filter = Filter::BandPass, .fc0 = 1300, .fc1 = 600, .glide = 0.08, .q = 1.0, .attack = 0.001, .decay = 0.045, .amp = 0.7, .seed = 38});
+    Add(b, Tone{.dur = 0.25, .f0 = 520, .f1 = 240, .glide = 0.06, .attack = 0.001, .decay = 0.06, .amp = 0.4, .fmRatio = 1.5, .fmIndex = 2.0, .fmDecay = 0.04});
+    // jelly wobble
+    Add(b, Tone{.at = 0.025, .dur = 0.45, .f0 = 400, .f1 = 540, .glide = 0.3, .wave = Wave::Triangle, .attack = 0.004, .decay = 0.15, .amp = 0.32, .vibHz = 17, .vibDepth = 0.07});
     Add(b, Noise{.dur = 0.3, .filter = Filter::HighPass, .fc0 = 2200, .q = 0.7, .attack = 0.001, .decay = 0.12, .amp = 0.35, .crackle = 0.012, .seed = 8});
     ApplyReverb(b, 0.2, 0.8);
     return b;
@@ -523,7 +535,8 @@ Buf ColorBomb() {
     Add(b, Tone{.dur = 0.25, .f0 = 300, .f1 = 1200, .glide = 0.24, .attack = 0.18, .decay = 0.03, .amp = 0.18, .vibHz = 11, .vibDepth = 0.03});
     // blast
     const double t = 0.22;
-    Add(b, Tone{.at = t, .dur = 0.9, .f0 = 140, .f1 = 34, .glide = 0.32, .attack = 0.001, .hold = 0.03, .decay = 0.3, .amp = 1.0});
+    Add(b, Tone{.at = t, .dur = 0.9, .f0 = 160, .f1 = 50, .glide = 0.3, .attack = 0.001, .hold = 0.03, .decay = 0.28, .amp = 0.6});
+    Add(b, Noise{.at = t, .dur = 0.2, .filter = Filter::BandPass, .fc0 = 1400, .fc1 = 500, .glide = 0.12, .q = 1.0, .attack = 0.001, .decay = 0.06, .amp = 0.6, .seed = 42});
     Add(b, Noise{.at = t, .dur = 0.9, .filter = Filter::LowPass, .fc0 = 4500, .fc1 = 220, .glide = 0.55, .q = 0.8, .attack = 0.001, .decay = 0.26, .amp = 0.8, .seed = 10});
     Add(b, Tone{.at = t, .dur = 1.0, .f0 = 880, .attack = 0.003, .decay = 0.4, .amp = 0.2, .fmRatio = 1.5, .fmIndex = 4.0, .fmDecay = 0.45});
     // sparkles
@@ -543,9 +556,9 @@ Buf Swipe() {
 
 Buf Error() {
     Buf b = MakeBuf(0.35);
-    Add(b, Tone{.dur = 0.32, .f0 = 250, .f1 = 165, .glide = 0.09, .attack = 0.002, .decay = 0.09, .amp = 0.8, .fmRatio = 2.0, .fmIndex = 0.9, .fmDecay = 0.03});
-    Add(b, Tone{.dur = 0.25, .f0 = 125, .f1 = 90, .glide = 0.09, .wave = Wave::Triangle, .attack = 0.002, .decay = 0.07, .amp = 0.35});
-    Add(b, Noise{.dur = 0.02, .filter = Filter::LowPass, .fc0 = 1500, .decay = 0.005, .amp = 0.3, .seed = 12});
+    Add(b, Tone{.dur = 0.32, .f0 = 330, .f1 = 220, .glide = 0.09, .attack = 0.002, .decay = 0.09, .amp = 0.8, .fmRatio = 2.0, .fmIndex = 1.4, .fmDecay = 0.035});
+    Add(b, Tone{.dur = 0.25, .f0 = 165, .f1 = 110, .glide = 0.09, .wave = Wave::Triangle, .attack = 0.002, .decay = 0.07, .amp = 0.35});
+    Add(b, Noise{.dur = 0.03, .filter = Filter::BandPass, .fc0 = 900, .q = 1.2, .decay = 0.006, .amp = 0.35, .seed = 12});
     return b;
 }
 
@@ -671,12 +684,15 @@ Buf BuyPopButton() {
 
 Buf ChestLand() {
     Buf b = MakeBuf(0.6);
-    Add(b, Tone{.dur = 0.4, .f0 = 115, .f1 = 52, .glide = 0.09, .attack = 0.001, .hold = 0.01, .decay = 0.13, .amp = 1.0});
+    Add(b, Tone{.dur = 0.4, .f0 = 125, .f1 = 60, .glide = 0.09, .attack = 0.001, .hold = 0.01, .decay = 0.12, .amp = 0.5});
     Add(b, Noise{.dur = 0.2, .filter = Filter::LowPass, .fc0 = 1400, .fc1 = 300, .glide = 0.08, .attack = 0.001, .decay = 0.05, .amp = 0.6, .seed = 17});
+    // the wooden knock of the lid and box
+    Add(b, Tone{.dur = 0.2, .f0 = 330, .f1 = 300, .glide = 0.03, .attack = 0.001, .decay = 0.045, .amp = 0.5, .fmRatio = 2.3, .fmIndex = 2.0, .fmDecay = 0.02});
+    Add(b, Noise{.dur = 0.08, .filter = Filter::BandPass, .fc0 = 950, .q = 1.5, .attack = 0.001, .decay = 0.025, .amp = 0.5, .seed = 39});
     static constexpr std::array<double, 3> At{0.06, 0.1, 0.13};
     static constexpr std::array<double, 3> F{480, 560, 430};
     for (size_t k = 0; k < 3; ++k)
-        Add(b, Tone{.at = At[k], .dur = 0.1, .f0 = F[k], .attack = 0.001, .decay = 0.02, .amp = 0.28 - 0.06 * k, .fmRatio = 1.4, .fmIndex = 1.5, .fmDecay = 0.01});
+        Add(b, Tone{.at = At[k], .dur = 0.1, .f0 = F[k], .attack = 0.001, .decay = 0.02, .amp = 0.3 - 0.06 * k, .fmRatio = 1.4, .fmIndex = 1.5, .fmDecay = 0.01});
     ApplyReverb(b, 0.12, 0.6);
     return b;
 }
@@ -697,9 +713,10 @@ Buf ChestOpen() {
 
 Buf ChocolateExpand() {
     Buf b = MakeBuf(0.55);
-    Add(b, Tone{.dur = 0.5, .f0 = 85, .f1 = 165, .glide = 0.32, .attack = 0.03, .hold = 0.1, .decay = 0.14, .amp = 0.7, .vibHz = 9, .vibDepth = 0.06,
-                .fmRatio = 0.5, .fmIndex = 1.6, .fmDecay = 0.3});
-    Add(b, Noise{.dur = 0.5, .filter = Filter::LowPass, .fc0 = 280, .fc1 = 950, .glide = 0.3, .q = 3.0, .attack = 0.05, .hold = 0.08, .decay = 0.12, .amp = 0.45, .seed = 20});
+    Add(b, Tone{.dur = 0.5, .f0 = 110, .f1 = 190, .glide = 0.32, .wave = Wave::Saw, .attack = 0.03, .hold = 0.1, .decay = 0.14, .amp = 0.55,
+                .vibHz = 9, .vibDepth = 0.06, .lowPass = 1100, .lowPassQ = 2.0});
+    Add(b, Noise{.dur = 0.5, .filter = Filter::BandPass, .fc0 = 350, .fc1 = 1300, .glide = 0.32, .q = 5.0, .attack = 0.05, .hold = 0.08, .decay = 0.12, .amp = 0.6, .seed = 20});
+    Add(b, Tone{.at = 0.3, .dur = 0.15, .f0 = 260, .f1 = 520, .glide = 0.06, .attack = 0.003, .decay = 0.04, .amp = 0.3});
     return b;
 }
 
@@ -733,7 +750,8 @@ Buf Syrup() {
 
 Buf Chocolate() {
     Buf b = MakeBuf(0.4);
-    Add(b, Noise{.dur = 0.25, .filter = Filter::BandPass, .fc0 = 1600, .q = 0.8, .attack = 0.0005, .decay = 0.07, .amp = 1.0, .crackle = 0.06, .seed = 25});
+    Add(b, Noise{.dur = 0.25, .filter = Filter::BandPass, .fc0 = 1600, .q = 0.8, .attack = 0.0005, .decay = 0.07, .amp = 0.4, .crackle = 0.08, .seed = 25});
+    Add(b, Noise{.dur = 0.2, .filter = Filter::BandPass, .fc0 = 900, .q = 1.5, .attack = 0.0005, .decay = 0.05, .amp = 0.5, .crackle = 0.2, .seed = 43});
     Add(b, Noise{.dur = 0.08, .filter = Filter::LowPass, .fc0 = 2200, .attack = 0.0005, .decay = 0.03, .amp = 0.5, .seed = 26});
     Add(b, Tone{.dur = 0.2, .f0 = 170, .f1 = 90, .glide = 0.05, .attack = 0.001, .decay = 0.05, .amp = 0.5});
     return b;
@@ -741,17 +759,18 @@ Buf Chocolate() {
 
 Buf Marshmallow() {
     Buf b = MakeBuf(0.35);
-    Add(b, Noise{.dur = 0.3, .filter = Filter::LowPass, .fc0 = 1600, .fc1 = 380, .glide = 0.15, .q = 0.7, .attack = 0.01, .decay = 0.08, .amp = 0.9, .seed = 27});
-    Add(b, Tone{.dur = 0.3, .f0 = 190, .f1 = 120, .glide = 0.1, .attack = 0.006, .decay = 0.07, .amp = 0.6});
+    Add(b, Noise{.dur = 0.3, .filter = Filter::LowPass, .fc0 = 1800, .fc1 = 450, .glide = 0.15, .q = 0.7, .attack = 0.01, .decay = 0.08, .amp = 0.7, .seed = 27});
+    Add(b, Noise{.dur = 0.2, .filter = Filter::BandPass, .fc0 = 1000, .fc1 = 600, .glide = 0.1, .q = 0.9, .attack = 0.008, .decay = 0.05, .amp = 0.5, .seed = 41});
+    Add(b, Tone{.dur = 0.3, .f0 = 380, .f1 = 240, .glide = 0.1, .wave = Wave::Triangle, .attack = 0.006, .decay = 0.07, .amp = 0.45});
     return b;
 }
 
 Buf Licorice() {
     Buf b = MakeBuf(0.38);
     Add(b, Noise{.dur = 0.02, .filter = Filter::HighPass, .fc0 = 3000, .decay = 0.004, .amp = 0.6, .seed = 28});
-    Add(b, Tone{.dur = 0.35, .f0 = 190, .f1 = 140, .glide = 0.2, .wave = Wave::Triangle, .attack = 0.002, .decay = 0.12, .amp = 0.7,
-                .vibHz = 14, .vibDepth = 0.09, .lowPass = 1500, .lowPassQ = 1.5});
-    Add(b, Tone{.dur = 0.15, .f0 = 380, .attack = 0.002, .decay = 0.04, .amp = 0.2});
+    Add(b, Tone{.dur = 0.35, .f0 = 300, .f1 = 220, .glide = 0.2, .wave = Wave::Saw, .attack = 0.002, .decay = 0.12, .amp = 0.55,
+                .vibHz = 14, .vibDepth = 0.09, .lowPass = 1800, .lowPassQ = 2.0});
+    Add(b, Tone{.dur = 0.15, .f0 = 600, .attack = 0.002, .decay = 0.04, .amp = 0.2});
     return b;
 }
 
@@ -766,7 +785,7 @@ Buf Cupcake() {
 
 Buf Lock() {
     Buf b = MakeBuf(0.45);
-    Add(b, Noise{.dur = 0.03, .filter = Filter::BandPass, .fc0 = 4000, .q = 5.0, .decay = 0.008, .amp = 0.6, .seed = 30});
+    Add(b, Noise{.dur = 0.03, .filter = Filter::BandPass, .fc0 = 4000, .q = 5.0, .decay = 0.008, .amp = 0.3, .seed = 30});
     Add(b, Tone{.dur = 0.12, .f0 = 2100, .attack = 0.0005, .decay = 0.03, .amp = 0.35, .fmRatio = 1.41, .fmIndex = 2.0, .fmDecay = 0.02});
     Add(b, Tone{.at = 0.09, .dur = 0.2, .f0 = 190, .f1 = 120, .glide = 0.04, .attack = 0.001, .decay = 0.05, .amp = 0.6});
     Add(b, Noise{.at = 0.09, .dur = 0.08, .filter = Filter::LowPass, .fc0 = 900, .decay = 0.025, .amp = 0.5, .seed = 31});

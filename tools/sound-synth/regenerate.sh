@@ -18,12 +18,16 @@ ninja -C "$BUILD" sound-synth
 "$BUILD/tools/sound-synth/sound-synth" "$TMP"
 
 mkdir -p "$ROOT/resources/Sounds" "$ROOT/resources/Music"
-# effects: mono, quality 4; music: stereo, quality 3
+# effects: mono, quality 4; music: stereo, quality 3. The stream serial number comes from
+# the clip's name, so an unchanged clip encodes to the same bytes and leaves git alone.
+serial() { printf '%s' "$1" | cksum | cut -d' ' -f1; }
 for f in "$TMP"/Sounds/*.wav; do
-  oggenc -Q -q 4 -o "$ROOT/resources/Sounds/$(basename "$f" .wav).ogg" "$f"
+  n=$(basename "$f" .wav)
+  oggenc -Q -q 4 -s "$(serial "$n")" -o "$ROOT/resources/Sounds/$n.ogg" "$f"
 done
 for f in "$TMP"/Music/*.wav; do
-  oggenc -Q -q 3 -o "$ROOT/resources/Music/$(basename "$f" .wav).ogg" "$f"
+  n=$(basename "$f" .wav)
+  oggenc -Q -q 3 -s "$(serial "Music/$n")" -o "$ROOT/resources/Music/$n.ogg" "$f"
 done
 du -ch "$ROOT"/resources/Sounds/*.ogg | tail -1 | sed 's/total/effects total/'
 du -ch "$ROOT"/resources/Music/*.ogg | tail -1 | sed 's/total/music total/'
