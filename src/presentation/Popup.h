@@ -1,0 +1,167 @@
+#pragma once
+// Popups: dialogs opened by resource path ("Popups/WinPopup") on a scene's canvas. A popup is a
+// template (the layout file resources/Popups/<Name>.json, see docs/popup-templates.md) plus a
+// behaviour class registered under the template's class name, which finds its widgets by name.
+//
+//   class AlertPopup : public Popup {
+//       void OnCreate() override { Popup::OnCreate(); okButton = WidgetAs<AnimatedButton>("OkButton"); }
+//   };
+//   RegisterPopupClass<AlertPopup>("AlertPopup");   // once, at start-up
+//   scene.OpenPopup<AlertPopup>("Popups/AlertPopup", [](AlertPopup* popup) { ... });
+
+#include "engine/Event.h"
+#include "engine/ui/Widget.h"
+#include "presentation/NodeRef.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Cordelo::Core {
+
+class BaseScene;
+
+/// The open and close animations of a popup: named states played as tweens of the popup's scale
+/// and opacity. Every played state is recorded.
+class PopupAnimator {
+public:
+    static constexpr double OpenDuration = 0.2;  ///< "Open": scale 0.8 to 1, opacity 0 to 1
+    static constexpr double CloseDuration = 0.5; ///< "Close": scale 1 to 0.8, opacity 1 to 0
+    static constexpr float ClosedScale = 0.8f;
+
+    explicit PopupAnimator(Node& animated) : node(animated) {}
+    /// Plays "Open" or "Close"; other names are recorded and change nothing.
+    void Play(std::string_view state);
+    const std::vector<std::string>& PlayedStates() const { return played; }
+    const std::string& CurrentState() const { return current; }
+
+private:
+    Node& node;
+    std::vector<std::string> played;
+    std::string current;
+};
+
+/// Where a template widget sits in each orientation (anchored position in its parent).
+struct WidgetPlace {
+    Node* widget = nullptr;
+    Vec2 portrait;
+    Vec2 landscape;
+};
+
+/// The base of every popup class: a widget centred on the scene's canvas.
+class Popup : public Ui::Widget, public Trackable {
+public:
+    Popup();
+    ~Popup() override;
+
+    /// The scene that opened the popup; empty for a popup not opened through a scene.
+    WeakRef<BaseScene> parentScene;
+    /// The control that gets the UI focus when the popup opens or comes to the front again.
+    Node* selected = nullptr;
+    Event<> onOpen;
+    Event<> onClose;
+    /// Present when the template asks for animations.
+    std::optional<PopupAnimator> animator;
+
+    /// Creation hook: runs once the widgets exist. Overrides call the base first.
+    virtual void OnCreate();
+    /// Start hook: runs once the popup is on the stack. Fires `onOpen` and plays "Open".
+    virtual void OnStart();
+    /// Waits 0.5 seconds, then destroys the popup.
+    virtual Routine DestroyPopup();
+    /// Closes this popup: fires `onClose`, takes its own entries off its scene's stacks, plays
+    /// "Close" and destroys it 0.5 s later (at once without an animator). A second call does nothing.
+    void Close();
+    bool IsClosing() const { return closing; }
+
+    // ---- Template ------------------------------------------------------------------------
+    /// The resource path it was opened from ("Popups/WinPopup"); empty when built in code.
+    const std::string& TemplatePath() const { return templatePath; }
+    /// The template's widget of that name, or null (logged with the template's path).
+    Node* Widget(std::string_view widgetName) const;
+    template <class T>
+    T* WidgetAs(std::string_view widgetName) const
+    {
+        Node* found = Widget(widgetName);
+        T* typed = dynamic_cast<T*>(found);
+        if (found && !typed) {
+            LogWrongWidgetType(widgetName);
+        }
+        return typed;
+    }
+    /// Moves every template widget to its portrait or landscape place.
+    void ApplyOrientation(bool landscape);
+    bool IsLandscapeLayout() const { return landscapeLayout; }
+    void Update(float deltaTime) override;
+
+private:
+    friend class PopupTemplate;
+    void LogWrongWidgetType(std::string_view widgetName) const;
+
+    std::string templatePath;
+    std::vector<WidgetPlace> places;
+    bool landscapeLayout = false;
+    bool closing = false;
+    bool started = false;
+};
+
+/// A popup that only shows its template (a spinner while something loads).
+class LoadingPopup : public Popup {};
+
+// ---- Popup classes and templates ----------------------------------------------------------
+
+using PopupFactory = std::function<std::unique_ptr<Popup>()>;
+/// Binds a behaviour class to a template class name; registering a name again replaces it.
+void RegisterPopupClass(std::string className, PopupFactory factory);
+template <class T>
+void RegisterPopupClass(std::string className)
+{
+    RegisterPopupClass(std::move(className), [] { return std::unique_ptr<Popup>(std::make_unique<T>()); });
+}
+bool IsPopupClassRegistered(std::string_view className);
+
+/// One widget as the template describes it.
+struct WidgetSpec {
+    std::string name;
+    std::string type;   ///< "group", "image", "text", "button", or a registered type
+    std::string parent; ///< an earlier widget's name; empty = the popup itself
+    Vec2 portrait;      ///< anchored position in portrait
+    Vec2 landscape;     ///< anchored position in landscape
+    Vec2 size;
+    Vec2 anchor{0.5f, 0.5f}; ///< the point of the parent both corners hang from (and the pivot)
+    bool stretch = false;    ///< fills the parent instead (anchors (0,0)-(1,1))
+    float fontSize = 48.0f;
+    std::string image;
+    std::string text;
+    std::string key;    ///< localization key of `text`
+    Color color = Color::White();
+    bool active = true;
+};
+
+/// A node made for a widget of the template. The built-in types make a Ui::Widget ("group"), a
+/// Ui::Image, a Ui::Text or an AnimatedButton.
+using WidgetFactory = std::function<std::unique_ptr<Node>(const WidgetSpec&)>;
+/// Adds a widget type the templates may use; registering a type again replaces it.
+void RegisterWidgetType(std::string type, WidgetFactory factory);
+
+/// A parsed template file.
+class PopupTemplate {
+public:
+    /// Parses the text of the template at `path`; nothing (logged "<path>: <fault>") when it is broken.
+    static std::optional<PopupTemplate> Parse(std::string_view path, std::string_view text);
+    /// Makes the popup: its class, its widgets, its places; runs the creation hook. Null (logged)
+    /// when the class is not registered.
+    std::unique_ptr<Popup> Instantiate() const;
+
+    std::string path;
+    std::string className;
+    Vec2 size;
+    bool animated = true;
+    std::string selected;
+    std::vector<WidgetSpec> widgets;
+};
+
+} // namespace Cordelo::Core

@@ -1,0 +1,390 @@
+#include "presentation/BaseScene.h"
+
+#include "PresentationTestSupport.h"
+#include "engine/Log.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+#include "presentation/AnimatedButton.h"
+
+#include <string>
+#include <vector>
+
+using namespace Cordelo::Core;
+using Cordelo::Testing::PresentationTest;
+
+namespace {
+
+/// Records its hooks in order, so tests can see what ran when.
+class TestPopup : public Popup {
+public:
+    static std::vector<std::string>* journal;
+    AnimatedButton* okButton = nullptr;
+    void OnCreate() override
+    {
+        Popup::OnCreate();
+        okButton = WidgetAs<AnimatedButton>("OkButton");
+        if (journal) {
+            journal->push_back("create");
+        }
+    }
+    void OnStart() override
+    {
+        Popup::OnStart();
+        if (journal) {
+            journal->push_back("start");
+        }
+    }
+};
+std::vector<std::string>* TestPopup::journal = nullptr;
+
+constexpr const char* AnimatedTemplate = R"({
+  "class": "TestPopup",
+  "size": [600, 400],
+  "selected": "OkButton",
+  "widgets": [
+    { "name": "Frame", "type": "image", "stretch": true },
+    { "name": "Title", "type": "text", "text": "Hello", "parent": "Frame", "portrait": [0, 150], "landscape": [-200, 0] },
+    { "name": "OkButton", "type": "button", "size": [200, 80], "portrait": [0, -150], "landscape": [200, 0] }
+  ]
+})";
+
+constexpr const char* StillTemplate = R"({ "class": "TestPopup", "animated": false,
+  "widgets": [ { "name": "OkButton", "type": "button" } ] })";
+
+class BaseSceneTest : public PresentationTest {
+protected:
+    void SetUp() override
+    {
+        PresentationTest::SetUp();
+        RegisterPopupClass<TestPopup>("TestPopup");
+        Resources::SetOverlay("Popups/Animated", AnimatedTemplate);
+        Resources::SetOverlay("Popups/Still", StillTemplate);
+        scene = &loop->SceneRoot().CreateChild<BaseScene>("TestScene");
+    }
+    void TearDown() override
+    {
+        TestPopup::journal = nullptr;
+        PresentationTest::TearDown();
+    }
+
+    /// Opens a popup and runs frames until it is on the stack.
+    TestPopup* Open(const std::string& path, bool darken = true)
+    {
+        TestPopup* opened = nullptr;
+        const std::size_t before = scene->PopupCount();
+        scene->OpenPopup<TestPopup>(path, [&](TestPopup* popup) { opened = popup; }, darken);
+        for (int frame = 0; frame < 10 && scene->PopupCount() == before; ++frame) {
+            Frames(1);
+        }
+        return opened;
+    }
+
+    bool IsChildOfCanvas(const Node* node) const
+    {
+        for (const auto& child : scene->canvas->Children()) {
+            if (child.get() == node) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    BaseScene* scene = nullptr;
+};
+
+} // namespace
+
+// ---- Opening ------------------------------------------------------------------------------
+
+TEST_F(BaseSceneTest, APopupCountsAsOpenOnlyOnceItIsOnTheStack)
+{
+    std::vector<std::string> journal;
+    TestPopup::journal = &journal;
+    TestPopup* received = nullptr;
+    scene->OpenPopup<TestPopup>("Popups/Animated", [&](TestPopup* popup) {
+        received = popup;
+        journal.push_back("opened");
+        EXPECT_FALSE(scene->IsPopupOpen()) << "pushed only after the callback";
+    });
+    EXPECT_FALSE(scene->IsPopupOpen());
+    Frames(1);
+    EXPECT_FALSE(scene->IsPopupOpen()) << "still loading";
+    Frames(2);
+    ASSERT_TRUE(scene->IsPopupOpen());
+    ASSERT_NE(received, nullptr);
+    EXPECT_EQ(scene->GetCurrentPopup(), received);
+    EXPECT_EQ(received->parentScene.Get(), scene);
+    EXPECT_EQ(journal, (std::vector<std::string>{"create", "opened", "start"}));
+    // The panel lies in front of what was on the canvas, the popup in front of its panel.
+    const auto& children = scene->canvas->Children();
+    ASSERT_GE(children.size(), 2u);
+    EXPECT_EQ(children[children.size() - 2].get(), scene->PanelAt(0));
+    EXPECT_EQ(children.back().get(), received);
+    EXPECT_EQ(scene->PanelAt(0)->name, "Panel");
+    EXPECT_TRUE(scene->PanelAt(0)->raycastTarget);
+    EXPECT_EQ(received->animator->PlayedStates(), (std::vector<std::string>{"Open"}));
+    EXPECT_EQ(Ui::UiSystem::Instance().Selected(), received->okButton);
+}
+
+TEST_F(BaseSceneTest, TwoPopupsAskedForInOneFrameBothLandInOrder)
+{
+    std::vector<Popup*> order;
+    scene->OpenPopup<TestPopup>("Popups/Animated", [&](TestPopup* popup) { order.push_back(popup); });
+    scene->OpenPopup<TestPopup>("Popups/Still", [&](TestPopup* popup) { order.push_back(popup); });
+    Frames(5);
+    ASSERT_EQ(scene->PopupCount(), 2u);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(scene->PopupAt(0), order[0]);
+    EXPECT_EQ(scene->PopupAt(1), order[1]);
+}
+
+TEST_F(BaseSceneTest, TheCallbackGetsNullWhenThePopupIsNotOfTheAskedClass)
+{
+    RegisterPopupClass<LoadingPopup>("LoadingPopup");
+    Resources::SetOverlay("Popups/LoadingPopup", R"({ "widgets": [] })");
+    bool called = false;
+    TestPopup* received = reinterpret_cast<TestPopup*>(1);
+    scene->OpenPopup<TestPopup>("Popups/LoadingPopup", [&](TestPopup* popup) {
+        called = true;
+        received = popup;
+    });
+    Frames(5);
+    EXPECT_TRUE(called);
+    EXPECT_EQ(received, nullptr);
+    ASSERT_TRUE(scene->IsPopupOpen());
+    EXPECT_NE(dynamic_cast<LoadingPopup*>(scene->GetCurrentPopup()), nullptr) << "class named after the file";
+}
+
+TEST_F(BaseSceneTest, ADelayHoldsThePopupBackThatLong)
+{
+    scene->OpenPopup<TestPopup>("Popups/Still", {}, true, 1.0);
+    loop->AdvanceBy(0.9);
+    EXPECT_FALSE(scene->IsPopupOpen());
+    loop->AdvanceBy(0.2);
+    EXPECT_TRUE(scene->IsPopupOpen());
+}
+
+TEST_F(BaseSceneTest, BrokenTemplatesAreLoggedWithTheirPathAndOpenNothing)
+{
+    struct Case {
+        const char* name;
+        const char* text; // null: no file at all
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"missing", nullptr, "Popups/Broken: no popup template"},
+        {"not JSON", "{ nope", "Popups/Broken: not valid JSON"},
+        {"not an object", "[1, 2]", "Popups/Broken: the file must hold one JSON object"},
+        {"unknown class", R"({ "class": "NoSuchPopup" })", "Popups/Broken: no popup class is registered under \"NoSuchPopup\""},
+        {"unknown widget type", R"({ "class": "TestPopup", "widgets": [ { "name": "A", "type": "wheel" } ] })",
+         "unknown type \"wheel\""},
+        {"widget without a name", R"({ "class": "TestPopup", "widgets": [ { "type": "image" } ] })", "has no \"name\""},
+        {"two widgets of one name",
+         R"({ "class": "TestPopup", "widgets": [ { "name": "A" }, { "name": "A" } ] })", "two widgets are named \"A\""},
+        {"parent not yet made",
+         R"({ "class": "TestPopup", "widgets": [ { "name": "A", "parent": "B" }, { "name": "B" } ] })",
+         "names the parent \"B\""},
+        {"bad position", R"({ "class": "TestPopup", "widgets": [ { "name": "A", "portrait": [1] } ] })",
+         "widget 0: \"portrait\" must be two numbers"},
+        {"bad colour", R"({ "class": "TestPopup", "widgets": [ { "name": "A", "color": "red" } ] })",
+         "\"color\" must be"},
+        {"selected names nothing", R"({ "class": "TestPopup", "selected": "Gone" })", "\"selected\" names no widget"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Resources::ClearOverlays();
+        if (test.text) {
+            Resources::SetOverlay("Popups/Broken", test.text);
+        }
+        const std::size_t childrenBefore = scene->canvas->Children().size();
+        ScopedLogCapture log;
+        scene->OpenPopup<TestPopup>("Popups/Broken");
+        Frames(5);
+        EXPECT_TRUE(log.Contains(test.logged));
+        EXPECT_FALSE(scene->IsPopupOpen());
+        EXPECT_EQ(scene->canvas->Children().size(), childrenBefore) << "no panel left behind";
+    }
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+TEST_F(BaseSceneTest, ClosingThePopupsInReverseOrderHandsTheFocusBack)
+{
+    auto& sceneButton = scene->canvas->CreateChild<AnimatedButton>("Play");
+    scene->firstSelected = &sceneButton;
+    TestPopup* first = Open("Popups/Animated");
+    TestPopup* second = Open("Popups/Animated");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(scene->GetCurrentPopup(), second);
+    EXPECT_EQ(Ui::UiSystem::Instance().Selected(), second->okButton);
+
+    scene->CloseCurrentPopup();
+    EXPECT_EQ(scene->GetCurrentPopup(), first);
+    EXPECT_EQ(Ui::UiSystem::Instance().Selected(), first->okButton);
+
+    scene->CloseCurrentPopup();
+    EXPECT_FALSE(scene->IsPopupOpen());
+    EXPECT_EQ(Ui::UiSystem::Instance().Selected(), &sceneButton);
+}
+
+TEST_F(BaseSceneTest, APopupClosingBehindTheFrontOneTakesOnlyItsOwnEntriesAndPanel)
+{
+    TestPopup* back = Open("Popups/Still");
+    TestPopup* front = Open("Popups/Still");
+    ASSERT_TRUE(back && front);
+    PopupPanel* backPanel = scene->PanelAt(0);
+    PopupPanel* frontPanel = scene->PanelAt(1);
+    const WeakRef<PopupPanel> backPanelRef(backPanel);
+    const WeakRef<PopupPanel> frontPanelRef(frontPanel);
+    Ui::UiSystem::Instance().Select(front->okButton);
+
+    back->Close();
+    ASSERT_EQ(scene->PopupCount(), 1u);
+    EXPECT_EQ(scene->GetCurrentPopup(), front);
+    EXPECT_EQ(scene->PanelAt(0), frontPanel);
+    EXPECT_EQ(Ui::UiSystem::Instance().Selected(), front->okButton) << "the front popup keeps the focus";
+    loop->AdvanceBy(0.3);
+    EXPECT_FALSE(backPanelRef) << "the closed popup's panel faded and went";
+    ASSERT_TRUE(frontPanelRef);
+    EXPECT_GT(frontPanel->Alpha(), 0.8f) << "the front popup's panel stays dark";
+
+    front->Close();
+    EXPECT_FALSE(scene->IsPopupOpen());
+    loop->AdvanceBy(0.3);
+    EXPECT_FALSE(frontPanelRef) << "and its own panel goes when it closes later";
+}
+
+TEST_F(BaseSceneTest, ClosingTwiceTakesNoSecondEntry)
+{
+    TestPopup* back = Open("Popups/Still");
+    TestPopup* front = Open("Popups/Still");
+    int closeEvents = 0;
+    front->onClose.Add([&] { ++closeEvents; });
+    front->Close();
+    front->Close();
+    scene->ClosePopup(*front);
+    EXPECT_EQ(closeEvents, 1);
+    ASSERT_EQ(scene->PopupCount(), 1u);
+    EXPECT_EQ(scene->GetCurrentPopup(), back);
+}
+
+TEST_F(BaseSceneTest, AnAnimatedPopupPlaysCloseAndGoesHalfASecondLater)
+{
+    TestPopup* popup = Open("Popups/Animated");
+    const WeakRef<Popup> reference(popup);
+    loop->AdvanceBy(PopupAnimator::OpenDuration);
+    EXPECT_FLOAT_EQ(popup->localScale.x, 1.0f);
+    EXPECT_FLOAT_EQ(popup->opacity, 1.0f);
+
+    popup->Close();
+    EXPECT_EQ(popup->animator->CurrentState(), "Close");
+    loop->AdvanceBy(0.49);
+    ASSERT_TRUE(reference) << "still animating";
+    EXPECT_LT(popup->opacity, 1.0f);
+    loop->AdvanceBy(0.02);
+    EXPECT_FALSE(reference);
+}
+
+TEST_F(BaseSceneTest, APopupWithoutAnimatorGoesAtTheEndOfTheFrame)
+{
+    TestPopup* popup = Open("Popups/Still");
+    const WeakRef<Popup> reference(popup);
+    EXPECT_FALSE(popup->animator.has_value());
+    popup->Close();
+    EXPECT_TRUE(reference);
+    Frames(1);
+    EXPECT_FALSE(reference);
+}
+
+TEST_F(BaseSceneTest, ClosingWithNothingOpenIsLoggedAndHarmless)
+{
+    ScopedLogCapture log;
+    scene->CloseCurrentPopup();
+    scene->ClosePopup();
+    EXPECT_TRUE(log.Contains("none open"));
+    EXPECT_FALSE(scene->IsPopupOpen());
+}
+
+// ---- Panel fades --------------------------------------------------------------------------
+
+TEST_F(BaseSceneTest, TheDarkPanelRestsJustUnderItsTarget)
+{
+    Open("Popups/Still");
+    PopupPanel* panel = scene->PanelAt(0);
+    std::vector<float> written;
+    for (int frame = 0; frame < 30; ++frame) {
+        written.push_back(panel->Alpha());
+        Frames(1);
+    }
+    const float rest = panel->Alpha();
+    // Below the target by less than a float step can round to it; it never goes above.
+    EXPECT_LE(rest, BaseScene::PanelAlpha);
+    // The last write came with f at most one frame's step below 1.
+    const float step = float(Frame / BaseScene::PanelFadeTime);
+    EXPECT_GE(rest, BaseScene::PanelAlpha * (1.0f - step) - 1e-4f);
+    for (std::size_t index = 1; index < written.size(); ++index) {
+        EXPECT_GE(written[index], written[index - 1]) << "rises steadily, frame " << index;
+    }
+    EXPECT_EQ(written.back(), rest) << "no write after the fade ended";
+}
+
+TEST_F(BaseSceneTest, APanelThatDoesNotDarkenStaysClearAndStillGoesOnClose)
+{
+    TestPopup* popup = Open("Popups/Still", false);
+    PopupPanel* panel = scene->PanelAt(0);
+    const WeakRef<PopupPanel> reference(panel);
+    Frames(20);
+    EXPECT_EQ(panel->Alpha(), 0.0f);
+    EXPECT_TRUE(panel->raycastTarget) << "it still catches the pointer";
+    popup->Close();
+    loop->AdvanceBy(0.1);
+    ASSERT_TRUE(reference);
+    EXPECT_EQ(panel->Alpha(), 0.0f);
+    loop->AdvanceBy(0.15);
+    EXPECT_FALSE(reference);
+}
+
+TEST_F(BaseSceneTest, ClosingDuringTheFadeInFadesOutWithoutTheFadeInFightingBack)
+{
+    TestPopup* popup = Open("Popups/Still");
+    PopupPanel* panel = scene->PanelAt(0);
+    Frames(3);
+    const float reached = panel->Alpha();
+    popup->Close();
+    float previous = reached;
+    for (int frame = 0; frame < 10; ++frame) {
+        Frames(1);
+        if (!scene->canvas->Find("Panel")) {
+            break;
+        }
+        EXPECT_LE(panel->Alpha(), previous) << "frame " << frame;
+        previous = panel->Alpha();
+    }
+}
+
+// ---- Orientation --------------------------------------------------------------------------
+
+TEST_F(BaseSceneTest, WidgetsTakeTheirPlaceForTheOrientation)
+{
+    TestPopup* popup = Open("Popups/Animated");
+    auto* title = dynamic_cast<Ui::Widget*>(popup->Find("Title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->anchoredPosition, Vec2(0.0f, 150.0f));
+    Window().Resize({1920, 1080});
+    Frames(1);
+    EXPECT_EQ(title->anchoredPosition, Vec2(-200.0f, 0.0f));
+    EXPECT_TRUE(popup->IsLandscapeLayout());
+    Window().Resize({1080, 1080});
+    Frames(1);
+    EXPECT_EQ(title->anchoredPosition, Vec2(0.0f, 150.0f)) << "a square screen is portrait";
+}
+
+TEST_F(BaseSceneTest, AMissingWidgetIsLoggedWithTheTemplatePath)
+{
+    TestPopup* popup = Open("Popups/Still");
+    ScopedLogCapture log;
+    EXPECT_EQ(popup->Widget("Nothing"), nullptr);
+    EXPECT_TRUE(log.Contains("Popups/Still: no widget named \"Nothing\""));
+    EXPECT_EQ(popup->WidgetAs<Ui::Text>("OkButton"), nullptr);
+    EXPECT_TRUE(log.Contains("not of the type"));
+}

@@ -1,0 +1,51 @@
+#pragma once
+// A fresh headless world for each presentation test: devices, preference store, resources, UI
+// focus and a game loop driven on virtual time.
+
+#include "engine/GameLoop.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/ui/UiSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace Cordelo::Testing {
+
+class PresentationTest : public ::testing::Test {
+protected:
+    static constexpr double Frame = 1.0 / 60.0;
+
+    void SetUp() override
+    {
+        Core::Platform::ResetToHeadless({1080, 1920});
+        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
+        Core::Resources::ClearOverlays();
+        Core::Ui::UiSystem::Instance().Reset();
+        loop = std::make_unique<Core::GameLoop>();
+    }
+
+    void TearDown() override
+    {
+        loop.reset();
+        Core::Ui::UiSystem::Instance().Reset();
+        Core::Resources::ClearOverlays();
+    }
+
+    /// Runs `count` frames of 1/60 s.
+    void Frames(int count)
+    {
+        for (int index = 0; index < count; ++index) {
+            loop->Step(Frame);
+        }
+    }
+
+    Core::HeadlessAudio& Audio() { return dynamic_cast<Core::HeadlessAudio&>(Core::Platform::Audio()); }
+    Core::HeadlessWindow& Window() { return dynamic_cast<Core::HeadlessWindow&>(Core::Platform::Window()); }
+
+    std::unique_ptr<Core::GameLoop> loop;
+};
+
+} // namespace Cordelo::Testing
