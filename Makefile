@@ -5,6 +5,12 @@ JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/debug
 WERROR := $(if $(CI),ON,OFF)
+# CLANG=1 builds with clang++ (into separate folders), as the browser toolchain would compile it.
+ifeq ($(CLANG),1)
+RELEASE_DIR := build/clang-release
+TEST_DIR := build/clang-debug
+COMPILER_FLAGS := -DJELLOMIX_CLANG=ON
+endif
 
 .PHONY: run test bench setup release debug clean
 
@@ -12,11 +18,11 @@ setup:
 	@tools/setup.sh
 
 release: setup
-	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DJELLOMIX_WERROR=$(WERROR) > /dev/null
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DJELLOMIX_WERROR=$(WERROR) $(COMPILER_FLAGS) > /dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 debug: setup
-	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJELLOMIX_SANITIZE=ON -DJELLOMIX_WERROR=$(WERROR) > /dev/null
+	@cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DJELLOMIX_SANITIZE=ON -DJELLOMIX_WERROR=$(WERROR) $(COMPILER_FLAGS) > /dev/null
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 
 run: release

@@ -124,9 +124,17 @@ void Node::SetActive(bool active)
         return;
     }
     const bool parentActive = !parent || parent->IsActiveInHierarchy();
-    activeSelf = active;
-    if (parentActive) {
-        PropagateActivation(active);
+    // The hooks see the node active: set the flag before enabling, clear it after disabling.
+    if (active) {
+        activeSelf = true;
+        if (parentActive) {
+            PropagateActivation(true);
+        }
+    } else {
+        if (parentActive) {
+            PropagateActivation(false);
+        }
+        activeSelf = false;
     }
 }
 

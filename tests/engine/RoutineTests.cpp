@@ -1,4 +1,6 @@
+#include "engine/AsyncLoad.h"
 #include "engine/GameLoop.h"
+#include "engine/Resources.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
 
@@ -321,4 +323,27 @@ TEST(Node, ClearingTheSceneFromItsOwnRoutineIsSafe)
     loop.Step(0.1);
     EXPECT_EQ(loop.SceneRoot().Find("Old"), nullptr);
     EXPECT_EQ(loop.Routines().RunningCount(), 0u);
+}
+
+TEST(AsyncLoad, ReadsOneResourcePerFrameInOrderAndReportsMissingOnes)
+{
+    GameLoop loop;
+    Node& owner = loop.SceneRoot().CreateChild<Node>();
+    Resources::SetOverlay("Test/A", "alpha");
+    Resources::SetOverlay("Test/B", "beta");
+    std::vector<std::string> seen;
+    LoadProgress progress;
+    owner.StartRoutine(LoadTextsAsync(
+        {"Test/A", "Test/Missing", "Test/B"},
+        [&](const std::string& path, std::optional<std::string> text) { seen.push_back(path + "=" + text.value_or("-")); },
+        &progress));
+    EXPECT_EQ(seen.size(), 1u); // the first one arrives at once, the rest one per frame
+    loop.Step(0.016);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(progress.done);
+    EXPECT_TRUE(loop.RunUntilIdle());
+    EXPECT_EQ(seen, (std::vector<std::string>{"Test/A=alpha", "Test/Missing=-", "Test/B=beta"}));
+    EXPECT_TRUE(progress.done);
+    EXPECT_FLOAT_EQ(progress.Fraction(), 1.0f);
+    Resources::ClearOverlays();
 }
