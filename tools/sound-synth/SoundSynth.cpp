@@ -410,9 +410,9 @@ float SoftLimit(float x, float ceiling) {
     return x < 0 ? -shaped : shaped;
 }
 
-constexpr double EffectTargetDb = -15.0;   // active RMS of every effect
-constexpr double EffectCeilingDb = -1.0;   // sample peak ceiling of every effect
-constexpr double MusicTargetDb = -21.0;    // RMS of the music loops, below the effects
+constexpr double EffectTargetDb = -16.0;   // active RMS of every effect
+constexpr double EffectCeilingDb = -2.0;   // sample peak ceiling of every effect (room for the encoder's overshoot)
+constexpr double MusicTargetDb = -22.0;    // RMS of the music loops, below the effects
 constexpr double MusicCeilingDb = -3.0;
 
 struct Level {
@@ -420,14 +420,14 @@ struct Level {
 };
 
 // Scales to the loudness target; transients that would pass the ceiling are softly limited,
-// but the gain never pushes a peak more than 3 dB past the ceiling.
+// but the gain never pushes a peak more than 4 dB past the ceiling.
 Level Normalise(Buf& b, double targetDb, double ceilingDb, bool active, bool loops) {
     if (!loops) DcBlock(b);  // a loop keeps its exact wrap instead
     const double loud = active ? ActiveRms(b) : Rms(b);
     const double ceiling = FromDb(ceilingDb);
     double gain = FromDb(targetDb) / std::max(loud, 1e-9);
     const double peak = Peak(b);
-    gain = std::min(gain, ceiling * 1.4 / std::max(peak, 1e-9));
+    gain = std::min(gain, ceiling * 1.6 / std::max(peak, 1e-9));
     for (auto& s : b) s = SoftLimit(static_cast<float>(s * gain), static_cast<float>(ceiling));
     return {Db(gain), Db(active ? ActiveRms(b) : Rms(b)), Db(Rms(b)), Db(Peak(b))};
 }
@@ -509,7 +509,7 @@ Buf LineVerticalHorizontal() {
                 .fmRatio = 0.5, .fmIndex = 2.5, .fmDecay = 0.25});
     Add(b, Noise{.dur = 0.5, .filter = Filter::BandPass, .fc0 = 700, .fc1 = 6500, .glide = 0.14, .q = 1.4, .attack = 0.012, .decay = 0.16, .amp = 0.7, .seed = 5});
     Add(b, Tone{.dur = 0.3, .f0 = 120, .f1 = 48, .glide = 0.1, .attack = 0.001, .decay = 0.1, .amp = 0.75});
-    Add(b, Noise{.dur = 0.02, .filter = Filter::HighPass, .fc0 = 2500, .decay = 0.004, .amp = 0.5, .seed = 6});
+    Add(b, Noise{.dur = 0.02, .filter = Filter::BandPass, .fc0 = 2500, .decay = 0.004, .amp = 0.35, .seed = 6});
     ApplyReverb(b, 0.22, 0.8);
     return b;
 }
