@@ -5,10 +5,13 @@
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Platform.h"
+#include "engine/PlatformLoop.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/WallClock.h"
+#include "engine/scenes/PlaceholderScenes.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "presentation/SceneRegistry.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,16 +33,35 @@ struct Options {
     std::string dataDir;
     ScreenSize size{540, 960};
     double headlessSeconds = 5.0;
+    std::string scene = "HomeScene";
+    std::string screenshot;
+    double settleSeconds = 3.0;
+    bool listScenes = false;
 };
 
 const char* const Usage =
     "Usage: jellomix [options]\n"
     "  --headless         run without a window or sound card on the virtual clock\n"
+    "  --scene NAME       the scene to open (default HomeScene; --list-scenes shows them)\n"
     "  --size WxH         window (or headless screen) size in pixels, e.g. 1080x1920\n"
+    "  --screenshot FILE  headless: render the first settled frame to a PNG and exit\n"
+    "  --settle S         headless: at most S virtual seconds to wait for the scene to settle\n"
+    "                     before the screenshot (default 3)\n"
     "  --seed N           seed of the random generator, so a game can be replayed\n"
     "  --data-dir DIR     folder for the player's progress and the log file\n"
-    "  --seconds S        headless only: how much virtual time to run (default 5)\n"
+    "  --seconds S        headless without --screenshot: virtual time to run (default 5)\n"
+    "  --list-scenes      print the names of the scenes and exit\n"
     "  --help             show this text\n";
+
+std::optional<double> ParseSeconds(const std::string& text)
+{
+    char* end = nullptr;
+    const double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(seconds >= 0.0) || seconds > 86400.0) {
+        return std::nullopt;
+    }
+    return seconds;
+}
 
 std::optional<ScreenSize> ParseSize(const std::string& text)
 {
@@ -96,16 +118,31 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                 return std::nullopt;
             }
             options.dataDir = *text;
-        } else if (argument == "--seconds") {
+        } else if (argument == "--seconds" || argument == "--settle") {
             auto text = value();
-            if (!text) {
+            auto seconds = text ? ParseSeconds(*text) : std::nullopt;
+            if (!seconds) {
+                std::fprintf(stderr, "jellomix: %s wants a number of seconds between 0 and 86400\n", argument.c_str());
                 return std::nullopt;
             }
-            options.headlessSeconds = std::atof(text->c_str());
+            (argument == "--seconds" ? options.headlessSeconds : options.settleSeconds) = *seconds;
+        } else if (argument == "--scene" || argument == "--screenshot") {
+            auto text = value();
+            if (!text || text->empty()) {
+                std::fprintf(stderr, "jellomix: %s wants a value\n", argument.c_str());
+                return std::nullopt;
+            }
+            (argument == "--scene" ? options.scene : options.screenshot) = *text;
+        } else if (argument == "--list-scenes") {
+            options.listScenes = true;
         } else {
             std::fprintf(stderr, "jellomix: unknown option \"%s\"\n%s", argument.c_str(), Usage);
             return std::nullopt;
         }
+    }
+    if (!options.screenshot.empty() && !options.headless) {
+        // A screenshot is always taken offscreen, so it looks the same on every machine.
+        options.headless = true;
     }
     return options;
 }
@@ -117,23 +154,71 @@ bool HasDisplay()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-constexpr Color BackgroundColor = Color::FromHex(0xF7B6D2);
-
-void DrawFrame()
+void RegisterScenes()
 {
-    RenderDevice& renderer = Platform::Renderer();
-    renderer.BeginFrame(BackgroundColor);
-    renderer.EndFrame();
+    // The home screen is a stand-in until the real one registers under the same name.
+    if (!SceneRegistry::IsRegistered("HomeScene")) {
+        SceneRegistry::Register("HomeScene", BuildPlaceholderHomeScene);
+    }
+}
+
+/// Runs frames without drawing until nothing waits for a frame or a time any more (the scene's
+/// opening fades are over) or `limit` virtual seconds have passed.
+void Settle(GameLoop& loop, double limit)
+{
+    auto draw = std::move(loop.onDraw);
+    loop.onDraw = nullptr;
+    const double end = loop.Time() + limit;
+    while (loop.Time() < end) {
+        const std::optional<double> next = loop.NextEventTime();
+        if (!next || *next > end) {
+            break;
+        }
+        loop.Step(std::max(loop.frameStep, *next - loop.Time()));
+    }
+    loop.onDraw = std::move(draw);
 }
 
 int RunHeadless(const Options& options)
 {
     Platform::ResetToHeadless(options.size);
-    GameLoop loop;
-    loop.onDraw = DrawFrame;
-    loop.AdvanceBy(options.headlessSeconds);
-    Log::Info("Headless run ended after " + std::to_string(loop.Frame()) + " frames");
-    return 0;
+    const bool screenshot = !options.screenshot.empty();
+    if (screenshot) {
+        Sdl::InitializeMedia();
+        auto renderer = Sdl::CreateOffscreenRenderer(options.size);
+        if (!renderer) {
+            std::fprintf(stderr, "jellomix: cannot render offscreen at %dx%d (see the log)\n", options.size.width,
+                         options.size.height);
+            return 1;
+        }
+        Platform::SetRenderer(std::move(renderer));
+    }
+    int code = 0;
+    {
+        GameLoop loop;
+        ConnectLoopToPlatform(loop);
+        loop.Step(0.0);
+        if (!SceneRegistry::Load(options.scene)) {
+            std::fprintf(stderr, "jellomix: the scene \"%s\" cannot be opened (see the log)\n", options.scene.c_str());
+            code = 1;
+        } else if (screenshot) {
+            Settle(loop, options.settleSeconds);
+            loop.Step(loop.frameStep);
+            if (!Platform::Renderer().SaveScreenshot(options.screenshot)) {
+                code = 1;
+            } else {
+                Log::Info("Screenshot of " + options.scene + " written to " + options.screenshot);
+            }
+        } else {
+            loop.AdvanceBy(options.headlessSeconds);
+            Log::Info("Headless run ended after " + std::to_string(loop.Frame()) + " frames");
+        }
+    }
+    Platform::ResetToHeadless();
+    if (screenshot) {
+        Sdl::Shutdown();
+    }
+    return code;
 }
 
 int RunWindowed(const Options& options)
@@ -147,6 +232,7 @@ int RunWindowed(const Options& options)
         std::fprintf(stderr, "jellomix: cannot start the video system: %s\n", fault->c_str());
         return 2;
     }
+    Sdl::InitializeMedia();
     Sdl::WindowOptions windowOptions;
     windowOptions.logicalSize = options.size;
     if (!Sdl::InstallDevices(windowOptions)) {
@@ -159,10 +245,7 @@ int RunWindowed(const Options& options)
         GameLoop loop;
         bool running = true;
         bool focused = true;
-        std::vector<InputEvent> events;
-        loop.onInput = [&] {
-            events.clear();
-            Platform::Input().Poll(events);
+        ConnectLoopToPlatform(loop, [&](std::vector<InputEvent>& events) {
             for (const InputEvent& event : events) {
                 if (event.type == InputEventType::Quit) {
                     running = false;
@@ -172,8 +255,13 @@ int RunWindowed(const Options& options)
                     focused = true;
                 }
             }
-        };
-        loop.onDraw = DrawFrame;
+        });
+        loop.Step(0.0);
+        if (!SceneRegistry::Load(options.scene)) {
+            std::fprintf(stderr, "jellomix: the scene \"%s\" cannot be opened (see the log)\n", options.scene.c_str());
+            running = false;
+            exitCode = 1;
+        }
         double last = Sdl::SecondsSinceStart();
         while (running) {
             const double now = Sdl::SecondsSinceStart();
@@ -202,6 +290,13 @@ int main(int argc, char** argv)
     }
     if (options->help) {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    RegisterScenes();
+    if (options->listScenes) {
+        for (const std::string& name : SceneRegistry::Names()) {
+            std::printf("%s\n", name.c_str());
+        }
         return 0;
     }
     if (!options->dataDir.empty()) {

@@ -13,6 +13,7 @@ struct Devices {
     std::unique_ptr<RenderDevice> renderer = std::make_unique<RecordingRenderer>();
     std::unique_ptr<AudioDevice> audio = std::make_unique<HeadlessAudio>();
     std::unique_ptr<InputDevice> input = std::make_unique<ScriptedInput>();
+    std::vector<InputEvent> frameEvents;
 };
 
 Devices& TheDevices()
@@ -92,6 +93,15 @@ void Platform::SetRenderer(std::unique_ptr<RenderDevice> device) { TheDevices().
 void Platform::SetAudio(std::unique_ptr<AudioDevice> device) { TheDevices().audio = std::move(device); }
 void Platform::SetInput(std::unique_ptr<InputDevice> device) { TheDevices().input = std::move(device); }
 
+void Platform::PollInput()
+{
+    Devices& devices = TheDevices();
+    devices.frameEvents.clear();
+    devices.input->Poll(devices.frameEvents);
+}
+
+std::vector<InputEvent>& Platform::FrameEvents() { return TheDevices().frameEvents; }
+
 void Platform::ResetToHeadless(ScreenSize size)
 {
     Devices& devices = TheDevices();
@@ -99,6 +109,7 @@ void Platform::ResetToHeadless(ScreenSize size)
     devices.renderer = std::make_unique<RecordingRenderer>();
     devices.audio = std::make_unique<HeadlessAudio>();
     devices.input = std::make_unique<ScriptedInput>();
+    devices.frameEvents.clear();
 }
 
 } // namespace Cordelo::Core

@@ -32,13 +32,86 @@ public:
 
 // ---- Rendering ----------------------------------------------------------------------------
 
-/// One textured quad, in screen pixels after the camera has been applied.
+/// What one draw command paints.
+enum class DrawKind : std::uint8_t {
+    Image,    ///< the whole image over the quad (a flat rectangle in `tint` when `image` is empty)
+    Sliced,   ///< nine-slice: corners keep their size, edges and middle stretch
+    Filled,   ///< part of the image, by `fillMethod` and `fillAmount`
+    Text,     ///< `text` laid out inside the quad
+    Gradient, ///< a flat vertical gradient from `tint` (top) to `tint2` (bottom)
+};
+
+enum class FillMethod : std::uint8_t { Horizontal, Vertical, Radial360 };
+
+enum class HorizontalAlign : std::uint8_t { Left, Center, Right };
+enum class VerticalAlign : std::uint8_t { Top, Middle, Bottom };
+
+/// Distances from the four edges, as fractions of the whole (0..1).
+struct Insets {
+    float left = 0.0f;
+    float bottom = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    bool operator==(const Insets&) const = default;
+    bool IsZero() const { return left == 0.0f && bottom == 0.0f && right == 0.0f && top == 0.0f; }
+};
+
+/// An axis-aligned rectangle in screen pixels (y down).
+struct PixelRect {
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+    bool operator==(const PixelRect&) const = default;
+    bool Contains(Vec2 point) const
+    {
+        return point.x >= x && point.y >= y && point.x < x + width && point.y < y + height;
+    }
+    bool IsEmpty() const { return width <= 0.0f || height <= 0.0f; }
+};
+
+/// How a text command looks; sizes are in screen pixels (the scene renderer applies the canvas scale).
+struct TextLook {
+    std::string font = "Display"; ///< font role in the font registry ("Display", "Text")
+    float pixelSize = 32.0f;
+    HorizontalAlign horizontal = HorizontalAlign::Center;
+    VerticalAlign vertical = VerticalAlign::Middle;
+    bool wrap = true;                   ///< break lines at the quad's width
+    Color outlineColor = Color::Clear(); ///< drawn when its alpha and outlinePixels are above 0
+    float outlinePixels = 0.0f;
+    Color shadowColor = Color::Clear();  ///< drawn when its alpha is above 0
+    Vec2 shadowOffsetPixels{0.0f, 0.0f}; ///< screen pixels, y down
+    bool operator==(const TextLook&) const = default;
+};
+
+/// One textured quad, in screen pixels after the camera (or canvas) has been applied. Devices
+/// draw commands in the order they arrive; the scene renderer has already sorted them.
 struct DrawCommand {
+    DrawKind kind = DrawKind::Image;
     std::string image;   ///< resource path; empty draws a flat rectangle in `tint`
-    Affine transform;    ///< maps the unit quad [0,1]x[0,1] to screen pixels
-    Vec2 pixelSize;      ///< on-screen size, so vector art is rasterised sharp at that size
+    /// Maps the unit quad to screen pixels: u to the right, v downwards, (0,0) the image's top left.
+    Affine transform;
+    Vec2 pixelSize;      ///< size to rasterise vector art at, so it is sharp at its drawn size
     Color tint = Color::White();
+    Color tint2 = Color::White(); ///< Gradient: the bottom colour
     int drawOrder = 0;
+
+    // Sliced: the border as a fraction of the image (uv) and of the quad (quad).
+    Insets sliceUv;
+    Insets sliceQuad;
+    // Filled
+    FillMethod fillMethod = FillMethod::Horizontal;
+    /// Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
+    /// Radial360: 0 bottom, 1 right, 2 top, 3 left.
+    int fillOrigin = 0;
+    float fillAmount = 1.0f;
+    bool fillClockwise = true;
+    // Text
+    std::string text;    ///< UTF-8
+    TextLook textLook;
+    // Clipping (scroll views): nothing outside `clip` is drawn when `clipped`.
+    bool clipped = false;
+    PixelRect clip;
 };
 
 class RenderDevice {
@@ -127,9 +200,11 @@ struct InputEvent {
     InputEventType type = InputEventType::Quit;
     Vec2 position;      ///< pointer position in screen pixels
     Vec2 wheel;         ///< wheel steps
-    int key = 0;        ///< key code (engine/Keys.h) or controller button / axis index
+    int key = 0;        ///< Key (engine/Keys.h), or ControllerButton / ControllerAxis
     float axisValue = 0.0f; ///< -1..1 for axes
     int device = 0;     ///< controller instance
+    /// Set by the UI when a widget took the event, so the board and other readers skip it.
+    bool handledByUi = false;
 };
 
 class InputDevice {
@@ -164,6 +239,10 @@ public:
     static void SetRenderer(std::unique_ptr<RenderDevice> device);
     static void SetAudio(std::unique_ptr<AudioDevice> device);
     static void SetInput(std::unique_ptr<InputDevice> device);
+    /// Reads the input device into this frame's event list (the frame loop's input phase calls it).
+    static void PollInput();
+    /// The events of the current frame, in arrival order; readers honour `handledByUi`.
+    static std::vector<InputEvent>& FrameEvents();
     /// Back to fresh headless devices (tests call it between cases).
     static void ResetToHeadless(ScreenSize size = {1080, 1920});
 };
@@ -173,7 +252,8 @@ class HeadlessWindow final : public WindowDevice {
 public:
     explicit HeadlessWindow(ScreenSize screen) : size(screen) {}
     ScreenSize Size() const override { return size; }
-    bool HasFocus() const override { return true; }
+    bool HasFocus() const override { return focused; }
+    void SetFocus(bool focus) { focused = focus; }
     void SetFullscreen(bool on) override { fullscreen = on; }
     bool IsFullscreen() const override { return fullscreen; }
     void Resize(ScreenSize screen) { size = screen; }
@@ -181,6 +261,7 @@ public:
 private:
     ScreenSize size;
     bool fullscreen = false;
+    bool focused = true;
 };
 
 /// Keeps the draw commands of the last frame so tests can read what would be drawn.

@@ -1,12 +1,22 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include "engine/Keys.h"
 #include "engine/Log.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
 
 #include <vector>
 
 namespace Cordelo::Core::Sdl {
+
+// Controller buttons and axes are passed through by number: the engine's order is SDL's.
+static_assert(int(SDL_CONTROLLER_BUTTON_A) == ButtonA && int(SDL_CONTROLLER_BUTTON_START) == ButtonStart &&
+              int(SDL_CONTROLLER_BUTTON_DPAD_UP) == ButtonDpadUp && int(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) == ButtonDpadRight);
+static_assert(int(SDL_CONTROLLER_AXIS_LEFTX) == AxisLeftX && int(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) == AxisTriggerRight);
 
 namespace {
 
@@ -36,54 +46,6 @@ public:
 
 private:
     SDL_Window* window;
-};
-
-class SdlRenderer final : public RenderDevice {
-public:
-    explicit SdlRenderer(SDL_Renderer* handle) : renderer(handle) {}
-    ~SdlRenderer() override
-    {
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-    }
-    void BeginFrame(Color clear) override
-    {
-        SDL_SetRenderDrawColor(renderer, Uint8(clear.r * 255), Uint8(clear.g * 255), Uint8(clear.b * 255), 255);
-        SDL_RenderClear(renderer);
-    }
-    void Draw(const DrawCommand& command) override
-    {
-        // Flat rectangles only for now; textured sprites come with the full renderer.
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, Uint8(command.tint.r * 255), Uint8(command.tint.g * 255),
-                               Uint8(command.tint.b * 255), Uint8(command.tint.a * 255));
-        const Vec2 origin = command.transform.Apply({0, 0});
-        SDL_FRect rect{origin.x, origin.y, command.pixelSize.x, command.pixelSize.y};
-        SDL_RenderFillRectF(renderer, &rect);
-    }
-    void EndFrame() override { SDL_RenderPresent(renderer); }
-    bool SaveScreenshot(const std::string& path) override
-    {
-        int width = 0;
-        int height = 0;
-        SDL_GetRendererOutputSize(renderer, &width, &height);
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!surface) {
-            Log::Error("Screenshot " + path + ": " + SDL_GetError());
-            return false;
-        }
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
-        const bool saved = SDL_SaveBMP(surface, path.c_str()) == 0;
-        if (!saved) {
-            Log::Error("Screenshot " + path + ": " + SDL_GetError());
-        }
-        SDL_FreeSurface(surface);
-        return saved;
-    }
-
-private:
-    SDL_Renderer* renderer;
 };
 
 class SdlInput final : public InputDevice {
@@ -134,6 +96,9 @@ private:
         case SDL_MOUSEWHEEL:
             out.type = InputEventType::Wheel;
             out.wheel = {event.wheel.preciseX, event.wheel.preciseY};
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+                out.wheel = out.wheel * -1.0f;
+            }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -160,7 +125,7 @@ private:
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             out.type = event.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
-            out.key = event.key.keysym.sym;
+            out.key = TranslateKey(event.key.keysym.sym);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
                 window.SetFullscreen(!window.IsFullscreen());
             }
@@ -227,9 +192,66 @@ std::optional<std::string> InitializeVideo()
     return std::nullopt;
 }
 
+bool InitializeMedia()
+{
+    IMG_Init(IMG_INIT_PNG);
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Error(std::string("Fonts: cannot start the font library (") + TTF_GetError() + "); texts are not drawn");
+        return false;
+    }
+    return true;
+}
+
 void Shutdown()
 {
+    if (TTF_WasInit() > 0) {
+        TTF_Quit();
+    }
+    IMG_Quit();
     SDL_Quit();
+}
+
+int TranslateKey(int sdlKey)
+{
+    // Printable keys and the few control keys below 128 are the same codes in both.
+    if (sdlKey >= 0 && sdlKey < 128) {
+        return sdlKey >= 'A' && sdlKey <= 'Z' ? sdlKey - 'A' + 'a' : sdlKey;
+    }
+    switch (sdlKey) {
+    case SDLK_UP: return KeyUp;
+    case SDLK_DOWN: return KeyDown;
+    case SDLK_LEFT: return KeyLeft;
+    case SDLK_RIGHT: return KeyRight;
+    case SDLK_PAGEUP: return KeyPageUp;
+    case SDLK_PAGEDOWN: return KeyPageDown;
+    case SDLK_HOME: return KeyHome;
+    case SDLK_END: return KeyEnd;
+    case SDLK_KP_ENTER: return KeyEnter;
+    case SDLK_AC_BACK: return KeyEscape; // the phone's back button
+    default: break;
+    }
+    if (sdlKey >= SDLK_F1 && sdlKey <= SDLK_F12) {
+        return KeyF1 + (sdlKey - SDLK_F1);
+    }
+    return KeyUnknown;
+}
+
+std::unique_ptr<RenderDevice> CreateOffscreenRenderer(ScreenSize size)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        Log::Error(std::string("Offscreen renderer: cannot make a ") + std::to_string(size.width) + "x" +
+                   std::to_string(size.height) + " image (" + SDL_GetError() + ")");
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error(std::string("Offscreen renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return std::make_unique<SdlRenderer>(renderer, surface);
 }
 
 bool InstallDevices(const WindowOptions& options)
@@ -241,6 +263,7 @@ bool InstallDevices(const WindowOptions& options)
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
@@ -255,6 +278,9 @@ bool InstallDevices(const WindowOptions& options)
     Platform::SetInput(std::move(input));
     Platform::SetRenderer(std::make_unique<SdlRenderer>(renderer));
     Platform::SetWindow(std::move(windowDevice));
+    if (auto audio = SdlAudio::Open()) {
+        Platform::SetAudio(std::move(audio));
+    }
     return true;
 }
 

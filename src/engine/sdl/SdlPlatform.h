@@ -17,11 +17,22 @@ struct WindowOptions {
 
 /// Why SDL could not start, or nothing when it did.
 std::optional<std::string> InitializeVideo();
+/// Starts the image and font libraries (no window needed); false (logged) when fonts cannot start,
+/// in which case texts are not drawn.
+bool InitializeMedia();
 void Shutdown();
 
-/// Creates the window, renderer and input devices and installs them in Platform.
-/// Returns false (with the reason logged) when no window can be opened.
+/// Creates the window, renderer, input and audio devices and installs them in Platform. A missing
+/// sound card leaves the headless audio in place. Returns false (with the reason logged) when no
+/// window can be opened.
 bool InstallDevices(const WindowOptions& options);
+
+/// A software renderer drawing into an offscreen image of this size, for screenshots without a
+/// window (no video system needed). Null (logged) when it cannot be made.
+std::unique_ptr<RenderDevice> CreateOffscreenRenderer(ScreenSize size);
+
+/// The engine key code of an SDL key code.
+int TranslateKey(int sdlKey);
 
 /// Milliseconds since start, for the real-time driver only (game code uses the loop's clock).
 double SecondsSinceStart();

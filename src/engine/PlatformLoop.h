@@ -1,0 +1,18 @@
+#pragma once
+// Connects a frame loop to the platform's devices: the input phase reads the input device and lets
+// the UI take what it wants, the draw phase renders the scene onto the renderer.
+
+#include "engine/Platform.h"
+
+#include <functional>
+#include <vector>
+
+namespace Cordelo::Core {
+
+class GameLoop;
+
+/// Sets loop.onInput and loop.onDraw. `afterInput` (optional) sees this frame's events after the
+/// UI marked its own (the app uses it for quitting and focus).
+void ConnectLoopToPlatform(GameLoop& loop, std::function<void(std::vector<InputEvent>&)> afterInput = {});
+
+} // namespace Cordelo::Core

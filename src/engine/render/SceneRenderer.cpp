@@ -1,0 +1,205 @@
+#include "engine/render/SceneRenderer.h"
+
+#include "engine/GameLoop.h"
+#include "engine/Node.h"
+#include "engine/render/Drawable.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/ImageInfo.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Cordelo::Core {
+
+// ---- Draw context -------------------------------------------------------------------------
+
+DrawCommand DrawContext::Quad(Vec2 min, Vec2 size) const
+{
+    // The unit quad's v runs down the image, local y runs up: v = 0 is the rectangle's top edge.
+    const Affine local{size.x, 0.0f, 0.0f, -size.y, min.x, min.y + size.y};
+    DrawCommand command;
+    command.transform = toScreen * local;
+    const float width = std::sqrt(command.transform.a * command.transform.a + command.transform.b * command.transform.b);
+    const float height = std::sqrt(command.transform.c * command.transform.c + command.transform.d * command.transform.d);
+    command.pixelSize = {width, height};
+    return command;
+}
+
+void DrawContext::Add(DrawCommand command) const
+{
+    if (!sink) {
+        return;
+    }
+    command.tint.a *= opacity;
+    command.tint2.a *= opacity;
+    command.textLook.outlineColor.a *= opacity;
+    command.textLook.shadowColor.a *= opacity;
+    if (command.tint.a <= 0.0f && (command.kind != DrawKind::Gradient || command.tint2.a <= 0.0f)) {
+        return;
+    }
+    if (clipped) {
+        if (command.clipped) {
+            command.clip = Intersect(command.clip, clip);
+        } else {
+            command.clipped = true;
+            command.clip = clip;
+        }
+        if (command.clip.IsEmpty() || Intersect(BoundsOfUnitQuad(command.transform), command.clip).IsEmpty()) {
+            return;
+        }
+    }
+    sink->push_back(std::move(command));
+}
+
+Vec2 DrawContext::PixelScale() const
+{
+    return {std::sqrt(toScreen.a * toScreen.a + toScreen.b * toScreen.b),
+            std::sqrt(toScreen.c * toScreen.c + toScreen.d * toScreen.d)};
+}
+
+// ---- Scene walk ---------------------------------------------------------------------------
+
+namespace {
+
+struct Keyed {
+    int layer;
+    int drawOrder;
+    std::size_t sequence;
+    std::size_t command;
+};
+
+struct Walker {
+    ScreenSize screen;
+    std::vector<DrawCommand> commands;
+    std::vector<Keyed> keys;
+    std::size_t sequence = 0;
+
+    void Emit(int layer, int drawOrder, const auto& addCommands)
+    {
+        const std::size_t before = commands.size();
+        addCommands();
+        for (std::size_t index = before; index < commands.size(); ++index) {
+            keys.push_back({layer, drawOrder, sequence++, index});
+        }
+    }
+
+    void Visit(const Node& node, const Affine& parentToScreen, float parentOpacity, int layer, bool inLayer,
+               bool clipped, PixelRect clip, float pixelsPerUnit)
+    {
+        if (!node.IsActiveSelf() || node.IsDestroyPending()) {
+            return;
+        }
+        DrawContext context;
+        context.screen = screen;
+        context.opacity = parentOpacity * node.opacity;
+        context.clipped = clipped;
+        context.clip = clip;
+        context.pixelsPerUnit = pixelsPerUnit;
+        context.sink = &commands;
+        const auto* drawable = dynamic_cast<const Drawable*>(&node);
+        Affine layerToScreen;
+        int newLayer = 0;
+        if (drawable && drawable->BeginsScreenLayer(screen, layerToScreen, newLayer)) {
+            context.toScreen = layerToScreen;
+            layer = newLayer;
+            inLayer = true;
+            context.pixelsPerUnit = 1.0f;
+            context.clipped = false;
+        } else {
+            context.toScreen = parentToScreen * node.LocalTransform();
+        }
+        if (context.opacity <= 0.0f) {
+            return;
+        }
+        // Inside a canvas the tree order alone decides what is in front.
+        const int drawOrder = inLayer ? 0 : node.drawOrder;
+        Emit(layer, drawOrder, [&] {
+            if (drawable) {
+                drawable->Draw(context);
+            } else {
+                EmitSprite(node, context);
+            }
+        });
+        PixelRect childClip = context.clip;
+        bool childClipped = context.clipped;
+        PixelRect ownClip;
+        if (drawable && drawable->ClipsChildren(context, ownClip)) {
+            childClip = childClipped ? Intersect(childClip, ownClip) : ownClip;
+            childClipped = true;
+        }
+        for (const auto& child : node.Children()) {
+            Visit(*child, context.toScreen, context.opacity, layer, inLayer, childClipped, childClip, context.pixelsPerUnit);
+        }
+    }
+
+    static void EmitSprite(const Node& node, const DrawContext& context)
+    {
+        const Sprite& sprite = node.sprite;
+        if (!sprite.visible || sprite.image.empty()) {
+            return;
+        }
+        Vec2 size = sprite.size;
+        if (size.x <= 0.0f || size.y <= 0.0f) {
+            const auto natural = ImageNaturalSize(sprite.image);
+            if (!natural) {
+                return;
+            }
+            size = *natural / context.pixelsPerUnit;
+        }
+        const Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
+        DrawCommand command = context.Quad(min, size);
+        command.image = sprite.image;
+        command.tint = sprite.tint;
+        command.drawOrder = node.drawOrder;
+        context.Add(std::move(command));
+    }
+};
+
+} // namespace
+
+void SceneRenderer::Collect(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
+                            std::vector<DrawCommand>& commands)
+{
+    Walker walker;
+    walker.screen = screen;
+    const Affine worldToScreen = camera.WorldToScreen(screen);
+    for (const Node* root : roots) {
+        if (root) {
+            walker.Visit(*root, worldToScreen, 1.0f, 0, false, false, {}, 100.0f);
+        }
+    }
+    std::stable_sort(walker.keys.begin(), walker.keys.end(), [](const Keyed& first, const Keyed& second) {
+        if (first.layer != second.layer) {
+            return first.layer < second.layer;
+        }
+        if (first.drawOrder != second.drawOrder) {
+            return first.drawOrder < second.drawOrder;
+        }
+        return first.sequence < second.sequence;
+    });
+    commands.clear();
+    commands.reserve(walker.keys.size());
+    for (const Keyed& key : walker.keys) {
+        commands.push_back(std::move(walker.commands[key.command]));
+    }
+}
+
+void SceneRenderer::DrawFrame(GameLoop& loop, RenderDevice& device, ScreenSize screen)
+{
+    // Kept between frames so a steady scene does not allocate.
+    static std::vector<DrawCommand> commands;
+    const Camera& camera = Camera::Main();
+    Collect({&loop.SceneRoot(), &loop.PersistentRoot()}, camera, screen, commands);
+    device.BeginFrame(camera.background);
+    for (const DrawCommand& command : commands) {
+        device.Draw(command);
+    }
+    device.EndFrame();
+}
+
+void SceneRenderer::DrawFrame(GameLoop& loop)
+{
+    DrawFrame(loop, Platform::Renderer(), Platform::Window().Size());
+}
+
+} // namespace Cordelo::Core

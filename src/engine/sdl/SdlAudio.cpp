@@ -1,0 +1,129 @@
+#include "engine/sdl/SdlAudio.h"
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+
+namespace Cordelo::Core::Sdl {
+
+std::unique_ptr<SdlAudio> SdlAudio::Open(int effectChannels)
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + "); the game stays silent");
+        return nullptr;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Log::Warning(std::string("Audio: cannot open the sound card (") + Mix_GetError() + "); the game stays silent");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    Mix_AllocateChannels(effectChannels);
+    return std::unique_ptr<SdlAudio>(new SdlAudio());
+}
+
+SdlAudio::~SdlAudio()
+{
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music) {
+        Mix_FreeMusic(music);
+    }
+    for (auto& entry : clips) {
+        if (entry.second) {
+            Mix_FreeChunk(entry.second);
+        }
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::Clip(std::string_view name)
+{
+    if (auto found = clips.find(name); found != clips.end()) {
+        return found->second;
+    }
+    Mix_Chunk* chunk = nullptr;
+    const std::string path = "Sounds/" + std::string(name);
+    if (const auto file = Resources::Resolve(path)) {
+        chunk = Mix_LoadWAV(file->string().c_str());
+        if (!chunk) {
+            Log::Warning("Audio: " + file->string() + ": " + Mix_GetError() + "; the effect stays silent");
+        }
+    }
+    clips.emplace(std::string(name), chunk);
+    return chunk;
+}
+
+int SdlAudio::PlayEffect(std::string_view name, bool loop)
+{
+    if (effectsMuted) {
+        return -1;
+    }
+    Mix_Chunk* chunk = Clip(name);
+    if (!chunk) {
+        return -1;
+    }
+    // All channels busy: the new effect is dropped rather than cutting one that plays.
+    return Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+}
+
+void SdlAudio::StopEffect(int channel)
+{
+    if (channel >= 0) {
+        Mix_HaltChannel(channel);
+    }
+}
+
+void SdlAudio::StopAllEffects()
+{
+    Mix_HaltChannel(-1);
+}
+
+void SdlAudio::PlayMusic(std::string_view name, bool loop)
+{
+    if (name == musicName && music && Mix_PlayingMusic()) {
+        return; // the same track keeps playing instead of starting over
+    }
+    Mix_HaltMusic();
+    if (music) {
+        Mix_FreeMusic(music);
+        music = nullptr;
+    }
+    musicName = std::string(name);
+    const auto file = Resources::Resolve("Music/" + musicName);
+    if (!file) {
+        return;
+    }
+    music = Mix_LoadMUS(file->string().c_str());
+    if (!music) {
+        Log::Warning("Audio: " + file->string() + ": " + Mix_GetError() + "; no music plays");
+        return;
+    }
+    Mix_VolumeMusic(musicMuted ? 0 : MIX_MAX_VOLUME);
+    Mix_PlayMusic(music, loop ? -1 : 1);
+}
+
+void SdlAudio::StopMusic()
+{
+    Mix_HaltMusic();
+    musicName.clear();
+}
+
+void SdlAudio::SetEffectsMuted(bool muted)
+{
+    effectsMuted = muted;
+    if (muted) {
+        Mix_HaltChannel(-1);
+    }
+}
+
+void SdlAudio::SetMusicMuted(bool muted)
+{
+    // Muting keeps the track running, so unmuting resumes where the music is now.
+    musicMuted = muted;
+    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+} // namespace Cordelo::Core::Sdl

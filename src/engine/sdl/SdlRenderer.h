@@ -1,0 +1,69 @@
+#pragma once
+// The renderer over an SDL_Renderer: images rasterised at the size they are drawn (SVG through
+// SDL2_image at a bucketed pixel size, PNG as they are), cached per image and size and dropped when
+// unused; quads, nine-slices, fills and gradients through SDL_RenderGeometry; texts through
+// TextRenderer. Works on a window's renderer and on an offscreen software one.
+
+#include "engine/Platform.h"
+#include "engine/render/Geometry.h"
+#include "engine/sdl/SdlText.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Cordelo::Core::Sdl {
+
+/// The raster size an image drawn at `pixels` is made at: rounded up to steps of about 12%, so a
+/// resize or a scale animation reuses a handful of textures instead of making one per frame.
+int BucketPixelSize(float pixels);
+
+class SdlRenderer final : public RenderDevice {
+public:
+    /// Draws with `renderer` (owned). `target` is the offscreen surface the renderer draws into, if
+    /// any (owned too).
+    SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void BeginFrame(Color clearColor) override;
+    void Draw(const DrawCommand& command) override;
+    void EndFrame() override;
+    bool SaveScreenshot(const std::string& path) override;
+
+    SDL_Renderer* Handle() const { return renderer; }
+    std::size_t CachedImageCount() const { return images.size(); }
+    std::size_t CachedTextCount() const { return texts->CachedCount(); }
+
+private:
+    struct Texture {
+        SDL_Texture* texture = nullptr; ///< null: the image could not be made (logged once)
+        std::uint64_t lastUsed = 0;
+    };
+    SDL_Texture* ImageTexture(const std::string& image, Vec2 pixelSize);
+    SDL_Surface* LoadSurface(const std::string& image, int width, int height);
+    void DrawMesh(SDL_Texture* texture);
+    void DrawText(const DrawCommand& command);
+    void ApplyClip(const DrawCommand& command);
+
+    SDL_Renderer* renderer;
+    SDL_Surface* target;
+    std::unique_ptr<TextRenderer> texts;
+    enum class Source { Missing, Vector, Raster };
+    Source SourceOf(const std::string& image);
+    std::unordered_map<std::string, Source> sources;
+    std::unordered_map<std::string, Texture> images;
+    std::unordered_map<std::string, bool> brokenImages;
+    Mesh mesh;
+    std::vector<SDL_Vertex> vertices;
+    std::uint64_t frame = 0;
+    bool clipOn = false;
+    PixelRect currentClip;
+};
+
+} // namespace Cordelo::Core::Sdl

@@ -1,0 +1,320 @@
+#include "engine/sdl/SdlText.h"
+
+#include "engine/Log.h"
+#include "engine/render/FontRegistry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Cordelo::Core::Sdl {
+
+namespace {
+
+/// Decodes one UTF-8 character at `index` and moves past it; broken bytes read as U+FFFD.
+std::uint32_t NextCodepoint(const std::string& text, std::size_t& index)
+{
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned char lead = byte(index);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || index + std::size_t(length) > text.size()) {
+        ++index;
+        return 0xFFFD;
+    }
+    std::uint32_t codepoint = length == 1 ? lead : lead & (0xFF >> (length + 1));
+    for (int offset = 1; offset < length; ++offset) {
+        const unsigned char next = byte(index + std::size_t(offset));
+        if ((next & 0xC0) != 0x80) {
+            ++index;
+            return 0xFFFD;
+        }
+        codepoint = (codepoint << 6) | (next & 0x3F);
+    }
+    index += std::size_t(length);
+    return codepoint;
+}
+
+bool IsWide(std::uint32_t codepoint)
+{
+    // Han, kana, CJK punctuation and full-width forms: a line may break before any of them.
+    return (codepoint >= 0x3000 && codepoint <= 0x9FFF) || (codepoint >= 0xF900 && codepoint <= 0xFAFF) ||
+           (codepoint >= 0xFF00 && codepoint <= 0xFFEF);
+}
+
+bool NoBreakBefore(std::uint32_t codepoint)
+{
+    // Closing punctuation stays on the line of the character before it.
+    return codepoint == 0x3001 || codepoint == 0x3002 || codepoint == 0xFF01 || codepoint == 0xFF1F ||
+           codepoint == 0xFF0C || codepoint == 0x300D || codepoint == 0x30FC;
+}
+
+int MeasureRun(TTF_Font* font, const std::string& text)
+{
+    int width = 0;
+    int height = 0;
+    if (!text.empty() && TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) {
+        return 0;
+    }
+    return width;
+}
+
+} // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer* target) : renderer(target) {}
+
+TextRenderer::~TextRenderer()
+{
+    for (auto& entry : cache) {
+        SDL_DestroyTexture(entry.second.fill);
+        if (entry.second.outline) {
+            SDL_DestroyTexture(entry.second.outline);
+        }
+    }
+    for (auto& entry : fonts) {
+        TTF_CloseFont(entry.second);
+    }
+}
+
+TTF_Font* TextRenderer::OpenFont(const std::string& file, int pixelSize, int outline)
+{
+    const std::string key = file + "|" + std::to_string(pixelSize) + "|" + std::to_string(outline);
+    if (auto found = fonts.find(key); found != fonts.end()) {
+        return found->second;
+    }
+    if (brokenFonts.count(file)) {
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+    if (!font) {
+        Log::Error("Font " + file + ": " + TTF_GetError() + "; the next font of the chain is used");
+        brokenFonts[file] = true;
+        return nullptr;
+    }
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
+    }
+    fonts.emplace(key, font);
+    return font;
+}
+
+std::vector<TTF_Font*> TextRenderer::FontsFor(const std::string& role, int pixelSize, int outline)
+{
+    std::vector<TTF_Font*> chain;
+    for (const auto& file : FontRegistry::Chain(role)) {
+        chain.push_back(OpenFont(file.string(), pixelSize, outline));
+    }
+    return chain;
+}
+
+std::vector<TextRenderer::Line> TextRenderer::Layout(const std::string& text, const std::vector<TTF_Font*>& chain,
+                                                     const std::vector<TTF_Font*>& outlineChain, int wrapWidth)
+{
+    // Pieces are the units a line may break between: a word with its trailing spaces, or one wide
+    // character. Each piece is made of runs of one font.
+    struct Piece {
+        std::vector<Run> runs;
+        int width = 0;
+        int trailingSpace = 0;
+        bool newline = false;
+    };
+    std::vector<Piece> pieces(1);
+    auto fontIndexFor = [&](std::uint32_t codepoint) {
+        for (std::size_t index = 0; index < chain.size(); ++index) {
+            if (chain[index] && TTF_GlyphIsProvided32(chain[index], codepoint)) {
+                return int(index);
+            }
+        }
+        // Nobody has it: the first font draws its "missing" box.
+        for (std::size_t index = 0; index < chain.size(); ++index) {
+            if (chain[index]) {
+                return int(index);
+            }
+        }
+        return -1;
+    };
+    auto append = [&](Piece& piece, int fontIndex, const std::string& bytes) {
+        if (piece.runs.empty() || piece.runs.back().font != chain[std::size_t(fontIndex)]) {
+            piece.runs.push_back({chain[std::size_t(fontIndex)], outlineChain.empty() ? nullptr : outlineChain[std::size_t(fontIndex)], {}});
+        }
+        piece.runs.back().text += bytes;
+    };
+    bool lastWasSpace = false;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const std::size_t start = index;
+        const std::uint32_t codepoint = NextCodepoint(text, index);
+        const std::string bytes = text.substr(start, index - start);
+        if (codepoint == '\n') {
+            pieces.back().newline = true;
+            pieces.emplace_back();
+            lastWasSpace = false;
+            continue;
+        }
+        const int fontIndex = fontIndexFor(codepoint);
+        if (fontIndex < 0) {
+            continue;
+        }
+        const bool space = codepoint == ' ';
+        // A new piece starts after spaces, and before and after a wide character.
+        if ((lastWasSpace && !space) || (IsWide(codepoint) && !NoBreakBefore(codepoint) && !pieces.back().runs.empty())) {
+            pieces.emplace_back();
+        }
+        append(pieces.back(), fontIndex, bytes);
+        lastWasSpace = space || IsWide(codepoint);
+    }
+    for (Piece& piece : pieces) {
+        for (const Run& run : piece.runs) {
+            piece.width += MeasureRun(run.font, run.text);
+        }
+        if (!piece.runs.empty()) {
+            const std::string& last = piece.runs.back().text;
+            std::size_t spaces = 0;
+            while (spaces < last.size() && last[last.size() - 1 - spaces] == ' ') {
+                ++spaces;
+            }
+            if (spaces > 0) {
+                piece.trailingSpace = MeasureRun(piece.runs.back().font, std::string(spaces, ' '));
+            }
+        }
+    }
+    std::vector<Line> lines(1);
+    int trailing = 0;
+    for (Piece& piece : pieces) {
+        Line& line = lines.back();
+        const bool fits = wrapWidth <= 0 || line.runs.empty() || line.width - trailing + piece.width - piece.trailingSpace <= wrapWidth;
+        if (!fits) {
+            line.width -= trailing;
+            lines.emplace_back();
+        }
+        Line& target = lines.back();
+        for (Run& run : piece.runs) {
+            if (!target.runs.empty() && target.runs.back().font == run.font) {
+                target.runs.back().text += run.text;
+            } else {
+                target.runs.push_back(run);
+            }
+        }
+        target.width += piece.width;
+        trailing = piece.trailingSpace;
+        if (piece.newline) {
+            target.width -= trailing;
+            trailing = 0;
+            lines.emplace_back();
+        }
+    }
+    lines.back().width -= trailing;
+    return lines;
+}
+
+SDL_Surface* TextRenderer::RenderLines(const std::vector<Line>& lines, const TextLook& look, int outline, bool outlinePass,
+                                       int boxWidth, int lineHeight, int ascent)
+{
+    const int height = lineHeight * int(lines.size()) + outline * 2;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, boxWidth, std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        return nullptr;
+    }
+    SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 255, 255, 255, 0));
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const Line& line = lines[row];
+        int x = outline;
+        const int spare = boxWidth - outline * 2 - line.width;
+        if (look.horizontal == HorizontalAlign::Center) {
+            x += spare / 2;
+        } else if (look.horizontal == HorizontalAlign::Right) {
+            x += spare;
+        }
+        const int baseline = outline + int(row) * lineHeight + ascent;
+        for (const Run& run : line.runs) {
+            TTF_Font* font = outlinePass ? run.outlineFont : run.font;
+            const int advance = MeasureRun(run.font, run.text);
+            if (font && !run.text.empty()) {
+                if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), white)) {
+                    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+                    // Fonts of a chain differ in ascent: line them up on one baseline. An outline
+                    // surface grows by the outline on every side.
+                    const int shift = outlinePass ? outline : 0;
+                    SDL_Rect place{x - shift, baseline - TTF_FontAscent(run.font) - shift, glyphs->w, glyphs->h};
+                    SDL_BlitSurface(glyphs, nullptr, surface, &place);
+                    SDL_FreeSurface(glyphs);
+                }
+            }
+            x += advance;
+        }
+    }
+    return surface;
+}
+
+const TextImage* TextRenderer::Get(const std::string& text, const TextLook& look, int wrapWidth, std::uint64_t frame)
+{
+    const int pixelSize = std::max(1, int(std::lround(look.pixelSize)));
+    const int outline = look.outlineColor.a > 0.0f ? std::max(0, int(std::lround(look.outlinePixels))) : 0;
+    const int wrap = look.wrap ? std::max(0, wrapWidth - outline * 2) : 0;
+    const std::string key = look.font + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(outline) + '\x1f' +
+                            std::to_string(wrap) + '\x1f' + char('0' + int(look.horizontal)) + '\x1f' + text;
+    if (auto found = cache.find(key); found != cache.end()) {
+        found->second.lastUsed = frame;
+        return found->second.fill ? &found->second : nullptr;
+    }
+    TextImage image;
+    image.lastUsed = frame;
+    const std::vector<TTF_Font*> chain = FontsFor(look.font, pixelSize, 0);
+    const std::vector<TTF_Font*> outlineChain = outline > 0 ? FontsFor(look.font, pixelSize, outline) : std::vector<TTF_Font*>{};
+    TTF_Font* primary = nullptr;
+    for (TTF_Font* font : chain) {
+        if (font) {
+            primary = font;
+            break;
+        }
+    }
+    if (primary && !text.empty()) {
+        const std::vector<Line> lines = Layout(text, chain, outlineChain, wrap);
+        int widest = 0;
+        for (const Line& line : lines) {
+            widest = std::max(widest, line.width);
+        }
+        const int lineHeight = TTF_FontLineSkip(primary);
+        const int ascent = TTF_FontAscent(primary);
+        const int boxWidth = std::max(1, widest + outline * 2);
+        SDL_Surface* fill = RenderLines(lines, look, outline, false, boxWidth, lineHeight, ascent);
+        SDL_Surface* outlined = outline > 0 ? RenderLines(lines, look, outline, true, boxWidth, lineHeight, ascent) : nullptr;
+        if (fill) {
+            image.width = fill->w;
+            image.height = fill->h;
+            image.fill = SDL_CreateTextureFromSurface(renderer, fill);
+            SDL_FreeSurface(fill);
+        }
+        if (outlined) {
+            image.outline = SDL_CreateTextureFromSurface(renderer, outlined);
+            SDL_FreeSurface(outlined);
+        }
+        if (image.fill) {
+            SDL_SetTextureBlendMode(image.fill, SDL_BLENDMODE_BLEND);
+        }
+        if (image.outline) {
+            SDL_SetTextureBlendMode(image.outline, SDL_BLENDMODE_BLEND);
+        }
+    }
+    auto& stored = cache[key] = image;
+    return stored.fill ? &stored : nullptr;
+}
+
+void TextRenderer::Evict(std::uint64_t frame, std::uint64_t frames)
+{
+    for (auto entry = cache.begin(); entry != cache.end();) {
+        if (frame - entry->second.lastUsed > frames) {
+            if (entry->second.fill) {
+                SDL_DestroyTexture(entry->second.fill);
+            }
+            if (entry->second.outline) {
+                SDL_DestroyTexture(entry->second.outline);
+            }
+            entry = cache.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+} // namespace Cordelo::Core::Sdl

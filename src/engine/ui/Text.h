@@ -1,0 +1,40 @@
+#pragma once
+// A UTF-8 text inside the widget's rect, with alignment, wrapping, colour, and an outline or a drop
+// shadow. Sizes are canvas units, so the text follows the canvas scale.
+
+#include "engine/ui/Widget.h"
+
+namespace Cordelo::Core::Ui {
+
+class Text : public Widget {
+public:
+    explicit Text(std::string name = {}, std::string content = {});
+
+    std::string text;
+    /// Font role in the font registry: "Display" for titles and buttons, "Text" for body text.
+    std::string font = "Display";
+    float fontSize = 48.0f;
+    Color color = Color::White();
+    HorizontalAlign horizontal = HorizontalAlign::Center;
+    VerticalAlign vertical = VerticalAlign::Middle;
+    bool wrap = true;
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0.0f;
+    Color shadowColor = Color::Clear();
+    Vec2 shadowOffset{0.0f, 0.0f}; ///< canvas units, y up
+
+    void SetOutline(Color outline, float width)
+    {
+        outlineColor = outline;
+        outlineWidth = width;
+    }
+    void SetShadow(Color shadow, Vec2 offset)
+    {
+        shadowColor = shadow;
+        shadowOffset = offset;
+    }
+
+    void Draw(const DrawContext& context) const override;
+};
+
+} // namespace Cordelo::Core::Ui

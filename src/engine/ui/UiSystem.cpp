@@ -1,0 +1,371 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/GameLoop.h"
+#include "engine/Keys.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Cordelo::Core::Ui {
+
+namespace {
+
+void CollectCanvases(Node& node, std::vector<Canvas*>& canvases)
+{
+    if (!node.IsActiveSelf() || node.IsDestroyPending()) {
+        return;
+    }
+    if (auto* canvas = dynamic_cast<Canvas*>(&node)) {
+        canvases.push_back(canvas);
+        return; // a canvas inside a canvas is part of it
+    }
+    for (const auto& child : node.Children()) {
+        CollectCanvases(*child, canvases);
+    }
+}
+
+/// The front-most target under the point in this subtree: later children are in front of earlier
+/// ones and of their parent.
+Widget* HitInSubtree(Node& node, Vec2 screenPoint)
+{
+    if (!node.IsActiveSelf() || node.IsDestroyPending()) {
+        return nullptr;
+    }
+    auto* widget = dynamic_cast<Widget*>(&node);
+    if (widget && widget->clipChildren && !widget->ScreenRect().Contains(screenPoint)) {
+        return nullptr;
+    }
+    const auto& children = node.Children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        if (Widget* hit = HitInSubtree(**child, screenPoint)) {
+            return hit;
+        }
+    }
+    if (widget && widget->raycastTarget && widget->HitTest(widget->ScreenToLocal(screenPoint))) {
+        return widget;
+    }
+    return nullptr;
+}
+
+Widget* NearestHandler(Widget* widget, bool click)
+{
+    for (Node* node = widget; node; node = node->Parent()) {
+        if (auto* candidate = dynamic_cast<Widget*>(node)) {
+            if (click ? candidate->HandlesClick() : candidate->HandlesDrag()) {
+                return candidate;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool IsNavigationKey(int key)
+{
+    return key == KeyUp || key == KeyDown || key == KeyLeft || key == KeyRight || key == KeyTab || key == KeyEnter ||
+           key == KeySpace;
+}
+
+} // namespace
+
+UiSystem& UiSystem::Instance()
+{
+    static UiSystem system;
+    return system;
+}
+
+void UiSystem::Forget(Widget& widget)
+{
+    UiSystem& system = Instance();
+    if (system.pressed == &widget) {
+        system.pressed = nullptr;
+    }
+    if (system.dragCandidate == &widget) {
+        system.dragCandidate = nullptr;
+        system.dragging = false;
+    }
+    if (static_cast<Widget*>(system.selected) == &widget) {
+        system.selected = nullptr;
+    }
+    if (static_cast<Widget*>(system.firstSelected) == &widget) {
+        system.firstSelected = nullptr;
+    }
+}
+
+void UiSystem::Reset()
+{
+    selected = nullptr;
+    firstSelected = nullptr;
+    pressed = nullptr;
+    dragCandidate = nullptr;
+    dragging = false;
+    pointerDown = false;
+    pointerOnUi = false;
+    highlightVisible = false;
+    stickX = 0.0f;
+    stickY = 0.0f;
+    navigationEnabled = true;
+}
+
+std::vector<Canvas*> UiSystem::Canvases(GameLoop& loop)
+{
+    std::vector<Canvas*> canvases;
+    CollectCanvases(loop.SceneRoot(), canvases);
+    CollectCanvases(loop.PersistentRoot(), canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* first, const Canvas* second) { return first->sortingOrder < second->sortingOrder; });
+    return canvases;
+}
+
+Widget* UiSystem::Raycast(Vec2 screenPoint, GameLoop& loop) const
+{
+    const std::vector<Canvas*> canvases = Canvases(loop);
+    for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
+        if (Widget* hit = HitInSubtree(**canvas, screenPoint)) {
+            return hit;
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::ProcessFrameEvents(GameLoop& loop)
+{
+    ProcessEvents(Platform::FrameEvents(), loop);
+}
+
+void UiSystem::ProcessEvents(std::vector<InputEvent>& events, GameLoop& loop)
+{
+    for (InputEvent& event : events) {
+        switch (event.type) {
+        case InputEventType::PointerDown:
+        case InputEventType::PointerMove:
+        case InputEventType::PointerUp:
+        case InputEventType::Wheel:
+            event.handledByUi = HandlePointer(event, loop);
+            break;
+        case InputEventType::KeyDown:
+        case InputEventType::ControllerButtonDown:
+        case InputEventType::ControllerAxis:
+            event.handledByUi = navigationEnabled && HandleNavigation(event);
+            break;
+        case InputEventType::FocusLost:
+            // A press that the window never sees released must not stay stuck.
+            if (pointerDown) {
+                InputEvent release = event;
+                release.type = InputEventType::PointerUp;
+                release.position = lastPointer;
+                HandlePointer(release, loop);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool UiSystem::HandlePointer(InputEvent& event, GameLoop& loop)
+{
+    PointerEvent pointer;
+    pointer.screenPosition = event.type == InputEventType::Wheel ? lastPointer : event.position;
+    pointer.pressPosition = pressPosition;
+    pointer.screenDelta = pointer.screenPosition - lastPointer;
+
+    switch (event.type) {
+    case InputEventType::PointerDown: {
+        lastPointer = event.position;
+        pressPosition = event.position;
+        pointer.pressPosition = event.position;
+        pointer.screenDelta = {};
+        pointerDown = true;
+        dragging = false;
+        highlightVisible = false;
+        Widget* hit = Raycast(event.position, loop);
+        pointerOnUi = hit != nullptr;
+        pressed = NearestHandler(hit, true);
+        dragCandidate = NearestHandler(hit, false);
+        if (pressed) {
+            pressed->OnPointerDown(pointer);
+        }
+        return pointerOnUi;
+    }
+    case InputEventType::PointerMove: {
+        lastPointer = event.position;
+        if (!pointerDown) {
+            return Raycast(event.position, loop) != nullptr;
+        }
+        if (!dragging && dragCandidate) {
+            const Vec2 travel = event.position - pressPosition;
+            if (travel.Length() >= dragThresholdPixels) {
+                dragging = true;
+                // The press turns into a drag: the button under the finger does not click.
+                if (pressed && pressed != dragCandidate) {
+                    pressed->OnPointerUp(pointer, true);
+                    pressed = nullptr;
+                }
+                dragCandidate->OnBeginDrag(pointer);
+            }
+        }
+        if (dragging && dragCandidate) {
+            dragCandidate->OnDrag(pointer);
+        }
+        return pointerOnUi;
+    }
+    case InputEventType::PointerUp: {
+        lastPointer = event.position;
+        const bool wasOnUi = pointerOnUi;
+        if (dragging && dragCandidate) {
+            dragCandidate->OnEndDrag(pointer);
+            if (pressed == dragCandidate) {
+                pressed->OnPointerUp(pointer, true);
+            }
+        } else if (pressed) {
+            Widget* target = pressed;
+            target->OnPointerUp(pointer, false);
+            // A click needs the release over the same control, and the control still there.
+            if (pressed == target && NearestHandler(Raycast(event.position, loop), true) == target) {
+                target->OnPointerClick(pointer);
+            }
+        }
+        pressed = nullptr;
+        dragCandidate = nullptr;
+        dragging = false;
+        pointerDown = false;
+        pointerOnUi = false;
+        return wasOnUi;
+    }
+    case InputEventType::Wheel: {
+        for (Node* node = Raycast(lastPointer, loop); node; node = node->Parent()) {
+            if (auto* widget = dynamic_cast<Widget*>(node); widget && widget->OnScroll(event.wheel)) {
+                return true;
+            }
+        }
+        return Raycast(lastPointer, loop) != nullptr;
+    }
+    default:
+        return false;
+    }
+}
+
+void UiSystem::Select(Selectable* selectable)
+{
+    if (selectable == selected) {
+        return;
+    }
+    Selectable* previous = selected;
+    selected = selectable;
+    if (previous && Selectable::IsLive(previous)) {
+        previous->OnDeselect();
+    }
+    if (selected) {
+        selected->OnSelect();
+    }
+}
+
+bool UiSystem::Navigate(MoveDirection direction)
+{
+    if (selected && !Selectable::IsLive(selected)) {
+        selected = nullptr;
+    }
+    if (!selected || !selected->IsUsable()) {
+        if (firstSelected && Selectable::IsLive(firstSelected) && firstSelected->IsUsable()) {
+            Select(firstSelected);
+            return true;
+        }
+        return false;
+    }
+    if (selected->OnMove(direction)) {
+        return true;
+    }
+    // Follow the links past controls that cannot take the focus now; stop on a loop.
+    Selectable* candidate = selected;
+    for (int hops = 0; hops < 64; ++hops) {
+        const Selectable::Navigation& links = candidate->navigation;
+        Selectable* next = direction == MoveDirection::Up     ? links.up
+                           : direction == MoveDirection::Down ? links.down
+                           : direction == MoveDirection::Left ? links.left
+                                                              : links.right;
+        if (!next || !Selectable::IsLive(next) || next == selected) {
+            return false;
+        }
+        if (next->IsUsable()) {
+            Select(next);
+            return true;
+        }
+        candidate = next;
+    }
+    return false;
+}
+
+void UiSystem::Submit()
+{
+    if (selected && Selectable::IsLive(selected) && selected->IsUsable()) {
+        selected->OnSubmit();
+    }
+}
+
+bool UiSystem::HandleNavigation(const InputEvent& event)
+{
+    const bool hasFocus = (selected && Selectable::IsLive(selected)) || (firstSelected && Selectable::IsLive(firstSelected));
+    if (!hasFocus) {
+        return false;
+    }
+    auto move = [&](MoveDirection direction) {
+        const bool wasVisible = highlightVisible;
+        highlightVisible = true;
+        // The first press after pointer use only shows where the focus is.
+        if (!wasVisible && selected && Selectable::IsLive(selected)) {
+            return true;
+        }
+        Navigate(direction);
+        return true;
+    };
+    if (event.type == InputEventType::KeyDown) {
+        if (!IsNavigationKey(event.key)) {
+            return false;
+        }
+        switch (event.key) {
+        case KeyUp: return move(MoveDirection::Up);
+        case KeyDown:
+        case KeyTab: return move(MoveDirection::Down);
+        case KeyLeft: return move(MoveDirection::Left);
+        case KeyRight: return move(MoveDirection::Right);
+        default:
+            highlightVisible = true;
+            Submit();
+            return true;
+        }
+    }
+    if (event.type == InputEventType::ControllerButtonDown) {
+        switch (event.key) {
+        case ButtonDpadUp: return move(MoveDirection::Up);
+        case ButtonDpadDown: return move(MoveDirection::Down);
+        case ButtonDpadLeft: return move(MoveDirection::Left);
+        case ButtonDpadRight: return move(MoveDirection::Right);
+        case ButtonA:
+            highlightVisible = true;
+            Submit();
+            return true;
+        default: return false;
+        }
+    }
+    if (event.type == InputEventType::ControllerAxis && (event.key == AxisLeftX || event.key == AxisLeftY)) {
+        // One move per push of the stick past half way; it re-arms when the stick comes back.
+        float& previous = event.key == AxisLeftX ? stickX : stickY;
+        const float value = event.axisValue;
+        const bool pushed = std::abs(value) >= 0.5f && std::abs(previous) < 0.5f;
+        if (std::abs(value) < 0.3f || pushed) {
+            previous = value;
+        }
+        if (!pushed) {
+            return false;
+        }
+        if (event.key == AxisLeftX) {
+            return move(value > 0.0f ? MoveDirection::Right : MoveDirection::Left);
+        }
+        return move(value > 0.0f ? MoveDirection::Down : MoveDirection::Up);
+    }
+    return false;
+}
+
+} // namespace Cordelo::Core::Ui
