@@ -12,17 +12,34 @@ std::uint64_t SeedFromEngine() {
     return (high << 32) | engine.NextUInt32();
 }
 
+struct SharedState {
+    RandomGenerator generator;
+    bool seeded = false;
+};
+
+SharedState& Shared() {
+    static SharedState state;
+    return state;
+}
+
 } // namespace
 
 RandomGenerator& ListShuffle::SharedGenerator() {
-    // Seeded from the engine's generator, not the clock, so a replay from the same engine seed
-    // spreads chocolate the same way.
-    static RandomGenerator generator(SeedFromEngine());
-    return generator;
+    // Seeded from the engine's generator on first use, not from the clock, so a replay from the
+    // same engine seed spreads chocolate the same way.
+    auto& state = Shared();
+    if (!state.seeded) {
+        ReseedFromEngine();
+    }
+    return state.generator;
 }
 
 void ListShuffle::ReseedFromEngine() {
-    SharedGenerator().SetSeed(SeedFromEngine());
+    // Seeding takes the same two engine draws whether or not the generator was used before,
+    // so the engine's sequence after a reseed does not depend on earlier shuffles.
+    auto& state = Shared();
+    state.generator.SetSeed(SeedFromEngine());
+    state.seeded = true;
 }
 
 } // namespace Cordelo::Core
