@@ -10,87 +10,6 @@
 
 namespace Cordelo::Game::Common {
 
-// ---- PiecePool ------------------------------------------------------------------------------
-
-PiecePool::PiecePool(std::string poolName, Factory templateFactory, int startSize)
-    : Node(std::move(poolName)), initialSize(startSize), factory(std::move(templateFactory))
-{
-}
-
-Core::Node& PiecePool::MakeCopy()
-{
-    std::unique_ptr<Core::Node> made = factory(*this);
-    Core::Node& copy = *made;
-    // Idle copies are inactive before they join the tree, so no hook fires for them.
-    copy.SetActive(false);
-    AddChild(std::move(made));
-    all.push_back(&copy);
-    return copy;
-}
-
-void PiecePool::Initialize()
-{
-    while (static_cast<int>(all.size()) < initialSize) {
-        idle.push_back(&MakeCopy());
-    }
-}
-
-Core::Node* PiecePool::GetObject()
-{
-    Core::Node* copy = nullptr;
-    if (idle.empty()) {
-        copy = &MakeCopy();
-    } else {
-        copy = idle.back();
-        idle.pop_back();
-    }
-    if (copy->Parent() != this) {
-        copy->SetParent(*this);
-    }
-    copy->SetActive(true);
-    return copy;
-}
-
-void PiecePool::ReturnObject(Core::Node& copy)
-{
-    if (std::find(idle.begin(), idle.end(), &copy) != idle.end()) {
-        return;
-    }
-    copy.SetActive(false);
-    idle.push_back(&copy);
-}
-
-void PiecePool::Reset()
-{
-    for (Core::Node* copy : all) {
-        if (std::find(idle.begin(), idle.end(), copy) == idle.end()) {
-            ReturnObject(*copy);
-        }
-    }
-}
-
-// ---- AutoKillEffect -------------------------------------------------------------------------
-
-namespace {
-
-Core::Routine ReturnAfter(AutoKillEffect& effect, double seconds)
-{
-    co_await Core::WaitForSeconds(seconds);
-    if (effect.pool) {
-        effect.pool->ReturnObject(effect);
-    }
-}
-
-} // namespace
-
-void AutoKillEffect::OnEnable()
-{
-    // The routine belongs to the effect, so returning it early (a board reset) stops the count.
-    if (Core::GameLoop::Current()) {
-        StartRoutine(ReturnAfter(*this, time));
-    }
-}
-
 // ---- TilePool -------------------------------------------------------------------------------
 
 namespace {
@@ -104,19 +23,18 @@ constexpr int BackgroundPoolSize = 45;
 constexpr std::array<std::string_view, 6> ColorNames{"Blue", "Green", "Orange", "Purple", "Red", "Yellow"};
 
 template <typename T>
-std::unique_ptr<T> MakePiece(PiecePool& owner, std::string image)
+std::unique_ptr<T> MakePiece(std::string image)
 {
     auto piece = std::make_unique<T>();
     piece->name = image;
-    piece->pool = &owner;
     piece->sprite.image = std::move(image);
     piece->sprite.size = {TilePool::TileSize, TilePool::TileSize};
     return piece;
 }
 
-std::unique_ptr<Core::Node> MakeSpriteNode(std::string image, int drawOrder)
+std::unique_ptr<PooledObject> MakeSpriteNode(std::string image, int drawOrder)
 {
-    auto node = std::make_unique<Core::Node>(image);
+    auto node = std::make_unique<PooledObject>(image);
     node->sprite.image = std::move(image);
     node->sprite.size = {TilePool::TileSize, TilePool::TileSize};
     node->drawOrder = drawOrder;
@@ -124,10 +42,10 @@ std::unique_ptr<Core::Node> MakeSpriteNode(std::string image, int drawOrder)
 }
 
 template <typename Block>
-PiecePool::Factory BlockFactory(SpecialBlockType type, std::string image, bool destructable, bool dynamic)
+ObjectPool::Factory BlockFactory(SpecialBlockType type, std::string image, bool destructable, bool dynamic)
 {
-    return [=](PiecePool& owner) {
-        auto block = MakePiece<Block>(owner, image);
+    return [=]() {
+        auto block = MakePiece<Block>(image);
         block->type = type;
         block->destructable = destructable;
         block->templateDestructable = destructable;
@@ -143,38 +61,38 @@ TilePool::TilePool() : Node("TilePool")
     for (std::size_t c = 0; c < ColorNames.size(); ++c) {
         const auto color = static_cast<CandyColor>(c);
         const std::string base = "Game/" + std::string(ColorNames[c]) + "Candy";
-        candies[c] = &AddPool(base, [=](PiecePool& owner) {
-            auto candy = MakePiece<Candy>(owner, base);
+        candies[c] = &AddPool(base, [=]() {
+            auto candy = MakePiece<Candy>(base);
             candy->color = color;
             return candy;
         }, CandyPoolSize);
-        horizontalStripedCandies[c] = &AddPool(base + "HorizontalStriped", [=](PiecePool& owner) {
-            auto candy = MakePiece<StripedCandy>(owner, base + "HorizontalStriped");
+        horizontalStripedCandies[c] = &AddPool(base + "HorizontalStriped", [=]() {
+            auto candy = MakePiece<StripedCandy>(base + "HorizontalStriped");
             candy->color = color;
             candy->direction = StripeDirection::Horizontal;
             return candy;
         }, SpecialPoolSize);
-        verticalStripedCandies[c] = &AddPool(base + "VerticalStriped", [=](PiecePool& owner) {
-            auto candy = MakePiece<StripedCandy>(owner, base + "VerticalStriped");
+        verticalStripedCandies[c] = &AddPool(base + "VerticalStriped", [=]() {
+            auto candy = MakePiece<StripedCandy>(base + "VerticalStriped");
             candy->color = color;
             candy->direction = StripeDirection::Vertical;
             return candy;
         }, SpecialPoolSize);
-        wrappedCandies[c] = &AddPool(base + "Wrapped", [=](PiecePool& owner) {
-            auto candy = MakePiece<WrappedCandy>(owner, base + "Wrapped");
+        wrappedCandies[c] = &AddPool(base + "Wrapped", [=]() {
+            auto candy = MakePiece<WrappedCandy>(base + "Wrapped");
             candy->color = color;
             return candy;
         }, SpecialPoolSize);
     }
-    colorBombCandyPool = &AddPool("Game/ColorBomb", [](PiecePool& owner) { return MakePiece<ColorBomb>(owner, "Game/ColorBomb"); },
+    colorBombCandyPool = &AddPool("Game/ColorBomb", []() { return MakePiece<ColorBomb>("Game/ColorBomb"); },
                                   SpecialPoolSize);
 
     // Layers: honey and syrup lie behind the pieces, ice in front of them.
-    honeyPool = &AddPool("Game/Honey", [](PiecePool&) { return MakeSpriteNode("Game/Honey", -1); }, LayerPoolSize);
-    icePool = &AddPool("Game/Ice", [](PiecePool&) { return MakeSpriteNode("Game/Ice", 2); }, LayerPoolSize);
-    syrup1Pool = &AddPool("Game/Syrup1", [](PiecePool&) { return MakeSpriteNode("Game/Syrup1", -1); }, LayerPoolSize);
-    syrup2Pool = &AddPool("Game/Syrup2", [](PiecePool&) { return MakeSpriteNode("Game/Syrup2", -1); }, LayerPoolSize);
-    ice2Pool = &AddPool("Game/Ice2", [](PiecePool&) { return MakeSpriteNode("Game/Ice2", 2); }, LayerPoolSize);
+    honeyPool = &AddPool("Game/Honey", [] { return MakeSpriteNode("Game/Honey", -1); }, LayerPoolSize);
+    icePool = &AddPool("Game/Ice", [] { return MakeSpriteNode("Game/Ice", 2); }, LayerPoolSize);
+    syrup1Pool = &AddPool("Game/Syrup1", [] { return MakeSpriteNode("Game/Syrup1", -1); }, LayerPoolSize);
+    syrup2Pool = &AddPool("Game/Syrup2", [] { return MakeSpriteNode("Game/Syrup2", -1); }, LayerPoolSize);
+    ice2Pool = &AddPool("Game/Ice2", [] { return MakeSpriteNode("Game/Ice2", 2); }, LayerPoolSize);
 
     // Which blockers are fixed and which can be destroyed is template data: unbreakable blocks,
     // locks (a key opens them) and one-layer cupcakes (they burst as a group) resist explosions;
@@ -206,12 +124,12 @@ TilePool::TilePool() : Node("TilePool")
     for (std::size_t c = 0; c < CollectableNames.size(); ++c) {
         const std::string image = "Game/" + std::string(CollectableNames[c]);
         const auto type = static_cast<CollectableType>(c);
-        collectables[c] = &AddPool(image, [=](PiecePool& owner) -> std::unique_ptr<Core::Node> {
+        collectables[c] = &AddPool(image, [=]() -> std::unique_ptr<PooledObject> {
             std::unique_ptr<Collectable> piece;
             if (type == CollectableType::Key) {
-                piece = MakePiece<Key>(owner, image);
+                piece = MakePiece<Key>(image);
             } else {
-                piece = MakePiece<Collectable>(owner, image);
+                piece = MakePiece<Collectable>(image);
             }
             piece->type = type;
             piece->destructable = false;
@@ -221,7 +139,7 @@ TilePool::TilePool() : Node("TilePool")
     }
 
     const auto propertyPool = [this](PropertyType type, std::string image, bool countdown) {
-        return &AddPool(image + std::to_string(static_cast<int>(type)), [=](PiecePool& owner) -> std::unique_ptr<Core::Node> {
+        return &AddPool(image + std::to_string(static_cast<int>(type)), [=]() -> std::unique_ptr<PooledObject> {
             std::unique_ptr<Property> mark;
             if (countdown) {
                 mark = std::make_unique<PropertyCountdown>();
@@ -230,7 +148,6 @@ TilePool::TilePool() : Node("TilePool")
             }
             mark->name = image;
             mark->type = type;
-            mark->pool = &owner;
             mark->sprite.image = image;
             mark->drawOrder = 1;
             return mark;
@@ -241,26 +158,26 @@ TilePool::TilePool() : Node("TilePool")
     properties[static_cast<std::size_t>(PropertyType::Countdown10)] = propertyPool(PropertyType::Countdown10, "Game/Countdown", true);
     properties[static_cast<std::size_t>(PropertyType::Countdown15)] = propertyPool(PropertyType::Countdown15, "Game/Countdown", true);
 
-    lightBgTilePool = &AddPool("Game/BackgroundLight", [](PiecePool&) { return MakeSpriteNode("Game/BackgroundLight", -2); },
+    lightBgTilePool = &AddPool("Game/BackgroundLight", [] { return MakeSpriteNode("Game/BackgroundLight", -2); },
                                BackgroundPoolSize);
-    darkBgTilePool = &AddPool("Game/BackgroundDark", [](PiecePool&) { return MakeSpriteNode("Game/BackgroundDark", -2); },
+    darkBgTilePool = &AddPool("Game/BackgroundDark", [] { return MakeSpriteNode("Game/BackgroundDark", -2); },
                               BackgroundPoolSize);
 }
 
-PiecePool& TilePool::AddPool(std::string poolName, PiecePool::Factory factory, int initialSize)
+ObjectPool& TilePool::AddPool(std::string poolName, ObjectPool::Factory factory, int initialSize)
 {
-    auto& pool = CreateChild<PiecePool>(std::move(poolName), std::move(factory), initialSize);
+    auto& pool = CreateChild<ObjectPool>(std::move(poolName), std::move(factory), initialSize);
     pools.push_back(&pool);
     return pool;
 }
 
-PiecePool* TilePool::GetPropertiesPool(PropertyType property)
+ObjectPool* TilePool::GetPropertiesPool(PropertyType property)
 {
     const auto index = static_cast<std::size_t>(property);
     return index < properties.size() ? properties[index] : nullptr;
 }
 
-PiecePool* TilePool::GetElementPool(ElementType element)
+ObjectPool* TilePool::GetElementPool(ElementType element)
 {
     switch (element) {
     case ElementType::Honey: return honeyPool;
@@ -307,26 +224,25 @@ FxPool::FxPool() : Node("FxPool")
     complimentTextPool = &AddPool("Fx/ComplimentText", "", 3);
 }
 
-PiecePool& FxPool::AddPool(std::string poolName, std::string image, int initialSize)
+ObjectPool& FxPool::AddPool(std::string poolName, std::string image, int initialSize)
 {
-    auto factory = [image, poolName](PiecePool& owner) {
-        auto effect = std::make_unique<AutoKillEffect>(poolName);
-        effect->pool = &owner;
+    auto factory = [image, poolName]() -> std::unique_ptr<PooledObject> {
+        auto effect = std::make_unique<Core::AutoKillPooled>(poolName);
         effect->sprite.image = image;
         effect->sprite.size = {TilePool::TileSize, TilePool::TileSize};
         effect->drawOrder = 3;
         return effect;
     };
-    auto& pool = CreateChild<PiecePool>(std::move(poolName), std::move(factory), initialSize);
+    auto& pool = CreateChild<ObjectPool>(std::move(poolName), std::move(factory), initialSize);
     pools.push_back(&pool);
     return pool;
 }
 
-Core::Node& FxPool::Play(PiecePool& pool, Core::Vec2 position)
+Core::Node& FxPool::Play(ObjectPool& pool, Core::Vec2 position)
 {
-    Core::Node* effect = pool.GetObject();
-    effect->localPosition = position;
-    return *effect;
+    PooledObject& effect = pool.GetObject();
+    effect.localPosition = position;
+    return effect;
 }
 
 } // namespace Cordelo::Game::Common

@@ -138,7 +138,7 @@ bool GameBoard::DestroyElements(Tile* tile)
     ReplaceElement(index, left);
     gameState.AddElement(hit);
     UpdateScore(gameConfig.GetElementScore(hit));
-    if (PiecePool* effect = fxPool->GetElementExplosion(hit)) {
+    if (ObjectPool* effect = fxPool->GetElementExplosion(hit)) {
         FxPool::Play(*effect, tilePositions[static_cast<std::size_t>(index)]);
     }
     PlaySound(sound);

@@ -21,41 +21,6 @@ void IGameBoardHost::PlaySound(std::string_view name, bool loop)
     Core::Platform::Audio().PlayEffect(name, loop);
 }
 
-int BoardEvent::Add(std::function<void()> listener)
-{
-    const int id = nextId++;
-    entries.push_back({id, std::move(listener)});
-    return id;
-}
-
-void BoardEvent::Remove(int id)
-{
-    for (auto& entry : entries) {
-        if (entry.id == id) {
-            entry.id = 0; // swept after the next raise, so a raise in progress keeps its indices
-            entry.listener = nullptr;
-        }
-    }
-}
-
-void BoardEvent::Raise()
-{
-    // Listeners added while raising wait for the next raise.
-    const std::size_t count = entries.size();
-    for (std::size_t i = 0; i < count && i < entries.size(); ++i) {
-        if (entries[i].id != 0 && entries[i].listener) {
-            auto listener = entries[i].listener; // a listener may remove itself
-            listener();
-        }
-    }
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const Entry& e) { return e.id == 0; }), entries.end());
-}
-
-int BoardEvent::ListenerCount() const
-{
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return e.id != 0; }));
-}
-
 // ---- Construction -------------------------------------------------------------------------------
 
 GameBoard::GameBoard() : Node("GameBoard")
@@ -83,10 +48,10 @@ GameBoard::~GameBoard()
 
 void GameBoard::InitializeObjectPools()
 {
-    for (PiecePool* pool : tilePool->Pools()) {
+    for (ObjectPool* pool : tilePool->Pools()) {
         pool->Initialize();
     }
-    for (PiecePool* pool : fxPool->Pools()) {
+    for (ObjectPool* pool : fxPool->Pools()) {
         pool->Initialize();
     }
 }
@@ -117,10 +82,10 @@ void GameBoard::ClearBoard()
 {
     // Marks are taken off without effect first: a rebuilt level must not inherit bonus time.
     DestroyProperties();
-    for (PiecePool* pool : tilePool->Pools()) {
+    for (ObjectPool* pool : tilePool->Pools()) {
         pool->Reset();
     }
-    for (PiecePool* pool : fxPool->Pools()) {
+    for (ObjectPool* pool : fxPool->Pools()) {
         pool->Reset();
     }
     tilePositions.clear();
@@ -206,10 +171,10 @@ bool GameBoard::BuildLevel(Level newLevel)
             }
             tilePositions.push_back(position);
             if (!IsHole(x, y)) {
-                PiecePool& pool = (x + y) % 2 == 0 ? *tilePool->darkBgTilePool : *tilePool->lightBgTilePool;
-                Core::Node* background = pool.GetObject();
-                background->localPosition = position;
-                bgTiles.push_back(background);
+                ObjectPool& pool = (x + y) % 2 == 0 ? *tilePool->darkBgTilePool : *tilePool->lightBgTilePool;
+                PooledObject& background = pool.GetObject();
+                background.localPosition = position;
+                bgTiles.push_back(&background);
             }
         }
     }
@@ -228,17 +193,17 @@ bool GameBoard::BuildLevel(Level newLevel)
 
 // ---- Factory ------------------------------------------------------------------------------------
 
-Tile* GameBoard::TakeTile(PiecePool& pool, int x, int y)
+Tile* GameBoard::TakeTile(ObjectPool& pool, int x, int y)
 {
     // Every copy of a piece pool is a Tile, so the cast is by construction.
-    auto* tile = static_cast<Tile*>(pool.GetObject());
+    auto* tile = static_cast<Tile*>(&pool.GetObject());
     tile->board = this;
     tile->x = x;
     tile->y = y;
     return tile;
 }
 
-Tile* GameBoard::PlaceNewTile(PiecePool& pool, int x, int y)
+Tile* GameBoard::PlaceNewTile(ObjectPool& pool, int x, int y)
 {
     if (!IsInside(x, y) || tilePositions.size() != tiles.size()) {
         Core::Log::Error("GameBoard: cannot place a piece at (" + std::to_string(x) + ", " + std::to_string(y) +
@@ -447,7 +412,7 @@ Tile* GameBoard::CreateMarshmallow(int x, int y, SpecialBlockType type)
 
 Property* GameBoard::CreateProperty(Tile& tile, PropertyType propertyType)
 {
-    PiecePool* pool = tilePool->GetPropertiesPool(propertyType);
+    ObjectPool* pool = tilePool->GetPropertiesPool(propertyType);
     if (!pool) {
         Core::Log::Error("GameBoard: no property mark for value " + std::to_string(static_cast<int>(propertyType)));
         return nullptr;
@@ -457,7 +422,7 @@ Property* GameBoard::CreateProperty(Tile& tile, PropertyType propertyType)
         DestroyProperty(*tile.property);
     }
     // Every copy of a property pool is a Property, by construction.
-    auto* mark = static_cast<Property*>(pool->GetObject());
+    auto* mark = static_cast<Property*>(&pool->GetObject());
     mark->SetParent(tile);
     mark->localPosition = {0.0f, 0.0f};
     mark->carrier = &tile;
@@ -473,10 +438,7 @@ void GameBoard::DestroyProperty(Property& property)
         property.carrier->property = nullptr;
     }
     property.carrier = nullptr;
-    if (property.pool) {
-        property.SetParent(*property.pool);
-        property.pool->ReturnObject(property);
-    }
+    property.ReturnToPool();
 }
 
 void GameBoard::DestroyProperties()
@@ -532,7 +494,7 @@ int GameBoard::FindTileIndex(const Tile* tile) const
     return found == tiles.end() ? -1 : static_cast<int>(found - tiles.begin());
 }
 
-std::vector<Core::Node*>* GameBoard::ElementList(ElementType type)
+std::vector<PooledObject*>* GameBoard::ElementList(ElementType type)
 {
     switch (type) {
     case ElementType::Honey: return &honeys;
@@ -545,7 +507,7 @@ std::vector<Core::Node*>* GameBoard::ElementList(ElementType type)
     return nullptr;
 }
 
-Core::Node* GameBoard::GetElementObject(ElementType type, int x, int y) const
+PooledObject* GameBoard::GetElementObject(ElementType type, int x, int y) const
 {
     if (!IsInside(x, y)) {
         return nullptr;
@@ -554,16 +516,16 @@ Core::Node* GameBoard::GetElementObject(ElementType type, int x, int y) const
     return list ? (*list)[static_cast<std::size_t>(IndexOf(x, y))] : nullptr;
 }
 
-Core::Node* GameBoard::TakeLayerObject(ElementType type, int index)
+PooledObject* GameBoard::TakeLayerObject(ElementType type, int index)
 {
-    PiecePool* pool = tilePool->GetElementPool(type);
+    ObjectPool* pool = tilePool->GetElementPool(type);
     if (!pool) {
         return nullptr;
     }
-    Core::Node* layer = pool->GetObject();
-    layer->localPosition = tilePositions[static_cast<std::size_t>(index)];
-    layer->drawOrder = (type == ElementType::Ice || type == ElementType::Ice2) ? 2 : -1;
-    return layer;
+    PooledObject& layer = pool->GetObject();
+    layer.localPosition = tilePositions[static_cast<std::size_t>(index)];
+    layer.drawOrder = (type == ElementType::Ice || type == ElementType::Ice2) ? 2 : -1;
+    return &layer;
 }
 
 void GameBoard::ReplaceElement(int index, ElementType newType)
@@ -571,8 +533,8 @@ void GameBoard::ReplaceElement(int index, ElementType newType)
     const auto cell = static_cast<std::size_t>(index);
     const ElementType oldType = level.elements[cell];
     if (auto* list = ElementList(oldType)) {
-        if (Core::Node* layer = (*list)[cell]) {
-            tilePool->GetElementPool(oldType)->ReturnObject(*layer);
+        if (PooledObject* layer = (*list)[cell]) {
+            layer->ReturnToPool();
         }
         (*list)[cell] = nullptr;
     }
@@ -588,9 +550,7 @@ void GameBoard::ReturnTile(Tile& tile)
     if (index >= 0) {
         tiles[static_cast<std::size_t>(index)] = nullptr;
     }
-    if (tile.pool) {
-        tile.pool->ReturnObject(tile);
-    }
+    tile.ReturnToPool();
 }
 
 int GameBoard::GetTileScore(const Tile& tile, int matchCount, MatchType matchType, bool didAnySpecialCandyExplode) const
@@ -642,8 +602,8 @@ void GameBoard::RepositionTiles()
     } else {
         return;
     }
-    for (PiecePool* pool : tilePool->Pools()) {
-        for (Core::Node* copy : pool->Copies()) {
+    for (ObjectPool* pool : tilePool->Pools()) {
+        for (PooledObject* copy : pool->Copies()) {
             // Marks ride on their candy at (0, 0) and move with it.
             if (copy->Parent() == pool) {
                 copy->localPosition += shift;

@@ -19,6 +19,7 @@
 #include "board/Tile.h"
 #include "data/GameConfiguration.h"
 #include "data/Level.h"
+#include "engine/Event.h"
 #include "level/GameState.h"
 
 #include <functional>
@@ -28,24 +29,6 @@
 #include <vector>
 
 namespace Cordelo::Game::Common {
-
-/// A list of listeners raised together; listeners may remove themselves while it is raised.
-class BoardEvent {
-public:
-    /// Returns an id for Remove.
-    int Add(std::function<void()> listener);
-    void Remove(int id);
-    void Raise();
-    int ListenerCount() const;
-
-private:
-    struct Entry {
-        int id;
-        std::function<void()> listener;
-    };
-    std::vector<Entry> entries;
-    int nextId = 1;
-};
 
 /// What a refill draw turns a new piece into.
 enum class RefillSpawn { Candy, Collectable, Licorice, Key };
@@ -139,11 +122,11 @@ public:
     /// Stores a piece (or null) in the cell; outside the grid nothing happens.
     void SetTile(Tile* tile, int x, int y);
     const std::vector<Tile*>& GetTiles() const { return tiles; }
-    const std::vector<Core::Node*>& GetBackgroundTiles() const { return bgTiles; }
+    const std::vector<PooledObject*>& GetBackgroundTiles() const { return bgTiles; }
     /// The cell's layer; None outside the grid.
     ElementType GetElement(int x, int y) const { return level.ElementAt(x, y); }
     /// The layer object of the cell for that kind, or null.
-    Core::Node* GetElementObject(ElementType type, int x, int y) const;
+    PooledObject* GetElementObject(ElementType type, int x, int y) const;
     bool IsHole(int x, int y) const;
     /// Index of the piece in the grid, or -1.
     int FindTileIndex(const Tile* tile) const;
@@ -241,12 +224,11 @@ public:
     bool CheckKeysAndLocks();
 
     // ---- Movement -----------------------------------------------------------------------------
-    enum class Ease { Linear, QuadIn, QuadOut };
     /// Moves a piece to a point; a running movement of the piece is replaced and the new one
     /// starts from where the piece is now.
-    void MoveTile(Tile& tile, Core::Vec2 target, double duration, Ease ease, std::function<void()> onComplete);
+    void MoveTile(Tile& tile, Core::Vec2 target, double duration, Core::Ease ease, std::function<void()> onComplete);
     /// Moves a piece along a spline through `points` (first and last doubled by the caller).
-    void MoveTileAlong(Tile& tile, std::vector<Core::Vec2> points, double duration, Ease ease,
+    void MoveTileAlong(Tile& tile, std::vector<Core::Vec2> points, double duration, Core::Ease ease,
                        std::function<void()> onComplete);
 
     // ---- Data ---------------------------------------------------------------------------------
@@ -258,11 +240,11 @@ public:
     GameState gameState;
     int currentLimit = 0;
     bool countdownExpired = false;
-    BoardEvent onStart, onComboStarted, onMatchStarted, onActionEnded, onBoosterSelected, onBoosterUsed;
-    std::vector<Core::Node*> bgTiles;
+    Core::Event<> onStart, onComboStarted, onMatchStarted, onActionEnded, onBoosterSelected, onBoosterUsed;
+    std::vector<PooledObject*> bgTiles;
     std::optional<std::vector<Tile*>> enabledTiles;
     std::vector<Tile*> tiles;
-    std::vector<Core::Node*> honeys, ices, syrups1, syrups2, ice2;
+    std::vector<PooledObject*> honeys, ices, syrups1, syrups2, ice2;
     std::vector<Core::Vec2> tilePositions;
     bool drag = false;
     Tile* selectedTile = nullptr;
@@ -304,16 +286,14 @@ public:
 private:
     Core::Routine StartCountdownAsync();
     Core::Routine CupcakeStep();
-    Core::Routine MoveRoutine(Tile& tile, std::vector<Core::Vec2> points, double duration, Ease ease,
-                              std::function<void()> onComplete);
     void PerformExchange(Tile* dragged, Tile* other, std::function<void()> onDraggedArrived);
     void PerformRejectedSwap(Tile* dragged, Tile* other);
     void ReplaceElement(int index, ElementType newType);
-    Core::Node* TakeLayerObject(ElementType type, int index);
-    std::vector<Core::Node*>* ElementList(ElementType type);
+    PooledObject* TakeLayerObject(ElementType type, int index);
+    std::vector<PooledObject*>* ElementList(ElementType type);
     void ClearBoard();
-    Tile* TakeTile(PiecePool& pool, int x, int y);
-    Tile* PlaceNewTile(PiecePool& pool, int x, int y);
+    Tile* TakeTile(ObjectPool& pool, int x, int y);
+    Tile* PlaceNewTile(ObjectPool& pool, int x, int y);
 
     IGameBoardHost defaultHost;
     IGameUi defaultUi;

@@ -134,7 +134,7 @@ void GameBoard::ApplyGravityInternal()
             }
             if (landing >= 0) {
                 moveInGrid(tile, x, y, x, landing);
-                MoveTile(*tile, TilePosition(x, landing), FallDuration, Ease::QuadIn, landed(tile, IndexOf(x, landing)));
+                MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, landing)));
             }
         }
     }
@@ -192,7 +192,7 @@ void GameBoard::ApplyGravityInternal()
                 points.push_back(TilePosition(x, vacancy));
                 ++taken[side];
                 moveInGrid(tile, cx, cy, x, vacancy);
-                MoveTileAlong(*tile, std::move(points), FallDuration, Ease::QuadIn, landed(tile, IndexOf(x, vacancy)));
+                MoveTileAlong(*tile, std::move(points), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, vacancy)));
             }
             // The donor columns close up by as many cells as they gave.
             for (int side = 0; side < 2; ++side) {
@@ -209,7 +209,7 @@ void GameBoard::ApplyGravityInternal()
                         continue;
                     }
                     moveInGrid(tile, fromX, fromY, toX, toY);
-                    MoveTile(*tile, TilePosition(toX, toY), FallDuration, Ease::QuadIn, landed(tile, IndexOf(toX, toY)));
+                    MoveTile(*tile, TilePosition(toX, toY), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(toX, toY)));
                 }
             }
         }
@@ -228,7 +228,7 @@ void GameBoard::ApplyGravityInternal()
             if (pathBuffer.size() > 1) {
                 const auto [lx, ly] = pathBuffer.back();
                 moveInGrid(tile, x, y, lx, ly);
-                MoveTileAlong(*tile, pointsOf(pathBuffer), FallDuration, Ease::QuadIn, landed(tile, IndexOf(lx, ly)));
+                MoveTileAlong(*tile, pointsOf(pathBuffer), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly)));
             }
         }
     }
@@ -263,7 +263,7 @@ void GameBoard::ApplyGravityInternal()
             Tile* tile = CreateTile(lx, ly, true);
             tile->localPosition = spawn;
             cell(lx, ly) = tile;
-            MoveTileAlong(*tile, std::move(points), FallDuration, Ease::QuadIn, landed(tile, IndexOf(lx, ly)));
+            MoveTileAlong(*tile, std::move(points), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly)));
         }
     }
 }

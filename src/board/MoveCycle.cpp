@@ -128,8 +128,8 @@ void GameBoard::PerformExchange(Tile* dragged, Tile* other, std::function<void()
     currentlySwapping = true;
     const Vec2 draggedPosition = dragged->localPosition;
     const Vec2 otherPosition = other->localPosition;
-    MoveTile(*dragged, otherPosition, SwapDuration, Ease::Linear, std::move(onDraggedArrived));
-    MoveTile(*other, draggedPosition, SwapDuration, Ease::Linear, nullptr);
+    MoveTile(*dragged, otherPosition, SwapDuration, Core::Ease::Linear, std::move(onDraggedArrived));
+    MoveTile(*other, draggedPosition, SwapDuration, Core::Ease::Linear, nullptr);
 
     const int a = FindTileIndex(dragged);
     const int b = FindTileIndex(other);
@@ -163,15 +163,15 @@ void GameBoard::PerformRejectedSwap(Tile* dragged, Tile* other)
     const Vec2 otherHome = TilePosition(other->x, other->y);
     if (dragged->x == other->x || dragged->y == other->y) {
         currentlySwapping = true;
-        MoveTile(*dragged, otherHome, RejectedSwapDuration, Ease::Linear, nullptr);
-        MoveTile(*other, draggedHome, RejectedSwapDuration, Ease::Linear, [this, dragged, other, draggedHome, otherHome] {
-            MoveTile(*dragged, draggedHome, RejectedSwapDuration, Ease::Linear, [this, dragged, other] {
+        MoveTile(*dragged, otherHome, RejectedSwapDuration, Core::Ease::Linear, nullptr);
+        MoveTile(*other, draggedHome, RejectedSwapDuration, Core::Ease::Linear, [this, dragged, other, draggedHome, otherHome] {
+            MoveTile(*dragged, draggedHome, RejectedSwapDuration, Core::Ease::Linear, [this, dragged, other] {
                 currentlySwapping = false;
                 dragged->drawOrder = 0;
                 dragged->localRotation = 0.0f;
                 other->localRotation = 0.0f;
             });
-            MoveTile(*other, otherHome, RejectedSwapDuration, Ease::Linear, nullptr);
+            MoveTile(*other, otherHome, RejectedSwapDuration, Core::Ease::Linear, nullptr);
         });
     }
     selectedTile = nullptr;
@@ -296,9 +296,7 @@ void GameBoard::ExpandChocolate()
             const int ny = neighbour->y;
             CreateChocolate(nx, ny);
             // Swallowed, not destroyed: no effect, score or count (its mark still acts).
-            if (neighbour->pool) {
-                neighbour->pool->ReturnObject(*neighbour);
-            }
+            neighbour->ReturnToPool();
             PlaySound("ChocolateExpand");
             DetectPossibleSwaps(possibleSwaps);
             return;

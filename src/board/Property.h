@@ -3,18 +3,18 @@
 // a pooled node parented under its candy; it acts when the candy leaves the board.
 
 #include "data/Enums.h"
-#include "engine/Node.h"
+#include "engine/ObjectPool.h"
 
+#include <cstdint>
 #include <string>
 
 namespace Cordelo::Game::Common {
 
 class GameBoard;
-class PiecePool;
 class Tile;
 
 /// Base of the property marks. Initialize and Apply do nothing here.
-class Property : public Core::Node {
+class Property : public Core::PooledObject {
 public:
     /// Called when the mark is attached to a candy.
     virtual void Initialize(GameBoard& board) { (void)board; }
@@ -24,8 +24,6 @@ public:
     virtual void Release() {}
 
     PropertyType type = PropertyType::None;
-    /// The pool this mark goes back to.
-    PiecePool* pool = nullptr;
     /// The candy it rides on, while attached.
     Tile* carrier = nullptr;
 };
@@ -55,7 +53,7 @@ public:
     int turns = 0;
 
 private:
-    int listenerId = 0;
+    std::uint64_t listenerId = 0;
 };
 
 } // namespace Cordelo::Game::Common

@@ -24,8 +24,15 @@ Tile::Neighbours Tile::GetNeighbours() const
     return result;
 }
 
+bool Tile::IsMoving() const
+{
+    const Core::TweenManager* tweens = Core::TweenManager::Current();
+    return motion != 0 && tweens && tweens->IsActive(motion);
+}
+
 void Tile::OnEnable()
 {
+    PooledObject::OnEnable();
     // A lock opened by a key or a cupcake burst as a group was made destructible on its way out.
     destructable = templateDestructable;
     opacity = 1.0f;
@@ -35,6 +42,7 @@ void Tile::OnEnable()
 
 void Tile::OnDisable()
 {
+    PooledObject::OnDisable();
     opacity = 1.0f;
     localScale = {1.0f, 1.0f};
     localRotation = 0.0f;
@@ -143,7 +151,7 @@ void SpecialBlock::Explode(std::vector<Tile*>&) {}
 
 void SpecialBlock::ShowExplosionFx(FxPool& pool)
 {
-    if (PiecePool* effect = pool.GetSpecialBlockExplosion(type)) {
+    if (ObjectPool* effect = pool.GetSpecialBlockExplosion(type)) {
         FxPool::Play(*effect, localPosition);
     }
 }

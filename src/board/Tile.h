@@ -7,6 +7,8 @@
 
 #include "data/Enums.h"
 #include "engine/Node.h"
+#include "engine/ObjectPool.h"
+#include "engine/Tween.h"
 #include "engine/Routine.h"
 
 #include <array>
@@ -19,7 +21,6 @@ namespace Cordelo::Game::Common {
 class GameBoard;
 class GameState;
 class FxPool;
-class PiecePool;
 class Property;
 
 // ---- Kinds ----------------------------------------------------------------------------------
@@ -30,7 +31,7 @@ enum class TileKind : std::uint8_t { Candy, StripedCandy, WrappedCandy, ColorBom
 // ---- Tile -----------------------------------------------------------------------------------
 
 /// Base of every board piece.
-class Tile : public Core::Node {
+class Tile : public Core::PooledObject {
 public:
     /// Up to four neighbouring pieces, in the order left, right, below, above.
     struct Neighbours {
@@ -57,8 +58,6 @@ public:
     Neighbours GetNeighbours() const;
 
     GameBoard* board = nullptr;
-    /// The pool this piece goes back to.
-    PiecePool* pool = nullptr;
     int x = 0;
     int y = 0;
     /// The mark this candy carries (at most one), parented under it.
@@ -70,9 +69,9 @@ public:
     bool templateDestructable = true;
 
     // ---- Movement (driven by the board) -----------------------------------------------------
-    /// The running movement; a new movement stops it and starts from the current position.
-    Core::RoutineHandle motion;
-    bool IsMoving() const { return motion.IsRunning(); }
+    /// The running movement; a new movement replaces it and starts from the current position.
+    Core::TweenId motion = 0;
+    bool IsMoving() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,0 +1,402 @@
+// Match detection (the four detectors, line tests, possible swaps) and the resolution pass.
+
+#include "support/BoardFixture.h"
+
+#include <gmock/gmock.h>
+
+namespace Cordelo::Game::Common::Testing {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+/// "(x,y) (x,y) ..." of a match's pieces in their order.
+std::string Cells(const Match& match)
+{
+    std::string text;
+    for (const Tile* tile : match) {
+        text += (text.empty() ? "" : " ") + std::string("(") + std::to_string(tile->x) + "," + std::to_string(tile->y) + ")";
+    }
+    return text;
+}
+
+std::vector<std::string> AllCells(const std::vector<Match>& matches)
+{
+    std::vector<std::string> cells;
+    for (const Match& match : matches) {
+        cells.push_back(Cells(match));
+    }
+    return cells;
+}
+
+class MatchDetectionTest : public BoardFixture {};
+
+// ---- Straight lines ----------------------------------------------------------------------------
+
+struct LineCase {
+    const char* name;
+    const char* board;
+    std::vector<std::string> horizontal;
+    std::vector<std::string> vertical;
+};
+
+class StraightLineTest : public MatchDetectionTest, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(StraightLineTest, ReportsEachMaximalRunOnceInScanOrder)
+{
+    BuildBoard(GetParam().board);
+    EXPECT_EQ(AllCells(board->horizontalMatchDetector.DetectMatches(*board)), GetParam().horizontal);
+    EXPECT_EQ(AllCells(board->verticalMatchDetector.DetectMatches(*board)), GetParam().vertical);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, StraightLineTest, ::testing::Values(
+    LineCase{"FiveInARowIsOneMatch", "R R R R R", {"(0,0) (1,0) (2,0) (3,0) (4,0)"}, {}},
+    LineCase{"BrokenRunKeepsOnlyTheThree", "R R G R R R", {"(3,0) (4,0) (5,0)"}, {}},
+    LineCase{"StripedCandyCountsForItsColour", "R- R R G", {"(0,0) (1,0) (2,0)"}, {}},
+    LineCase{"WrappedCandyCountsForItsColour", "G R@ R R", {"(1,0) (2,0) (3,0)"}, {}},
+    LineCase{"ColourBombSplitsTheRow", "R R * R R", {}, {}},
+    LineCase{"BlockerSplitsTheRow", "R R ub R R", {}, {}},
+    LineCase{"HoleSplitsTheRow", "R R # R R", {}, {}},
+    LineCase{"RowsTopToBottomColumnsLeftToRight", R"(
+        G G G B
+        B O P B
+        P O O B
+        Y O P R)",
+        {"(0,0) (1,0) (2,0)"}, {"(1,1) (1,2) (1,3)", "(3,0) (3,1) (3,2)"}},
+    LineCase{"IceDoesNotStopAMatch", R"(
+        B:i
+        B:I
+        B:h)",
+        {}, {"(0,0) (0,1) (0,2)"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Shapes -------------------------------------------------------------------------------------
+
+TEST_F(MatchDetectionTest, LShapeWithLongerArmListsCornerArmsThenExtension)
+{
+    BuildBoard(R"(
+        R R R G
+        R G B Y
+        R B Y G
+        R Y G B)");
+    const auto matches = board->lShapedMatchDetector.DetectMatches(*board);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(matches[0].type, MatchType::LShaped);
+    EXPECT_EQ(Cells(matches[0]), "(0,0) (1,0) (2,0) (0,1) (0,2) (0,3)");
+}
+
+TEST_F(MatchDetectionTest, TShapeWithStemUpIsFoundAgainstTheRightEdge)
+{
+    BuildBoard(R"(
+        G B Y R G
+        B Y G R B
+        Y G R R R)");
+    const auto matches = board->tShapedMatchDetector.DetectMatches(*board);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(Cells(matches[0]), "(3,2) (2,2) (4,2) (3,1) (3,0)");
+}
+
+TEST_F(MatchDetectionTest, FiveAcrossThreeGivesTwoTShapesAndBothLines)
+{
+    BuildBoard(R"(
+        G B R Y G
+        R R R R R
+        B Y R G B)");
+    EXPECT_THAT(AllCells(board->tShapedMatchDetector.DetectMatches(*board)),
+                ElementsAre("(0,1) (1,1) (2,1) (2,0) (2,2)", "(2,1) (3,1) (4,1) (2,0) (2,2)"));
+    EXPECT_THAT(AllCells(board->horizontalMatchDetector.DetectMatches(*board)), ElementsAre("(0,1) (1,1) (2,1) (3,1) (4,1)"));
+    EXPECT_THAT(AllCells(board->verticalMatchDetector.DetectMatches(*board)), ElementsAre("(2,0) (2,1) (2,2)"));
+}
+
+TEST_F(MatchDetectionTest, TShapeExtensionsRunOutwardAlongBarAndStem)
+{
+    // Pattern 4 anchored at (2,0): bar (1..3, 0), stem down to row 3 through its extension.
+    BuildBoard(R"(
+        R R R R G
+        B G R Y B
+        Y B R G Y
+        G Y R B G)");
+    const auto matches = board->tShapedMatchDetector.DetectMatches(*board);
+    ASSERT_EQ(matches.size(), 1u);
+    EXPECT_EQ(Cells(matches[0]), "(2,0) (1,0) (3,0) (2,1) (2,2) (0,0) (2,3)");
+}
+
+// ---- Line tests and possible swaps ---------------------------------------------------------------
+
+TEST_F(MatchDetectionTest, HasMatchLooksThroughTheCellBothWays)
+{
+    BuildBoard(R"(
+        R G R R
+        B G Y O
+        P G O Y)");
+    EXPECT_TRUE(board->HasHorizontalMatch(3, 0) == false);
+    EXPECT_TRUE(board->HasVerticalMatch(1, 1));
+    EXPECT_TRUE(board->HasMatch(1, 2));
+    EXPECT_FALSE(board->HasMatch(0, 0));
+    EXPECT_FALSE(board->HasMatch(7, 7)); // outside the grid
+}
+
+TEST_F(MatchDetectionTest, PossibleSwapsAreListedInScanOrderUpperOrLeftPieceFirst)
+{
+    BuildBoard(R"(
+        R G R Y
+        B R O P
+        Y O P B)");
+    const auto swaps = board->DetectPossibleSwaps();
+    std::vector<std::string> listed;
+    for (const auto& swap : swaps) {
+        listed.push_back(Cells([&] {
+            Match pair;
+            pair.AddTile(swap.tileA);
+            pair.AddTile(swap.tileB);
+            return pair;
+        }()));
+    }
+    EXPECT_THAT(listed, ElementsAre("(1,0) (1,1)"));
+}
+
+TEST_F(MatchDetectionTest, BoardWithoutAnyMoveHasNoPossibleSwaps)
+{
+    // No colour appears three times, so no swap can line one up.
+    BuildBoard(R"(
+        R G B
+        Y O P
+        G B R)");
+    EXPECT_THAT(board->DetectPossibleSwaps(), IsEmpty()) << BoardText();
+}
+
+TEST_F(MatchDetectionTest, SwapWithABlockerIsListedWhenTheCandyCompletesALine)
+{
+    BuildBoard(R"(
+        R R ch R
+        G B Y  O)");
+    const auto swaps = board->DetectPossibleSwaps();
+    ASSERT_EQ(swaps.size(), 1u);
+    EXPECT_EQ(swaps[0].tileA, At(2, 0));
+    EXPECT_EQ(swaps[0].tileB, At(3, 0));
+}
+
+TEST_F(MatchDetectionTest, SwapTestLeavesTheGridAsItWas)
+{
+    BuildBoard(R"(
+        R G R Y
+        B R O P)");
+    const std::string before = BoardText();
+    board->DetectPossibleSwaps();
+    EXPECT_EQ(BoardText(), before);
+}
+
+// ---- Resolution pass ------------------------------------------------------------------------------
+
+class HandleMatchesTest : public BoardFixture {
+protected:
+    /// Records a player swap that left `dragged` at (x, y) and the other piece at (ox, oy).
+    void MarkSwap(int x, int y, int ox, int oy)
+    {
+        board->lastSelectedTile = At(x, y);
+        board->lastSelectedTileX = x;
+        board->lastSelectedTileY = y;
+        if (const Candy* candy = AsCandy(At(x, y))) {
+            board->lastSelectedCandyColor = candy->color;
+        }
+        board->lastOtherSelectedTile = At(ox, oy);
+        board->lastOtherSelectedTileX = ox;
+        board->lastOtherSelectedTileY = oy;
+        if (const Candy* candy = AsCandy(At(ox, oy))) {
+            board->lastOtherSelectedCandyColor = candy->color;
+        }
+        board->swapDirection = x == ox ? GameBoard::SwapDirection::Vertical : GameBoard::SwapDirection::Horizontal;
+    }
+
+    bool Resolve(bool isPlayerMatch = true)
+    {
+        bool special = false;
+        const bool matched = board->HandleMatches(isPlayerMatch, special);
+        lastSpecial = special;
+        return matched;
+    }
+
+    bool lastSpecial = false;
+};
+
+struct CreationCase {
+    const char* name;
+    const char* board;
+    int draggedX, draggedY, otherX, otherY;
+    const char* expected;
+};
+
+class SpecialCandyCreationTest : public HandleMatchesTest, public ::testing::WithParamInterface<CreationCase> {};
+
+TEST_P(SpecialCandyCreationTest, PlayerMatchMakesItsCandyInTheSwappedCell)
+{
+    const auto& param = GetParam();
+    BuildBoard(param.board);
+    MarkSwap(param.draggedX, param.draggedY, param.otherX, param.otherY);
+    ASSERT_TRUE(Resolve());
+    EXPECT_EQ(BoardText(), Trimmed(param.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SpecialCandyCreationTest, ::testing::Values(
+    // The dragged red candy came down into (2,0) from (2,1).
+    CreationCase{"StraightFiveMakesAColourBombWhereTheDraggedCandyIs", R"(
+        R R R R R
+        G B G Y B)", 2, 0, 2, 1, R"(
+        . . * . .
+        G B G Y B)"},
+    // The line runs through the other piece only: the candy goes to its cell.
+    CreationCase{"LineThroughTheOtherPieceUsesItsCell", R"(
+        R R R R R
+        G B G Y B)", 0, 1, 1, 0, R"(
+        . * . . .
+        G B G Y B)"},
+    CreationCase{"LShapeOfFiveMakesAWrappedCandy", R"(
+        G G G B
+        G Y R O
+        G B Y R)", 0, 0, 1, 1, R"(
+        G@ . . B
+        .  Y R O
+        .  B Y R)"},
+    // A vertical swap completing a horizontal four makes vertical stripes.
+    CreationCase{"VerticalSwapMakesVerticalStripes", R"(
+        B B B B
+        G Y R O)", 1, 0, 1, 1, R"(
+        . B| . .
+        G Y  R O)"},
+    CreationCase{"HorizontalSwapMakesHorizontalStripes", R"(
+        G B
+        G Y
+        G R
+        G O)", 0, 2, 1, 2, R"(
+        .  B
+        .  Y
+        G- R
+        .  O)"},
+    // Two lines of four: only the first in merged order (the horizontal) makes a candy.
+    CreationCase{"TwoLinesOfFourMakeOneStripedCandy", R"(
+        R R R R Y
+        B O P Y B
+        Y O P B Y
+        B G O G B
+        O B Y G P
+        P Y B G B
+        Y O P G Y)", 1, 0, 3, 6, R"(
+        . R- . . Y
+        B O  P Y B
+        Y O  P B Y
+        B G  O . B
+        O B  Y . P
+        P Y  B . B
+        Y O  P . Y)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HandleMatchesTest, TShapeWinsOverAnLShapeWhoseLinesResolveAsPlainLines)
+{
+    BuildBoard(R"(
+        G G G Y B B B
+        O G P O B Y P
+        P G Y P B R Y)");
+    MarkSwap(1, 2, 0, 2);
+    ASSERT_TRUE(Resolve(true));
+    // The green T went and left a wrapped candy where the dragged candy stands. The blue L on
+    // the right is not used as a shape in this pass: only its two lines go, making nothing.
+    EXPECT_EQ(BoardText(), Trimmed(R"(
+        . . .  Y . . .
+        O . P  O . Y P
+        P G@ Y P . R Y)"));
+}
+
+TEST_F(HandleMatchesTest, CascadeLineOfFourMakesStripesInOneOfItsCellsByTheLastSwapDirection)
+{
+    BuildBoard(R"(
+        Y Y Y Y
+        G B R O)");
+    board->swapDirection = GameBoard::SwapDirection::Vertical;
+    ASSERT_TRUE(Resolve(false));
+    int made = 0;
+    for (int x = 0; x < 4; ++x) {
+        if (const StripedCandy* striped = AsStriped(At(x, 0))) {
+            ++made;
+            EXPECT_EQ(striped->color, CandyColor::Yellow);
+            EXPECT_EQ(striped->direction, StripeDirection::Vertical);
+        } else {
+            EXPECT_EQ(At(x, 0), nullptr);
+        }
+    }
+    EXPECT_EQ(made, 1);
+}
+
+TEST_F(HandleMatchesTest, OnlyTheFirstMatchOfFourOrMoreMakesACandy)
+{
+    // Row 0: a line of three, then row 2 a line of five, then row 4 a line of four.
+    BuildBoard(R"(
+        R R R G B
+        G B Y O P
+        B B B B B
+        Y O P G Y
+        O O O O G)");
+    ASSERT_TRUE(Resolve(false));
+    int bombs = 0;
+    int striped = 0;
+    for (const Tile* tile : board->GetTiles()) {
+        bombs += IsKind(tile, TileKind::ColorBomb) ? 1 : 0;
+        striped += IsKind(tile, TileKind::StripedCandy) ? 1 : 0;
+    }
+    EXPECT_EQ(bombs, 1);
+    EXPECT_EQ(striped, 0);
+}
+
+TEST_F(HandleMatchesTest, SpecialCandyInAMatchScoresEveryLaterMatchAsSpecial)
+{
+    BuildBoard(R"(
+        G G G- Y
+        B O P  Y
+        O O O  B)");
+    const int before = board->gameState.score;
+    ASSERT_TRUE(Resolve(false));
+    EXPECT_TRUE(lastSpecial);
+    // Row 0: three pieces with the striped candy (its row reach takes the Y too), all scored
+    // as special (60 each); row 2's match of three is then scored as special as well.
+    EXPECT_EQ(board->gameState.score - before, 4 * 60 + 3 * 60);
+}
+
+TEST_F(HandleMatchesTest, PassWithoutMatchesReturnsFalseAndPlaysNothing)
+{
+    BuildBoard("R G B Y");
+    board->consecutiveCascades = 3;
+    EXPECT_FALSE(Resolve(false));
+    EXPECT_THAT(Sounds(), IsEmpty());
+    EXPECT_EQ(board->consecutiveCascades, 3);
+}
+
+TEST_F(HandleMatchesTest, StreakSoundsCountCascadesAndComplimentsPraiseEverySecondOne)
+{
+    std::vector<std::string> streaks;
+    for (int pass = 0; pass < 9; ++pass) {
+        BuildBoard("R R R G");
+        if (pass > 0) {
+            board->consecutiveCascades = pass - 1;
+        }
+        ASSERT_TRUE(Resolve(pass == 0));
+        for (const auto& name : Sounds()) {
+            if (name.rfind("MatchStreak", 0) == 0) {
+                streaks.push_back(name);
+            }
+        }
+    }
+    EXPECT_THAT(streaks, ElementsAre("MatchStreak0", "MatchStreak1", "MatchStreak2", "MatchStreak3", "MatchStreak4", "MatchStreak5",
+                                     "MatchStreak6", "MatchStreak7", "MatchStreak7"));
+    EXPECT_THAT(host.compliments, ElementsAre(UI::ComplimentType::Good, UI::ComplimentType::Super, UI::ComplimentType::Yummy));
+}
+
+TEST_F(HandleMatchesTest, EveryDestroyedPiecePlaysCandyMatchAndIsCounted)
+{
+    BuildBoard("R R R G");
+    ASSERT_TRUE(Resolve(true));
+    EXPECT_EQ(CountSound("CandyMatch"), 3);
+    EXPECT_EQ(board->gameState.CandyCount(CandyColor::Red), 3);
+    EXPECT_EQ(board->gameState.score, 3 * 30);
+}
+
+} // namespace
+} // namespace Cordelo::Game::Common::Testing
