@@ -5,8 +5,10 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Cordelo::Core {
 
@@ -95,6 +97,25 @@ SoundManager::~SoundManager()
     if (instance == this) {
         instance = nullptr;
     }
+}
+
+std::vector<std::string> SoundManager::ListSoundNames()
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    const std::filesystem::path folder = Resources::Root() / "Sounds";
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string extension = entry.path().extension().string();
+        if (entry.is_regular_file(error) && (extension == ".ogg" || extension == ".wav")) {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    if (error) {
+        Log::Warning("Sounds: cannot list \"" + folder.string() + "\" (" + error.message() + ")");
+    }
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
 }
 
 void SoundManager::Start()
@@ -255,7 +276,8 @@ BackgroundMusic& BackgroundMusic::Create(GameLoop& loop)
     return music;
 }
 
-BackgroundMusic::BackgroundMusic() : Node("BackgroundMusic")
+BackgroundMusic::BackgroundMusic()
+    : Node("BackgroundMusic"), musicConnections{{"HomeScene", "Home"}, {"LevelScene", "Map"}, {"GameScene", "Game"}}
 {
     if (!instance) {
         instance = this;
@@ -280,11 +302,18 @@ void BackgroundMusic::Start()
 
 void BackgroundMusic::Play(std::string_view name)
 {
-    if (current == name) {
+    auto connection = musicConnections.find(name);
+    const std::string file = connection == musicConnections.end() ? std::string(name) : connection->second;
+    // The same music on the next scene plays on without a restart.
+    if (current == file) {
         return;
     }
-    current = std::string(name);
-    Platform::Audio().PlayMusic(name, true);
+    if (!Resources::Exists("Music/" + file)) {
+        Log::Warning("Music: no music at \"Music/" + file + "\"; the current music goes on");
+        return;
+    }
+    current = file;
+    Platform::Audio().PlayMusic(file, true);
 }
 
 void BackgroundMusic::Stop()
@@ -321,7 +350,7 @@ void PlayMusic::Play(std::string_view name)
     if (BackgroundMusic::instance) {
         BackgroundMusic::instance->Play(name);
     } else {
-        Platform::Audio().PlayMusic(name, true);
+        Log::Warning("Music: no background music object to play \"" + std::string(name) + "\"");
     }
 }
 

@@ -52,6 +52,8 @@ public:
     /// one exists makes nothing and returns the existing one.
     static SoundManager& Create(GameLoop& loop, const std::vector<std::string>& soundNames, std::size_t poolSize = 8);
     static SoundManager* instance;
+    /// The names of every clip in the resources' "Sounds" folder (.ogg and .wav), sorted.
+    static std::vector<std::string> ListSoundNames();
 
     SoundManager(std::vector<AudioClip> startSounds, std::size_t poolSize);
     ~SoundManager() override;
@@ -110,10 +112,15 @@ public:
     BackgroundMusic();
     ~BackgroundMusic() override;
     void Start();
-    /// Plays "Music/<name>" looped, replacing what plays; the same name again keeps it going.
+    /// Plays the music connection of that name looped, replacing what plays; the same music again
+    /// keeps it going. A name without a connection is taken as the file's name under "Music/".
     void Play(std::string_view name);
     void Stop();
+    /// The file name (under "Music/") of what plays, or empty.
     const std::string& Current() const { return current; }
+
+    /// Connection name to music file: "HomeScene" to "Home", "LevelScene" to "Map", "GameScene" to "Game".
+    std::map<std::string, std::string, std::less<>> musicConnections;
 
 private:
     std::string current;
