@@ -7,6 +7,7 @@
 #include "presentation/AnimatedButton.h"
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
+#include "presentation/SoundManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -21,7 +22,9 @@ namespace {
 
 std::map<std::string, PopupFactory, std::less<>>& PopupClasses()
 {
-    static std::map<std::string, PopupFactory, std::less<>> classes;
+    static std::map<std::string, PopupFactory, std::less<>> classes{
+        {"LoadingPopup", [] { return std::unique_ptr<Popup>(std::make_unique<LoadingPopup>()); }},
+    };
     return classes;
 }
 
@@ -42,6 +45,9 @@ std::unique_ptr<Node> MakeBuiltInWidget(const WidgetSpec& spec)
     } else if (spec.type == "image") {
         auto image = std::make_unique<Ui::Image>(spec.name, spec.image);
         image->color = spec.color;
+        if (spec.sliced) {
+            image->SetSliced(spec.border);
+        }
         widget = std::move(image);
     } else if (spec.type == "text") {
         std::string shown = spec.text;
@@ -106,6 +112,9 @@ void Popup::OnCreate()
 void Popup::OnStart()
 {
     started = true;
+    if (!openSound.empty()) {
+        PlaySound::Play(openSound);
+    }
     onOpen.Raise();
     if (animator) {
         animator->Play("Open");
@@ -126,6 +135,9 @@ void Popup::Close()
         return;
     }
     closing = true;
+    if (!closeSound.empty()) {
+        PlaySound::Play(closeSound);
+    }
     onClose.Raise();
     if (BaseScene* scene = parentScene.Get()) {
         scene->ClosePopup(*this);
@@ -288,6 +300,8 @@ std::optional<PopupTemplate> PopupTemplate::Parse(std::string_view path, std::st
         parsed.size = ReadVec2(document, "size", {0.0f, 0.0f});
         parsed.animated = ReadBool(document, "animated", true);
         parsed.selected = ReadString(document, "selected");
+        parsed.openSound = ReadString(document, "openSound");
+        parsed.closeSound = ReadString(document, "closeSound");
         if (document.contains("widgets")) {
             const Json& widgets = document.at("widgets");
             if (!widgets.is_array()) {
@@ -315,6 +329,9 @@ std::optional<PopupTemplate> PopupTemplate::Parse(std::string_view path, std::st
                     spec.key = ReadString(entry, "key");
                     spec.color = ReadColor(entry, "color", Color::White());
                     spec.active = ReadBool(entry, "active", true);
+                    spec.action = ReadString(entry, "action");
+                    spec.border = ReadNumber(entry, "border", 0.0f);
+                    spec.sliced = entry.contains("border");
                 } catch (const TemplateError& error) {
                     throw TemplateError{where + ": " + error.message};
                 }
@@ -327,6 +344,9 @@ std::optional<PopupTemplate> PopupTemplate::Parse(std::string_view path, std::st
                 }
                 if (!IsBuiltInWidgetType(spec.type) && WidgetTypes().find(spec.type) == WidgetTypes().end()) {
                     throw TemplateError{"widget \"" + spec.name + "\" has the unknown type \"" + spec.type + "\""};
+                }
+                if (!spec.action.empty() && (spec.action != "Close" || spec.type != "button")) {
+                    throw TemplateError{"widget \"" + spec.name + "\": the only action is \"Close\", on a button"};
                 }
                 const auto isParent = [&](const WidgetSpec& other) { return other.name == spec.parent; };
                 if (!spec.parent.empty() && std::none_of(parsed.widgets.begin(), parsed.widgets.end(), isParent)) {
@@ -364,6 +384,8 @@ std::unique_ptr<Popup> PopupTemplate::Instantiate() const
     }
     popup->name = className;
     popup->templatePath = path;
+    popup->openSound = openSound;
+    popup->closeSound = closeSound;
     if (size.x > 0.0f && size.y > 0.0f) {
         popup->AnchorAt({0.5f, 0.5f}, size);
     } else {
@@ -388,6 +410,12 @@ std::unique_ptr<Popup> PopupTemplate::Instantiate() const
         }
         Node& added = parent->AddChild(std::move(widget));
         added.SetActive(spec.active);
+        if (spec.action == "Close") {
+            if (auto* button = dynamic_cast<Ui::Button*>(&added)) {
+                Popup* owner = popup.get();
+                button->onClick.Add([owner] { owner->Close(); });
+            }
+        }
         popup->places.push_back({&added, spec.portrait, spec.landscape});
     }
     if (!selected.empty()) {

@@ -102,13 +102,16 @@ private:
     void LogWrongWidgetType(std::string_view widgetName) const;
 
     std::string templatePath;
+    std::string openSound;
+    std::string closeSound;
     std::vector<WidgetPlace> places;
     bool landscapeLayout = false;
     bool closing = false;
     bool started = false;
 };
 
-/// A popup that only shows its template (a spinner while something loads).
+/// A popup that only shows its template (a spinner while something loads). Registered as
+/// "LoadingPopup" from the start.
 class LoadingPopup : public Popup {};
 
 // ---- Popup classes and templates ----------------------------------------------------------
@@ -139,6 +142,9 @@ struct WidgetSpec {
     std::string key;    ///< localization key of `text`
     Color color = Color::White();
     bool active = true;
+    std::string action; ///< "Close": the button closes its popup
+    bool sliced = false; ///< image: nine-sliced by `border` image pixels
+    float border = 0.0f;
 };
 
 /// A node made for a widget of the template. The built-in types make a Ui::Widget ("group"), a
@@ -161,6 +167,8 @@ public:
     Vec2 size;
     bool animated = true;
     std::string selected;
+    std::string openSound;  ///< played by name when the popup starts
+    std::string closeSound; ///< played by name when it closes
     std::vector<WidgetSpec> widgets;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "presentation/AnimatedButton.h"
+#include "presentation/SoundManager.h"
 
 #include <string>
 #include <vector>
@@ -188,6 +189,8 @@ TEST_F(BaseSceneTest, BrokenTemplatesAreLoggedWithTheirPathAndOpenNothing)
          "widget 0: \"portrait\" must be two numbers"},
         {"bad colour", R"({ "class": "TestPopup", "widgets": [ { "name": "A", "color": "red" } ] })",
          "\"color\" must be"},
+        {"action off a button", R"({ "class": "TestPopup", "widgets": [ { "name": "A", "action": "Close" } ] })",
+         "the only action is \"Close\", on a button"},
         {"selected names nothing", R"({ "class": "TestPopup", "selected": "Gone" })", "\"selected\" names no widget"},
     };
     for (const Case& test : cases) {
@@ -360,6 +363,49 @@ TEST_F(BaseSceneTest, ClosingDuringTheFadeInFadesOutWithoutTheFadeInFightingBack
         EXPECT_LE(panel->Alpha(), previous) << "frame " << frame;
         previous = panel->Alpha();
     }
+}
+
+TEST_F(BaseSceneTest, AButtonWithTheCloseActionClosesItsPopupAndTheSoundsPlay)
+{
+    AudioClipLibrary::Instance().Clear();
+    PreferenceStore::Instance().SetInt("sound_enabled", 1);
+    SoundManager::Create(*loop, {"PopupOpen", "PopupClose"});
+    Resources::SetOverlay("Popups/Closable", R"({ "class": "TestPopup", "openSound": "PopupOpen",
+        "closeSound": "PopupClose",
+        "widgets": [ { "name": "CloseButton", "type": "button", "action": "Close" } ] })");
+    TestPopup* popup = Open("Popups/Closable");
+    ASSERT_NE(popup, nullptr);
+    ASSERT_FALSE(Audio().Log().empty());
+    EXPECT_EQ(Audio().Log().back().name, "PopupOpen");
+    popup->WidgetAs<AnimatedButton>("CloseButton")->OnSubmit();
+    loop->AdvanceBy(AnimatedButton::ActionDelay);
+    EXPECT_FALSE(scene->IsPopupOpen());
+    EXPECT_TRUE(popup->IsClosing());
+    EXPECT_EQ(Audio().Log().back().name, "PopupClose");
+}
+
+TEST(PopupTemplates, EveryShippedTemplateReadsAndTheLoadingPopupOpens)
+{
+    const std::vector<std::string> paths = Resources::ListText("Popups");
+    ASSERT_FALSE(paths.empty());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        std::optional<std::string> text = Resources::LoadText(path);
+        ASSERT_TRUE(text);
+        ScopedLogCapture log;
+        const std::optional<PopupTemplate> parsed = PopupTemplate::Parse(path, *text);
+        EXPECT_TRUE(parsed.has_value());
+        EXPECT_TRUE(log.Lines().empty());
+    }
+    Platform::ResetToHeadless();
+    GameLoop loop;
+    auto& scene = loop.SceneRoot().CreateChild<BaseScene>("Scene");
+    scene.OpenPopup<LoadingPopup>("Popups/LoadingPopup");
+    for (int frame = 0; frame < 5; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    ASSERT_TRUE(scene.IsPopupOpen());
+    EXPECT_NE(dynamic_cast<LoadingPopup*>(scene.GetCurrentPopup()), nullptr);
 }
 
 // ---- Orientation --------------------------------------------------------------------------
