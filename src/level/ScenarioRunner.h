@@ -1,0 +1,208 @@
+#pragma once
+// Playing a level headless, for the simulator, recorded-game replays and tests.
+//
+//   HeadlessGame ...... a game scene without a screen: the real board on a virtual-time loop, the
+//                       end-of-level decision, and a record of events, sounds and compliments.
+//   Scenario .......... a level, a configuration, a seed, an optional starting board and a list of
+//                       actions, read from JSON; RunScenario plays it and reports as JSON.
+//
+// Errors in a scenario are data errors: a one-line message naming the file and the fault
+// ("scenario.json: actions[2].swap: cell (9, 3) is outside the 9 x 9 board"), never a crash.
+
+#include "board/GameBoard.h"
+#include "data/GameConfiguration.h"
+#include "data/Level.h"
+#include "engine/GameLoop.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Cordelo::Game::Common {
+
+/// A cell of the board: x the column from the left, y the row from the top.
+struct BoardCell {
+    int x = 0;
+    int y = 0;
+    bool operator==(const BoardCell&) const = default;
+};
+
+/// One swap a player could make: the dragged piece's cell and its neighbour's.
+struct CandidateSwap {
+    BoardCell from;
+    BoardCell to;
+    /// True when the pair forms a combo (two special candies, or a colour bomb and a candy).
+    bool combo = false;
+};
+
+/// How a level played headless stands.
+enum class GameOutcome { Playing, Won, Lost };
+std::string_view OutcomeName(GameOutcome outcome);
+
+/// What became of one swap request.
+enum class SwapOutcome {
+    Accepted, // counted as a move: it matched or formed a combo
+    Rejected, // animated there and back with the error sound; no move counted
+    Refused   // nothing happened: the board was busy, the cells are not neighbours, or a piece is fixed
+};
+std::string_view SwapOutcomeName(SwapOutcome outcome);
+
+/// Something that happened at a moment of virtual time.
+struct TimedRecord {
+    std::string name;
+    double time = 0.0;
+};
+
+class HeadlessGame;
+
+/// The game scene's side of the board, headless: takes the end-of-level decision the way the
+/// game scene does and records what the board announces.
+class HeadlessHost final : public IGameBoardHost {
+public:
+    explicit HeadlessHost(HeadlessGame& game) : game(game) {}
+    void CheckEndGame() override;
+    void ShowComplimentText(UI::ComplimentType type) override;
+    void PlaySound(std::string_view name, bool loop) override;
+
+private:
+    HeadlessGame& game;
+};
+
+/// A level played without a screen: the real board, a virtual clock and the end-of-level rules.
+/// One object can play many games in a row (Load again); the pools are filled once.
+class HeadlessGame {
+public:
+    HeadlessGame();
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    /// Builds the level with this configuration; the caller seeds Core::Random first, because the
+    /// random candies are drawn here. False (with `error` set) when the board refuses the level.
+    bool Load(Level level, GameConfiguration configuration, std::string& error);
+    /// Play starts, as when the goals popup closes: the timer of a time level begins.
+    void Start();
+
+    /// True when no swap, cascade or combo is under way, so the board takes input.
+    bool IsBoardStill() const;
+    /// Runs virtual time until the board is still; false when it is still busy after
+    /// `limitSeconds`. On a finished game it also lets a running cascade end.
+    bool Settle(double limitSeconds = 600.0);
+    /// Runs virtual time on by `seconds`.
+    void Wait(double seconds);
+    /// Offers the swap of the pieces in two cells to the board, as a drag would. Cells must be
+    /// inside the board (callers check). A finished game refuses every swap.
+    SwapOutcome Swap(BoardCell from, BoardCell to);
+
+    /// The swaps a player could make now: those that make a line and the combos, with fixed
+    /// pieces left out; in scan order, rows from the top, then columns from the left.
+    void FindCandidateSwaps(std::vector<CandidateSwap>& swaps);
+    /// A quick estimate of the points the swap's first resolution pass scores, from the lines it
+    /// completes, the kinds of their pieces and the layers under them; the board is not changed.
+    /// A combo is valued as a large clear.
+    int EstimateSwapScore(const CandidateSwap& swap);
+
+    GameOutcome Outcome() const { return outcome; }
+    /// Stars the current score earns against the level's thresholds (0 to 3).
+    int Stars() const;
+    /// Moves used so far (moves levels) or accepted swaps (time levels).
+    int MovesUsed() const { return movesUsed; }
+
+    /// The board in notation, then every counter, one per line: what a replay hashes.
+    std::string StateText() const;
+    /// FNV-1a 64-bit hash of StateText, as 16 hexadecimal digits.
+    std::string StateHash() const;
+    /// The result document: board, limit, score, counters, goals, outcome and the records.
+    nlohmann::json ResultJson() const;
+
+    GameBoard& Board() { return *board; }
+    const GameBoard& Board() const { return *board; }
+    Core::GameLoop& Loop() { return loop; }
+
+    const std::vector<TimedRecord>& Events() const { return events; }
+    const std::vector<TimedRecord>& Compliments() const { return compliments; }
+    const std::vector<TimedRecord>& Sounds() const { return sounds; }
+    /// Keep the records of events, sounds and compliments (off for bulk play, which needs none).
+    void SetRecording(bool enabled) { recording = enabled; }
+
+private:
+    friend class HeadlessHost;
+    void DecideEndOfLevel();
+    void Record(std::vector<TimedRecord>& list, std::string_view name);
+
+    struct Parts;
+    Core::GameLoop loop;
+    HeadlessHost host;
+    std::unique_ptr<Parts> parts;
+    GameBoard* board = nullptr;
+    GameOutcome outcome = GameOutcome::Playing;
+    bool gameFinished = false;
+    bool recording = true;
+    int movesUsed = 0;
+    int errorSounds = 0;
+    std::vector<BoardCell> lineBuffer;
+    std::vector<TimedRecord> events;
+    std::vector<TimedRecord> compliments;
+    std::vector<TimedRecord> sounds;
+};
+
+// ---- Scenarios ---------------------------------------------------------------------------------
+
+/// One step of a scenario.
+struct ScenarioAction {
+    enum class Kind { Swap, Wait, Settle };
+    Kind kind = Kind::Settle;
+    BoardCell from;
+    BoardCell to;
+    double seconds = 0.0;
+};
+
+/// A scenario as read from its file; the level and configuration are already checked.
+struct Scenario {
+    std::string label;
+    Level level;
+    GameConfiguration configuration;
+    std::uint64_t seed = 1;
+    bool start = true;
+    std::vector<ScenarioAction> actions;
+};
+
+/// A scenario, or the one-line reason it was refused.
+struct ScenarioRead {
+    std::optional<Scenario> scenario;
+    std::string error;
+    explicit operator bool() const { return scenario.has_value(); }
+};
+
+/// Reads a scenario document; `label` (the file name) starts every error message. Level and
+/// configuration come from resources when named by path.
+ScenarioRead ReadScenario(std::string_view label, std::string_view text);
+
+/// A played scenario's result document, or the reason it could not be played.
+struct ScenarioRun {
+    std::optional<nlohmann::json> result;
+    std::string error;
+    explicit operator bool() const { return result.has_value(); }
+};
+
+/// Plays a scenario on a fresh game and reports the final state.
+ScenarioRun RunScenario(Scenario scenario);
+
+/// Reads a level given in a document as a resource path ("Levels/2") or an inline object;
+/// `location` labels errors ("scenario.json: level").
+std::optional<Level> ReadLevelValue(std::string_view location, const nlohmann::json& value, std::string& error);
+/// The game configuration file with `overrides` (an object of configuration keys) applied.
+std::optional<GameConfiguration> ReadConfiguration(std::string_view location, const nlohmann::json* overrides,
+                                                   std::string& error);
+
+/// Differences between `actual` and the keys given in `expected`: every key of an expected
+/// object must be present and match (recursively); arrays and plain values must be equal. One
+/// line per difference, with its path ("score: expected 120, got 90").
+std::vector<std::string> CompareWithExpected(const nlohmann::json& expected, const nlohmann::json& actual);
+
+} // namespace Cordelo::Game::Common

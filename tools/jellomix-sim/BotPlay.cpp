@@ -1,0 +1,181 @@
+// The bots and their statistics. CPU time for movesPerSecond is measured here with std::clock:
+// a tool's figure, never read by the game.
+
+#include "BotPlay.h"
+
+#include "engine/Random.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ctime>
+
+namespace Cordelo::Tools {
+
+using Game::Common::CandidateSwap;
+using Game::Common::GameOutcome;
+using Game::Common::HeadlessGame;
+using Game::Common::SwapOutcome;
+using nlohmann::json;
+
+namespace {
+
+/// Longest a cascade may run before the board counts as stuck (a fault of the board).
+constexpr double SettleLimitSeconds = 600.0;
+/// Moves after which a game is cut short, whatever the level says (a fault of the level).
+constexpr int MoveCap = 100000;
+
+std::string SwapText(const CandidateSwap& swap)
+{
+    return "(" + std::to_string(swap.from.x) + ", " + std::to_string(swap.from.y) + ") with (" + std::to_string(swap.to.x) +
+           ", " + std::to_string(swap.to.y) + ")";
+}
+
+/// The p-th percentile (0 to 100) of sorted values, interpolated between neighbours.
+double Percentile(const std::vector<int>& sorted, double p)
+{
+    if (sorted.empty()) {
+        return 0.0;
+    }
+    const double rank = p / 100.0 * static_cast<double>(sorted.size() - 1);
+    const auto below = static_cast<std::size_t>(std::floor(rank));
+    const auto above = std::min(below + 1, sorted.size() - 1);
+    const double fraction = rank - static_cast<double>(below);
+    return sorted[below] + (sorted[above] - sorted[below]) * fraction;
+}
+
+} // namespace
+
+GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, Game::Common::GameConfiguration configuration,
+                       std::uint64_t seed, BotKind kind, Core::RandomGenerator& bot, double timeLevelThinkSeconds,
+                       std::string& error)
+{
+    GameRecord record;
+    record.seed = seed;
+    Core::Random::SetSeed(seed);
+    const bool timeLevel = level.limitType == Game::Common::LimitType::Time;
+    if (!game.Load(std::move(level), std::move(configuration), error)) {
+        return record;
+    }
+    game.Start();
+    std::vector<CandidateSwap> swaps;
+    auto fail = [&](const std::string& fault) {
+        error = "game with seed " + std::to_string(seed) + ", move " + std::to_string(game.MovesUsed() + 1) + ": " + fault;
+    };
+    while (game.MovesUsed() < MoveCap) {
+        if (!game.Settle(SettleLimitSeconds)) {
+            fail("the board is still busy after " + std::to_string(static_cast<int>(SettleLimitSeconds)) + " seconds");
+            return record;
+        }
+        if (game.Outcome() != GameOutcome::Playing) {
+            break;
+        }
+        game.FindCandidateSwaps(swaps);
+        if (swaps.empty()) {
+            // The player would wait for the hint, which reshuffles a board without a move.
+            ++record.deadlocks;
+            game.Wait(Game::Common::GameBoard::TimeBetweenRandomMatchSuggestions + 2.5);
+            if (!game.Settle(SettleLimitSeconds)) {
+                fail("the board is still busy after waiting for a reshuffle");
+                return record;
+            }
+            if (game.Outcome() != GameOutcome::Playing) {
+                break;
+            }
+            game.FindCandidateSwaps(swaps);
+            if (swaps.empty()) {
+                // Nothing will change any more: the game is over for the player.
+                break;
+            }
+        }
+        if (timeLevel) {
+            game.Wait(timeLevelThinkSeconds);
+            if (game.Outcome() != GameOutcome::Playing) {
+                break;
+            }
+        }
+        std::size_t choice = 0;
+        if (kind == BotKind::Random) {
+            choice = static_cast<std::size_t>(bot.Range(0, static_cast<int>(swaps.size())));
+        } else {
+            int best = -1;
+            for (std::size_t i = 0; i < swaps.size(); ++i) {
+                // Ties go to the later swap, lower on the board, where falls stir up more.
+                const int estimate = game.EstimateSwapScore(swaps[i]);
+                if (estimate >= best) {
+                    best = estimate;
+                    choice = i;
+                }
+            }
+        }
+        const CandidateSwap chosen = swaps[choice];
+        const SwapOutcome outcome = game.Swap(chosen.from, chosen.to);
+        if (outcome != SwapOutcome::Accepted) {
+            fail("the board " + std::string(Game::Common::SwapOutcomeName(outcome)) + " the swap of " + SwapText(chosen) +
+                 " that it listed as possible");
+            return record;
+        }
+        record.swaps.push_back(chosen);
+    }
+    // The last cascade still scores after the decision.
+    game.Settle(SettleLimitSeconds);
+    record.outcome = game.Outcome() == GameOutcome::Won ? GameOutcome::Won : GameOutcome::Lost;
+    record.score = game.Board().gameState.score;
+    record.stars = record.outcome == GameOutcome::Won ? game.Stars() : 0;
+    record.movesUsed = game.MovesUsed();
+    return record;
+}
+
+bool PlayGames(const LevelFactory& makeLevel, const ConfigurationFactory& makeConfiguration, const PlayOptions& options,
+               json& statistics, std::string& error)
+{
+    HeadlessGame game;
+    game.SetRecording(false);
+    Core::RandomGenerator bot(options.seed ^ 0xB07B07B07ull);
+    std::vector<int> scores;
+    std::array<int, 4> stars{};
+    int wins = 0;
+    long long totalMoves = 0;
+    int deadlocks = 0;
+    int levelId = 0;
+    const std::clock_t started = std::clock();
+    for (int i = 0; i < options.games; ++i) {
+        Game::Common::Level level = makeLevel();
+        levelId = level.id;
+        const GameRecord record = PlayOneGame(game, std::move(level), makeConfiguration(), options.seed + static_cast<std::uint64_t>(i),
+                                              options.bot, bot, options.timeLevelThinkSeconds, error);
+        if (!error.empty()) {
+            return false;
+        }
+        scores.push_back(record.score);
+        ++stars[static_cast<std::size_t>(record.stars)];
+        wins += record.outcome == GameOutcome::Won ? 1 : 0;
+        totalMoves += record.movesUsed;
+        deadlocks += record.deadlocks;
+    }
+    const double cpuSeconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
+    std::vector<int> sorted = scores;
+    std::sort(sorted.begin(), sorted.end());
+    const double games = std::max(1, options.games);
+    double scoreSum = 0.0;
+    for (int score : scores) {
+        scoreSum += score;
+    }
+    statistics = json::object();
+    statistics["level"] = levelId;
+    statistics["bot"] = options.bot == BotKind::Greedy ? "greedy" : "random";
+    statistics["games"] = options.games;
+    statistics["seed"] = options.seed;
+    statistics["winRate"] = wins / games;
+    statistics["meanScore"] = scoreSum / games;
+    statistics["scoreQuartiles"] = {Percentile(sorted, 25), Percentile(sorted, 50), Percentile(sorted, 75), Percentile(sorted, 90)};
+    statistics["stars"] = stars;
+    statistics["meanMovesUsed"] = static_cast<double>(totalMoves) / games;
+    statistics["deadlocks"] = deadlocks;
+    statistics["totalMoves"] = totalMoves;
+    statistics["cpuSeconds"] = cpuSeconds;
+    statistics["movesPerSecond"] = cpuSeconds > 0.0 ? static_cast<double>(totalMoves) / cpuSeconds : 0.0;
+    return true;
+}
+
+} // namespace Cordelo::Tools

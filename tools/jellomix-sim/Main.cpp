@@ -1,0 +1,360 @@
+// jellomix-sim: drives the real board headless on a virtual clock.
+//
+//   jellomix-sim scenario FILE.json [--expect EXPECTED.json]
+//   jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random]
+//   jellomix-sim replay FILE.json [--update]
+//   jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]
+//
+// Results go to stdout as JSON; faults go to stderr as one line naming the file and the fault,
+// with a non-zero exit code. The formats are described in docs/scenarios.md.
+
+#include "BotPlay.h"
+#include "Replay.h"
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "level/ScenarioRunner.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Cordelo;
+using nlohmann::json;
+
+constexpr const char* Usage =
+    "usage:\n"
+    "  jellomix-sim scenario FILE.json [--expect EXPECTED.json]\n"
+    "  jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random]\n"
+    "  jellomix-sim replay FILE.json [--update]\n"
+    "  jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]\n"
+    "LEVEL is a resource path such as Levels/1 or a level file ending in .json.\n";
+
+int Fail(const std::string& message)
+{
+    std::cerr << "jellomix-sim: " << message << "\n";
+    return 1;
+}
+
+std::optional<std::string> ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::optional<json> ReadJsonFile(const std::string& path, std::string& error)
+{
+    const auto text = ReadFile(path);
+    if (!text) {
+        error = path + ": cannot be read";
+        return std::nullopt;
+    }
+    json document = json::parse(*text, nullptr, false);
+    if (document.is_discarded()) {
+        error = path + ": not valid JSON";
+        return std::nullopt;
+    }
+    return document;
+}
+
+/// Options after the positional arguments: "--name value" pairs and "--flag" switches.
+struct Options {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> named;
+    std::string error;
+
+    std::optional<std::string> Get(const std::string& name) const
+    {
+        for (const auto& [key, value] : named) {
+            if (key == name) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+    bool Has(const std::string& name) const { return Get(name).has_value(); }
+};
+
+Options ParseOptions(int argc, char** argv, const std::vector<std::string>& switches)
+{
+    Options options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind("--", 0) != 0) {
+            options.positional.push_back(argument);
+            continue;
+        }
+        const std::string name = argument.substr(2);
+        if (std::find(switches.begin(), switches.end(), name) != switches.end()) {
+            options.named.emplace_back(name, "");
+        } else if (i + 1 < argc) {
+            options.named.emplace_back(name, argv[++i]);
+        } else {
+            options.error = argument + ": needs a value";
+        }
+    }
+    return options;
+}
+
+std::optional<std::uint64_t> ParseCount(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 18) {
+        return std::nullopt;
+    }
+    return std::stoull(text);
+}
+
+/// A level for the play commands: a resource path, or a level file on disk.
+std::optional<json> LevelArgument(const std::string& argument, std::string& error)
+{
+    if (argument.size() > 5 && argument.compare(argument.size() - 5, 5, ".json") == 0) {
+        return ReadJsonFile(argument, error);
+    }
+    return json(argument);
+}
+
+bool ReadBot(const Options& options, Tools::BotKind& bot, std::string& error)
+{
+    const std::string name = options.Get("bot").value_or("greedy");
+    if (name == "greedy") {
+        bot = Tools::BotKind::Greedy;
+    } else if (name == "random") {
+        bot = Tools::BotKind::Random;
+    } else {
+        error = "--bot " + name + ": expected greedy or random";
+        return false;
+    }
+    return true;
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+int RunScenarioCommand(const Options& options)
+{
+    if (options.positional.size() != 1) {
+        return Fail("scenario: expected one scenario file\n" + std::string(Usage));
+    }
+    const std::string& path = options.positional[0];
+    const auto text = ReadFile(path);
+    if (!text) {
+        return Fail(path + ": cannot be read");
+    }
+    auto read = Game::Common::ReadScenario(path, *text);
+    if (!read) {
+        return Fail(read.error);
+    }
+    auto run = Game::Common::RunScenario(std::move(*read.scenario));
+    if (!run) {
+        return Fail(run.error);
+    }
+    std::cout << run.result->dump(2) << "\n";
+    if (const auto expectedPath = options.Get("expect")) {
+        std::string error;
+        const auto expected = ReadJsonFile(*expectedPath, error);
+        if (!expected) {
+            return Fail(error);
+        }
+        const auto differences = Game::Common::CompareWithExpected(*expected, *run.result);
+        for (const std::string& difference : differences) {
+            std::cerr << *expectedPath << ": " << difference << "\n";
+        }
+        if (!differences.empty()) {
+            return Fail(path + ": the result differs from " + *expectedPath + " in " + std::to_string(differences.size()) +
+                        " places");
+        }
+    }
+    return 0;
+}
+
+int RunPlayCommand(const Options& options)
+{
+    if (options.positional.size() != 1) {
+        return Fail("play: expected one level\n" + std::string(Usage));
+    }
+    Tools::PlayOptions play;
+    std::string error;
+    if (!ReadBot(options, play.bot, error)) {
+        return Fail(error);
+    }
+    if (const auto games = options.Get("games")) {
+        const auto count = ParseCount(*games);
+        if (!count || *count == 0 || *count > 10000000) {
+            return Fail("--games " + *games + ": expected a whole number from 1 up");
+        }
+        play.games = static_cast<int>(*count);
+    }
+    if (const auto seed = options.Get("seed")) {
+        const auto value = ParseCount(*seed);
+        if (!value) {
+            return Fail("--seed " + *seed + ": expected a whole number, 0 or more");
+        }
+        play.seed = *value;
+    }
+    const std::string& argument = options.positional[0];
+    const auto levelValue = LevelArgument(argument, error);
+    if (!levelValue) {
+        return Fail(error);
+    }
+    // Checked once here, so a broken level is reported before any game.
+    if (!Game::Common::ReadLevelValue(argument, *levelValue, error) ||
+        !Game::Common::ReadConfiguration("game_configuration", nullptr, error)) {
+        return Fail(error);
+    }
+    const auto makeLevel = [&] {
+        std::string ignored;
+        return std::move(*Game::Common::ReadLevelValue(argument, *levelValue, ignored));
+    };
+    const auto makeConfiguration = [&] {
+        std::string ignored;
+        return std::move(*Game::Common::ReadConfiguration("game_configuration", nullptr, ignored));
+    };
+    json statistics;
+    if (!Tools::PlayGames(makeLevel, makeConfiguration, play, statistics, error)) {
+        return Fail(argument + ": " + error);
+    }
+    std::cout << statistics.dump(2) << "\n";
+    return 0;
+}
+
+int RunReplayCommand(const Options& options)
+{
+    if (options.positional.size() != 1) {
+        return Fail("replay: expected one recorded game\n" + std::string(Usage));
+    }
+    const std::string& path = options.positional[0];
+    std::string error;
+    auto document = ReadJsonFile(path, error);
+    if (!document) {
+        return Fail(error);
+    }
+    const bool update = options.Has("update");
+    std::vector<std::string> faults;
+    if (!Tools::ReplayGame(path, *document, update, faults)) {
+        for (const std::string& fault : faults) {
+            std::cerr << fault << "\n";
+        }
+        return Fail(path + ": the replay does not match");
+    }
+    if (update) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << document->dump(2) << "\n";
+        if (!out) {
+            return Fail(path + ": cannot be written");
+        }
+    }
+    std::cout << path << ": " << (*document)["moves"].size() << " moves " << (update ? "recorded" : "match") << "\n";
+    return 0;
+}
+
+int RunRecordCommand(const Options& options)
+{
+    const auto out = options.Get("out");
+    if (options.positional.size() != 1 || !out) {
+        return Fail("record: expected a level and --out FILE\n" + std::string(Usage));
+    }
+    Tools::BotKind bot = Tools::BotKind::Greedy;
+    std::string error;
+    if (!ReadBot(options, bot, error)) {
+        return Fail(error);
+    }
+    std::uint64_t seed = 1;
+    if (const auto text = options.Get("seed")) {
+        const auto value = ParseCount(*text);
+        if (!value) {
+            return Fail("--seed " + *text + ": expected a whole number, 0 or more");
+        }
+        seed = *value;
+    }
+    const std::string& argument = options.positional[0];
+    const auto levelValue = LevelArgument(argument, error);
+    if (!levelValue) {
+        return Fail(error);
+    }
+    auto level = Game::Common::ReadLevelValue(argument, *levelValue, error);
+    auto configuration = Game::Common::ReadConfiguration("game_configuration", nullptr, error);
+    if (!level || !configuration) {
+        return Fail(error);
+    }
+    if (level->limitType != Game::Common::LimitType::Moves) {
+        return Fail(argument + ": only moves levels can be recorded (a time level's record would need its waits)");
+    }
+    Game::Common::HeadlessGame game;
+    Core::RandomGenerator botRandom(seed ^ 0xB07B07B07ull);
+    const Tools::GameRecord record = Tools::PlayOneGame(game, std::move(*level), std::move(*configuration), seed, bot, botRandom, 1.0, error);
+    if (!error.empty()) {
+        return Fail(argument + ": " + error);
+    }
+    if (record.deadlocks > 0) {
+        return Fail(argument + ": the game with seed " + std::to_string(seed) + " met a board without a move; pick another seed");
+    }
+    json document;
+    document["comment"] = "Recorded by jellomix-sim record with the " + std::string(bot == Tools::BotKind::Greedy ? "greedy" : "random") +
+                          " bot. Rewrite the stored values only on purpose: jellomix-sim replay FILE --update.";
+    document["level"] = *levelValue;
+    document["seed"] = seed;
+    document["moves"] = json::array();
+    for (const auto& swap : record.swaps) {
+        document["moves"].push_back({{"swap", {{swap.from.x, swap.from.y}, {swap.to.x, swap.to.y}}}});
+    }
+    std::vector<std::string> faults;
+    if (!Tools::ReplayGame(*out, document, true, faults)) {
+        for (const std::string& fault : faults) {
+            std::cerr << fault << "\n";
+        }
+        return Fail(*out + ": the recorded game does not replay");
+    }
+    std::ofstream file(*out, std::ios::binary | std::ios::trunc);
+    file << document.dump(2) << "\n";
+    if (!file) {
+        return Fail(*out + ": cannot be written");
+    }
+    std::cout << *out << ": " << record.swaps.size() << " moves, " << Game::Common::OutcomeName(record.outcome) << ", score "
+              << record.score << "\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Core::Platform::ResetToHeadless();
+    // Stdout carries the JSON; the board's own warnings stay on stderr, debug chatter is dropped.
+    Core::Log::SetMinimumLevel(Core::LogLevel::Warning);
+    if (argc < 2) {
+        std::cerr << Usage;
+        return 2;
+    }
+    const std::string command = argv[1];
+    const Options options = ParseOptions(argc, argv, {"update"});
+    if (!options.error.empty()) {
+        return Fail(options.error);
+    }
+    if (command == "scenario") {
+        return RunScenarioCommand(options);
+    }
+    if (command == "play") {
+        return RunPlayCommand(options);
+    }
+    if (command == "replay") {
+        return RunReplayCommand(options);
+    }
+    if (command == "record") {
+        return RunRecordCommand(options);
+    }
+    if (command == "help" || command == "--help") {
+        std::cout << Usage;
+        return 0;
+    }
+    return Fail("unknown command \"" + command + "\"\n" + std::string(Usage));
+}
