@@ -8,6 +8,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace Cordelo::Core {
 
@@ -112,7 +113,13 @@ Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<void(Popu
         GiveFocus(popup.selected);
     }
     if (onOpened) {
-        onOpened(&popup);
+        // The popup and its panel are on the canvas already: a failing callback must not leave
+        // the panel on the stack without its popup.
+        try {
+            onOpened(&popup);
+        } catch (const std::exception& error) {
+            Log::Error(popupName + ": the opener's callback failed (" + error.what() + ")");
+        }
     }
     currentPopups.emplace_back(&popup);
     popup.OnStart();

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <exception>
 #include <map>
 
 namespace Cordelo::Core {
@@ -426,7 +427,12 @@ std::unique_ptr<Popup> PopupTemplate::Instantiate() const
     }
     popup->ApplyOrientation(!Platform::Window().Size().IsPortrait());
     popup->SetUpdateEnabled(true);
-    popup->OnCreate();
+    try {
+        popup->OnCreate();
+    } catch (const std::exception& error) {
+        Log::Error(path + ": the popup class \"" + className + "\" failed to set itself up (" + error.what() + ")");
+        return nullptr;
+    }
     return popup;
 }
 

@@ -209,6 +209,48 @@ TEST_F(BaseSceneTest, BrokenTemplatesAreLoggedWithTheirPathAndOpenNothing)
     }
 }
 
+TEST_F(BaseSceneTest, FailingPopupCodeIsLoggedAndKeepsTheStacksInStep)
+{
+    struct Throwing : Popup {
+        void OnCreate() override
+        {
+            Popup::OnCreate();
+            throw std::runtime_error("no data");
+        }
+    };
+    RegisterPopupClass<Throwing>("Throwing");
+    Resources::SetOverlay("Popups/Throwing", "{}");
+    ScopedLogCapture log;
+    scene->OpenPopup("Popups/Throwing");
+    Frames(4);
+    EXPECT_TRUE(log.Contains("Popups/Throwing: the popup class \"Throwing\" failed to set itself up (no data)"));
+    EXPECT_FALSE(scene->IsPopupOpen());
+
+    scene->OpenPopup<TestPopup>("Popups/Still", [](TestPopup*) { throw std::runtime_error("bad level"); });
+    Frames(4);
+    EXPECT_TRUE(log.Contains("Popups/Still: the opener's callback failed (bad level)"));
+    ASSERT_EQ(scene->PopupCount(), 1u);
+    EXPECT_NE(scene->PanelAt(0), nullptr);
+}
+
+TEST_F(BaseSceneTest, ThePanelCatchesThePointerEvenWhenClear)
+{
+    auto& behind = scene->canvas->CreateChild<AnimatedButton>("Behind");
+    behind.AnchorAt({0.5f, 0.5f}, {400.0f, 400.0f});
+    behind.raycastTarget = true;
+    Frames(1);
+    const Vec2 centre{540.0f, 960.0f};
+    ASSERT_EQ(Ui::UiSystem::Instance().Raycast(centre, *loop), &behind);
+    Open("Popups/Still", false);
+    Frames(1);
+    Ui::Widget* hit = Ui::UiSystem::Instance().Raycast(centre, *loop);
+    EXPECT_NE(hit, &behind);
+    ASSERT_NE(hit, nullptr);
+    // Over the popup's own widgets the pointer reaches them; elsewhere the panel takes it.
+    Ui::Widget* corner = Ui::UiSystem::Instance().Raycast({10.0f, 10.0f}, *loop);
+    EXPECT_EQ(corner, scene->PanelAt(0));
+}
+
 // ---- Closing ------------------------------------------------------------------------------
 
 TEST_F(BaseSceneTest, ClosingThePopupsInReverseOrderHandsTheFocusBack)
