@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Cordelo::Core {
 
@@ -28,15 +29,39 @@ Routine FadeIn(Node& node, double seconds)
     node.opacity = 1.0f;
 }
 
-void AddCandy(Node& parent, const char* image, Vec2 position, float size, float rotation)
-{
-    auto& candy = parent.CreateChild<Node>(image);
-    candy.sprite.image = image;
-    candy.sprite.size = {size, size};
-    candy.localPosition = position;
-    candy.localRotation = rotation;
-    candy.sprite.tint = Color::FromHex(0xFFFFFF, 0.55f);
-}
+/// Candies scattered near the screen's edges: each keeps its place as a fraction of the visible
+/// half width and height, so they stay clear of the middle in portrait and in landscape.
+class Scatter : public Node {
+public:
+    Scatter() : Node("Candies") { SetUpdateEnabled(true); }
+    void Add(const char* image, Vec2 fraction, float size, float rotation)
+    {
+        auto& candy = CreateChild<Node>(image);
+        candy.sprite.image = image;
+        candy.sprite.size = {size, size};
+        candy.localRotation = rotation;
+        candy.sprite.tint = Color::FromHex(0xFFFFFF, 0.55f);
+        fractions.push_back(fraction);
+        Place();
+    }
+    void Update(float deltaTime) override
+    {
+        (void)deltaTime;
+        Place();
+    }
+
+private:
+    void Place()
+    {
+        const Camera& camera = Camera::Main();
+        const float halfWidth = camera.HalfWidth(Platform::Window().Size());
+        const float halfHeight = camera.orthographicSize;
+        for (std::size_t index = 0; index < fractions.size() && index < Children().size(); ++index) {
+            Children()[index]->localPosition = {fractions[index].x * halfWidth, fractions[index].y * halfHeight};
+        }
+    }
+    std::vector<Vec2> fractions;
+};
 
 } // namespace
 
@@ -50,13 +75,13 @@ std::unique_ptr<Node> BuildPlaceholderHomeScene()
     camera.background = Color::FromHex(0xF7B6D2);
 
     // A few candies drift behind the UI in world space, drawn through the camera.
-    auto& candies = root.CreateChild<Node>("Candies");
+    auto& candies = root.CreateChild<Scatter>();
     candies.drawOrder = -10;
-    AddCandy(candies, "Game/RedCandy", {-2.2f, 3.6f}, 1.3f, 12.0f);
-    AddCandy(candies, "Game/BlueCandy", {2.4f, 2.9f}, 1.1f, -18.0f);
-    AddCandy(candies, "Game/YellowCandy", {-2.6f, -3.4f}, 1.2f, 25.0f);
-    AddCandy(candies, "Game/GreenCandy", {2.1f, -3.9f}, 1.4f, -8.0f);
-    AddCandy(candies, "Game/PurpleCandy", {0.3f, -4.4f}, 0.9f, 40.0f);
+    candies.Add("Game/RedCandy", {-0.78f, 0.72f}, 1.3f, 12.0f);
+    candies.Add("Game/BlueCandy", {0.82f, 0.58f}, 1.1f, -18.0f);
+    candies.Add("Game/YellowCandy", {-0.88f, -0.68f}, 1.2f, 25.0f);
+    candies.Add("Game/GreenCandy", {0.75f, -0.78f}, 1.4f, -8.0f);
+    candies.Add("Game/PurpleCandy", {0.1f, -0.88f}, 0.9f, 40.0f);
 
     auto& canvas = root.CreateChild<Ui::Canvas>("Canvas");
     canvas.referenceResolution = {1080.0f, 1920.0f};

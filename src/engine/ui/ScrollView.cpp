@@ -156,7 +156,8 @@ void ScrollView::Update(float deltaTime)
     }
     if (inertia && (velocity.x != 0.0f || velocity.y != 0.0f)) {
         velocity = velocity * std::pow(decelerationRate, deltaTime);
-        if (velocity.Length() < 1.0f) {
+        // Below a few units a second the glide is invisible: stop, so an idle list costs nothing.
+        if (velocity.Length() < 10.0f) {
             velocity = {};
         }
         MoveContent(velocity * deltaTime);

@@ -127,17 +127,18 @@ void Button::OnSubmit()
 void Button::OnTrigger(std::string_view trigger)
 {
     if (trigger == "Pressed" && IsActiveInHierarchy()) {
-        if (!animating) {
+        // A press during the animation restarts it from the current scale toward the same rest size.
+        if (pressAnimation.IsRunning()) {
+            pressAnimation.Stop();
+        } else {
             restScale = localScale;
         }
-        StartRoutine(PressAnimation());
+        pressAnimation = StartRoutine(PressAnimation());
     }
 }
 
 Routine Button::PressAnimation()
 {
-    // A press during the animation restarts it from the current scale, never shrinking further.
-    animating = true;
     const Vec2 from = localScale;
     const Vec2 bottom = restScale * pressScale;
     GameLoop* loop = GameLoop::Current();
@@ -158,7 +159,6 @@ Routine Button::PressAnimation()
         localScale = Vec2::Lerp(bottom, restScale, eased);
     }
     localScale = restScale;
-    animating = false;
 }
 
 // ---- Toggle group -------------------------------------------------------------------------

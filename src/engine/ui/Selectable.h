@@ -90,7 +90,7 @@ public:
 private:
     Routine PressAnimation();
     Vec2 restScale{1.0f, 1.0f};
-    bool animating = false;
+    RoutineHandle pressAnimation;
 };
 
 class Toggle;

@@ -1,0 +1,204 @@
+#include "engine/GameLoop.h"
+#include "engine/Log.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/ImageInfo.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Cordelo::Core;
+
+namespace {
+
+constexpr ScreenSize Screen{1000, 1000};
+
+class SceneRendering : public ::testing::Test {
+protected:
+    SceneRendering()
+    {
+        camera.orthographicSize = 5.0f; // 100 pixels per unit on a 1000-pixel-high screen
+    }
+    std::vector<DrawCommand> Draw()
+    {
+        std::vector<DrawCommand> commands;
+        SceneRenderer::Collect({&loop.SceneRoot(), &loop.PersistentRoot()}, camera, Screen, commands);
+        return commands;
+    }
+    Node& Sprite(Node& parent, const char* name, Vec2 position, int drawOrder = 0)
+    {
+        auto& node = parent.CreateChild<Node>(name);
+        node.sprite.image = name;
+        node.sprite.size = {1.0f, 1.0f};
+        node.localPosition = position;
+        node.drawOrder = drawOrder;
+        return node;
+    }
+    static std::vector<std::string> Images(const std::vector<DrawCommand>& commands)
+    {
+        std::vector<std::string> images;
+        for (const DrawCommand& command : commands) {
+            images.push_back(command.image.empty() ? command.text : command.image);
+        }
+        return images;
+    }
+    GameLoop loop;
+    Camera camera;
+};
+
+TEST_F(SceneRendering, TheCameraMapsWorldUnitsYUpToPixelsYDown)
+{
+    Sprite(loop.SceneRoot(), "Centre", {0.0f, 0.0f});
+    Node& corner = Sprite(loop.SceneRoot(), "UpperRight", {4.0f, 4.0f});
+    corner.sprite.pivot = {0.0f, 0.0f}; // its bottom-left corner on the position
+    const auto commands = Draw();
+    ASSERT_EQ(commands.size(), 2u);
+    const PixelRect centre = BoundsOfUnitQuad(commands[0].transform);
+    EXPECT_FLOAT_EQ(centre.x, 450.0f);
+    EXPECT_FLOAT_EQ(centre.y, 450.0f);
+    EXPECT_FLOAT_EQ(centre.width, 100.0f);
+    EXPECT_FLOAT_EQ(commands[0].pixelSize.x, 100.0f);
+    const PixelRect upper = BoundsOfUnitQuad(commands[1].transform);
+    EXPECT_FLOAT_EQ(upper.x, 900.0f);
+    EXPECT_FLOAT_EQ(upper.y, 0.0f);
+    // v = 0 is the image's top, which is up in the world: the top edge maps to the smaller y.
+    EXPECT_FLOAT_EQ(commands[1].transform.Apply({0.0f, 0.0f}).y, 0.0f);
+    EXPECT_FLOAT_EQ(commands[1].transform.Apply({0.0f, 1.0f}).y, 100.0f);
+}
+
+TEST_F(SceneRendering, WorldSpritesSortByDrawOrderThenTreeOrderAndTheCanvasDrawsOnTop)
+{
+    auto& canvas = loop.SceneRoot().CreateChild<Ui::Canvas>();
+    auto& panel = canvas.CreateChild<Ui::Image>("Panel", "UI/Panel");
+    panel.StretchToParent();
+    Sprite(loop.SceneRoot(), "Front", {0, 0}, 5);
+    Sprite(loop.SceneRoot(), "BackA", {0, 0}, -1);
+    Sprite(loop.SceneRoot(), "BackB", {0, 0}, -1);
+    Sprite(loop.PersistentRoot(), "Middle", {0, 0}, 0);
+    canvas.Layout(Screen);
+    EXPECT_EQ(Images(Draw()), (std::vector<std::string>{"BackA", "BackB", "Middle", "Front", "UI/Panel"}));
+}
+
+TEST_F(SceneRendering, OpacityMultipliesDownTheTreeAndHiddenThingsAreSkipped)
+{
+    Node& group = loop.SceneRoot().CreateChild<Node>("Group");
+    group.opacity = 0.5f;
+    Node& child = Sprite(group, "Child", {0, 0});
+    child.opacity = 0.5f;
+    child.sprite.tint = Color::FromHex(0xFFFFFF, 0.8f);
+    Sprite(group, "Invisible", {0, 0}).sprite.visible = false;
+    Sprite(group, "Inactive", {0, 0}).SetActive(false);
+    Sprite(group, "Transparent", {0, 0}).opacity = 0.0f;
+    const auto commands = Draw();
+    ASSERT_EQ(Images(commands), (std::vector<std::string>{"Child"}));
+    EXPECT_FLOAT_EQ(commands[0].tint.a, 0.2f);
+}
+
+TEST_F(SceneRendering, AClippingWidgetClipsItsSubtreeAndDropsWhatLiesOutside)
+{
+    auto& canvas = loop.SceneRoot().CreateChild<Ui::Canvas>();
+    canvas.scaleMode = Ui::CanvasScaleMode::ConstantScale;
+    auto& viewport = canvas.CreateChild<Ui::Widget>("Viewport");
+    viewport.AnchorAt({0.5f, 0.5f}, {200.0f, 200.0f});
+    viewport.pivot = {0.5f, 0.5f};
+    viewport.clipChildren = true;
+    auto& inside = viewport.CreateChild<Ui::Image>("Inside");
+    inside.AnchorAt({0.5f, 0.5f}, {300.0f, 50.0f});
+    inside.pivot = {0.5f, 0.5f};
+    auto& outside = viewport.CreateChild<Ui::Image>("Outside");
+    outside.AnchorAt({0.5f, 0.5f}, {50.0f, 50.0f}, {0.0f, 400.0f});
+    canvas.Layout(Screen);
+    const auto commands = Draw();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(commands[0].clipped);
+    EXPECT_EQ(commands[0].clip, (PixelRect{400, 400, 200, 200}));
+}
+
+TEST_F(SceneRendering, TextSizesFollowTheCanvasScale)
+{
+    auto& canvas = loop.SceneRoot().CreateChild<Ui::Canvas>();
+    canvas.scaleMode = Ui::CanvasScaleMode::ConstantScale;
+    canvas.scaleFactor = 0.5f;
+    auto& text = canvas.CreateChild<Ui::Text>("Title", "Level 12");
+    text.StretchToParent();
+    text.fontSize = 80.0f;
+    text.SetOutline(Color::Black(), 4.0f);
+    canvas.Layout(Screen);
+    const auto commands = Draw();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].kind, DrawKind::Text);
+    EXPECT_FLOAT_EQ(commands[0].textLook.pixelSize, 40.0f);
+    EXPECT_FLOAT_EQ(commands[0].textLook.outlinePixels, 2.0f);
+    EXPECT_FLOAT_EQ(commands[0].pixelSize.x, 1000.0f);
+}
+
+TEST_F(SceneRendering, ParticlesFlyFadeAndDieAndLookTheSameForTheSameSeed)
+{
+    auto burst = [&](std::uint32_t seed) {
+        auto& emitter = loop.SceneRoot().CreateChild<ParticleEmitter>("Burst");
+        emitter.SetSeed(seed);
+        emitter.lifetime = {0.5f, 1.0f};
+        emitter.Burst(12);
+        return &emitter;
+    };
+    ParticleEmitter* first = burst(42);
+    EXPECT_EQ(first->AliveCount(), 12);
+    loop.Step(0.25);
+    const auto early = Draw();
+    ASSERT_EQ(early.size(), 12u);
+    first->Destroy();
+    loop.Step(0.0);
+
+    ParticleEmitter* second = burst(42);
+    loop.Step(0.25);
+    const auto again = Draw();
+    ASSERT_EQ(again.size(), 12u);
+    for (std::size_t index = 0; index < again.size(); ++index) {
+        EXPECT_FLOAT_EQ(again[index].transform.tx, early[index].transform.tx);
+        EXPECT_LT(again[index].tint.a, 1.0f) << "fading";
+    }
+    loop.Step(1.0);
+    EXPECT_EQ(second->AliveCount(), 0);
+    EXPECT_FALSE(second->IsUpdateEnabled()) << "an idle emitter leaves the update list";
+}
+
+TEST(ImageInfo, ReadsTheSizeOfSvgText)
+{
+    struct Case {
+        const char* svg;
+        float width;
+        float height;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="128" viewBox="0 0 10 10">)", 256, 128},
+        {R"(<?xml version="1.0"?><svg width='64px' height='32px'>)", 64, 32},
+        {R"(<svg viewBox="0 0 300 150" width="100%" height="100%">)", 300, 150},
+        {R"(<svg stroke-width="3" viewBox="0,0,40,20">)", 40, 20},
+    };
+    for (const Case& c : cases) {
+        const auto size = ParseSvgSize(c.svg);
+        ASSERT_TRUE(size.has_value()) << c.svg;
+        EXPECT_FLOAT_EQ(size->x, c.width) << c.svg;
+        EXPECT_FLOAT_EQ(size->y, c.height) << c.svg;
+    }
+    EXPECT_FALSE(ParseSvgSize("<svg>").has_value());
+    EXPECT_FALSE(ParseSvgSize("not an image").has_value());
+}
+
+TEST(ImageInfo, KnowsTheShippedArtAndLogsAMissingImageOnce)
+{
+    const auto logo = ImageNaturalSize("UI/Logo");
+    ASSERT_TRUE(logo.has_value());
+    EXPECT_GT(logo->x, logo->y);
+    ScopedLogCapture capture;
+    EXPECT_FALSE(ImageNaturalSize("UI/NoSuchImage").has_value());
+    EXPECT_FALSE(ImageNaturalSize("UI/NoSuchImage").has_value());
+    EXPECT_EQ(capture.Lines().size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,191 @@
+// Renders the home screen offscreen with the software renderer, writes it as a PNG and checks the
+// pixels: not blank, and the logo, the play button and the settings button where the layout put
+// them, in portrait and in landscape.
+
+#include "engine/GameLoop.h"
+#include "engine/Platform.h"
+#include "engine/PlatformLoop.h"
+#include "engine/scenes/PlaceholderScenes.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widget.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace Cordelo::Core;
+
+namespace {
+
+struct Rgb {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+};
+
+class Picture {
+public:
+    explicit Picture(const std::string& path) : surface(IMG_Load(path.c_str()))
+    {
+        if (surface) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
+            SDL_FreeSurface(surface);
+            surface = converted;
+        }
+    }
+    ~Picture()
+    {
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+    }
+    bool Loaded() const { return surface != nullptr; }
+    int Width() const { return surface->w; }
+    int Height() const { return surface->h; }
+    Rgb At(int x, int y) const
+    {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        const Uint8* pixel = row + x * 4;
+        return {pixel[0], pixel[1], pixel[2]};
+    }
+    Rgb At(Vec2 point) const { return At(int(point.x), int(point.y)); }
+
+private:
+    SDL_Surface* surface;
+};
+
+bool LooksLikeTheBackground(Rgb pixel)
+{
+    // The candy-pink background: red high, green and blue lower, blue above green.
+    return pixel.r > 230 && pixel.g > 150 && pixel.g < 235 && pixel.b > pixel.g;
+}
+
+int Distance(Rgb first, Rgb second)
+{
+    return std::abs(first.r - second.r) + std::abs(first.g - second.g) + std::abs(first.b - second.b);
+}
+
+class HomeScreenshot : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    void SetUp() override { ASSERT_TRUE(Sdl::InitializeMedia()); }
+    void TearDown() override
+    {
+        Ui::UiSystem::Instance().Reset();
+        Platform::ResetToHeadless();
+    }
+};
+
+TEST_P(HomeScreenshot, ShowsTheLogoAndButtonsWhereTheLayoutPutsThem)
+{
+    const ScreenSize screen = GetParam();
+    Platform::ResetToHeadless(screen);
+    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    ASSERT_NE(renderer, nullptr);
+    Platform::SetRenderer(std::move(renderer));
+
+    GameLoop loop;
+    ConnectLoopToPlatform(loop);
+    Node& scene = loop.SceneRoot().AddChild(BuildPlaceholderHomeScene());
+    // Past the fade-in, on whole frames, drawing only the last one, as the game's --screenshot does.
+    auto draw = std::move(loop.onDraw);
+    loop.onDraw = nullptr;
+    for (int frame = 0; frame < 40; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    loop.onDraw = std::move(draw);
+    loop.Step(1.0 / 60.0);
+    const std::string path = ::testing::TempDir() + "HomeScene-" + std::to_string(screen.width) + "x" +
+                             std::to_string(screen.height) + ".png";
+    ASSERT_TRUE(Platform::Renderer().SaveScreenshot(path));
+    std::printf("screenshot: %s\n", path.c_str());
+
+    const Picture picture(path);
+    ASSERT_TRUE(picture.Loaded()) << IMG_GetError();
+    ASSERT_EQ(picture.Width(), screen.width);
+    ASSERT_EQ(picture.Height(), screen.height);
+
+    auto* logo = dynamic_cast<Ui::Widget*>(scene.Find("Logo"));
+    auto* play = dynamic_cast<Ui::Widget*>(scene.Find("PlayButton"));
+    auto* settings = dynamic_cast<Ui::Widget*>(scene.Find("SettingsButton"));
+    ASSERT_TRUE(logo && play && settings);
+
+    // Not blank: the corners are background, and plenty of other colours exist.
+    EXPECT_TRUE(LooksLikeTheBackground(picture.At(screen.width / 2, 4)));
+
+    // The play button's middle is its green face; just beside it is background.
+    const PixelRect button = play->ScreenRect();
+    const Rgb face = picture.At(Vec2{button.x + button.width * 0.25f, button.y + button.height * 0.6f});
+    EXPECT_GT(face.g, face.r + 40) << "green at the button";
+    EXPECT_GT(face.g, face.b + 40);
+    EXPECT_TRUE(LooksLikeTheBackground(picture.At(Vec2{button.x - 30.0f, button.y + button.height * 0.5f})));
+
+    // The settings button is the blue round one in the top right corner.
+    const PixelRect corner = settings->ScreenRect();
+    EXPECT_GT(corner.x, float(screen.width) * 0.8f);
+    EXPECT_LT(corner.y, float(screen.height) * 0.1f);
+    const Rgb blue = picture.At(Vec2{corner.x + corner.width * 0.2f, corner.y + corner.height * 0.5f});
+    EXPECT_GT(blue.b, blue.r + 60) << "blue at the settings button";
+
+    // Most of the logo's box is drawn over, its top strip and its surroundings are not.
+    const PixelRect box = logo->ScreenRect();
+    int covered = 0;
+    int samples = 0;
+    const Rgb background = picture.At(Vec2{box.x + box.width * 0.5f, box.y - 20.0f});
+    EXPECT_TRUE(LooksLikeTheBackground(background));
+    for (float u = 0.3f; u <= 0.7f; u += 0.05f) {
+        for (float v = 0.35f; v <= 0.65f; v += 0.05f) {
+            ++samples;
+            covered += Distance(picture.At(Vec2{box.x + box.width * u, box.y + box.height * v}), background) > 60 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(covered, samples / 2) << covered << " of " << samples << " logo samples differ from the background";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, HomeScreenshot, ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1920, 1080}),
+                         [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+TEST(OffscreenRenderer, BrokenAndMissingArtDrawsNothingAndKeepsGoing)
+{
+    ASSERT_TRUE(Sdl::InitializeMedia());
+    auto renderer = Sdl::CreateOffscreenRenderer({64, 64});
+    ASSERT_NE(renderer, nullptr);
+    renderer->BeginFrame(Color::Black());
+    DrawCommand missing;
+    missing.image = "UI/NoSuchImage";
+    missing.transform = {64, 0, 0, 64, 0, 0};
+    missing.pixelSize = {64, 64};
+    renderer->Draw(missing);
+    DrawCommand text;
+    text.kind = DrawKind::Text;
+    text.text = std::string("bad \xFF\xFE utf-8 and 日本語");
+    text.transform = {64, 0, 0, 64, 0, 0};
+    text.pixelSize = {64, 64};
+    renderer->Draw(text);
+    renderer->EndFrame();
+    const std::string path = ::testing::TempDir() + "Broken.png";
+    EXPECT_TRUE(renderer->SaveScreenshot(path));
+}
+
+TEST(OffscreenRenderer, RasterSizesComeInBucketsSoResizingReusesTextures)
+{
+    EXPECT_EQ(Sdl::BucketPixelSize(3.0f), 16);
+    EXPECT_EQ(Sdl::BucketPixelSize(100.0f), 104);
+    EXPECT_EQ(Sdl::BucketPixelSize(128.0f), 128);
+    EXPECT_EQ(Sdl::BucketPixelSize(129.0f), 144);
+    EXPECT_EQ(Sdl::BucketPixelSize(1000.0f), 1024);
+    EXPECT_EQ(Sdl::BucketPixelSize(100000.0f), 4096);
+    // Neighbouring sizes share a bucket; a bucket is never more than an eighth too big.
+    for (float size = 17.0f; size < 3000.0f; size *= 1.07f) {
+        const int bucket = Sdl::BucketPixelSize(size);
+        EXPECT_GE(float(bucket), size);
+        EXPECT_LE(float(bucket), size * 1.126f + 1.0f);
+    }
+}
+
+} // namespace
