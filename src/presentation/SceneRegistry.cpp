@@ -2,6 +2,7 @@
 
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/ui/UiSystem.h"
 #include "presentation/BaseScene.h"
 
 #include <exception>
@@ -75,10 +76,16 @@ bool SceneRegistry::Load(std::string_view sceneName)
         return false;
     }
     loop->ClearScene();
+    // The old scene's controls go at the end of the frame; no press or focus may outlive them.
+    Ui::UiSystem::Instance().Reset();
     Node& added = loop->SceneRoot().AddChild(std::move(built));
     LoadedName() = std::string(sceneName);
     if (auto* scene = dynamic_cast<BaseScene*>(&added)) {
-        scene->Start();
+        try {
+            scene->Start();
+        } catch (const std::exception& error) {
+            Log::Error("Scenes: starting \"" + std::string(sceneName) + "\" failed (" + error.what() + ")");
+        }
     }
     return true;
 }
