@@ -1,6 +1,7 @@
 #include "presentation/AnimatedButton.h"
 
 #include "PresentationTestSupport.h"
+#include "engine/ui/Canvas.h"
 
 #include <vector>
 
@@ -92,4 +93,33 @@ TEST_F(AnimatedButtonTest, ANonInteractableOrInactiveButtonDoesNothing)
     loop->AdvanceBy(0.5);
     EXPECT_TRUE(clicks.empty());
     EXPECT_EQ(button->TriggerCount("Pressed"), 0);
+}
+
+TEST_F(AnimatedButtonTest, TapsAndConfirmsThroughTheUiSystemFireOncePerBlock)
+{
+    auto& canvas = loop->SceneRoot().CreateChild<Ui::Canvas>("Canvas");
+    auto& onCanvas = canvas.CreateChild<AnimatedButton>("Ok");
+    onCanvas.AnchorAt({0.5f, 0.5f}, {300.0f, 300.0f});
+    int fired = 0;
+    onCanvas.onClick.Add([&] { ++fired; });
+    Frames(1);
+    const Vec2 centre{540.0f, 960.0f};
+    auto tap = [&] {
+        std::vector<InputEvent> events(2);
+        events[0].type = InputEventType::PointerDown;
+        events[0].position = centre;
+        events[1].type = InputEventType::PointerUp;
+        events[1].position = centre;
+        Ui::UiSystem::Instance().ProcessEvents(events, *loop);
+        EXPECT_TRUE(events[0].handledByUi);
+    };
+    tap();
+    tap();
+    loop->AdvanceBy(0.2);
+    EXPECT_EQ(fired, 1);
+    loop->AdvanceBy(0.3);
+    Ui::UiSystem::Instance().Select(&onCanvas);
+    onCanvas.OnSubmit();
+    loop->AdvanceBy(0.1);
+    EXPECT_EQ(fired, 2);
 }
