@@ -121,6 +121,18 @@ Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<void(Popu
             Log::Error(popupName + ": the opener's callback failed (" + error.what() + ")");
         }
     }
+    if (popup.IsClosing()) {
+        // Closed from its own opener's callback, before it reached the stack: its panel goes too.
+        for (std::size_t index = currentPanels.size(); index-- > 0;) {
+            if (currentPanels[index].Refers(&panel)) {
+                currentPanels.erase(currentPanels.begin() + std::ptrdiff_t(index));
+                panel.fade.Stop();
+                panel.fade = panel.StartRoutine(FadeOut(panel, PanelFadeTime, [&panel] { panel.Destroy(); }));
+                break;
+            }
+        }
+        co_return;
+    }
     currentPopups.emplace_back(&popup);
     popup.OnStart();
 }

@@ -233,6 +233,21 @@ TEST_F(BaseSceneTest, FailingPopupCodeIsLoggedAndKeepsTheStacksInStep)
     EXPECT_NE(scene->PanelAt(0), nullptr);
 }
 
+TEST_F(BaseSceneTest, APopupClosedByItsOwnOpenerNeverReachesTheStack)
+{
+    TestPopup* back = Open("Popups/Still");
+    scene->OpenPopup<TestPopup>("Popups/Still", [](TestPopup* popup) { popup->Close(); });
+    Frames(4);
+    ASSERT_EQ(scene->PopupCount(), 1u);
+    EXPECT_EQ(scene->GetCurrentPopup(), back);
+    loop->AdvanceBy(0.3);
+    int panels = 0;
+    for (const auto& child : scene->canvas->Children()) {
+        panels += dynamic_cast<PopupPanel*>(child.get()) ? 1 : 0;
+    }
+    EXPECT_EQ(panels, 1) << "only the back popup's panel is left";
+}
+
 TEST_F(BaseSceneTest, ThePanelCatchesThePointerEvenWhenClear)
 {
     auto& behind = scene->canvas->CreateChild<AnimatedButton>("Behind");
