@@ -194,6 +194,8 @@ public:
     void CompleteTutorial();
     void StartCountdown();
     void EndGame();
+    /// The player paid to go on: more turns for expired countdowns, else more moves or seconds.
+    void Continue();
     void UpdateScore(int score);
     void UpdateLimitText();
     /// Grows one chocolate into a neighbour unless a chocolate was destroyed this action.

@@ -369,6 +369,28 @@ void GameBoard::EndGame()
     countdownRoutine.Stop();
 }
 
+void GameBoard::Continue()
+{
+    boosterBar->SetData(level.limitType);
+    if (countdownExpired) {
+        // The countdowns ran out, not the limit: they get more turns and the limit stays.
+        for (Tile* tile : tiles) {
+            if (tile && tile->property && tile->property->IsCountdown()) {
+                static_cast<PropertyCountdown*>(tile->property)->AddTurns(gameConfig.numExtraMoves);
+            }
+        }
+        countdownExpired = false;
+    } else if (level.limitType == LimitType::Moves) {
+        currentLimit = gameConfig.numExtraMoves;
+        UpdateLimitText();
+    } else if (level.limitType == LimitType::Time) {
+        currentLimit = gameConfig.numExtraTime;
+        UpdateLimitText();
+        StartCountdown();
+    }
+    host->AddStartingCandies(*this);
+}
+
 void GameBoard::UpdateScore(int score)
 {
     gameState.score += score;

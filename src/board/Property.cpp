@@ -4,6 +4,24 @@
 
 namespace Cordelo::Game::Common {
 
+void Property::OnEnable()
+{
+    PooledObject::OnEnable();
+    if (Core::TweenManager* tweens = Core::TweenManager::Current()) {
+        pulse = tweens->ScaleTo(*this, {1.1f, 1.1f}, 0.5, Core::Ease::QuadOut).SetLoops(Core::InfiniteLoops, Core::LoopType::PingPong);
+    }
+}
+
+void Property::OnDisable()
+{
+    PooledObject::OnDisable();
+    if (Core::TweenManager* tweens = Core::TweenManager::Current(); tweens && pulse != 0) {
+        tweens->Cancel(pulse);
+    }
+    pulse = 0;
+    localScale = {1.0f, 1.0f};
+}
+
 void PropertyBonusTime::Apply(GameBoard& board)
 {
     // Whatever the level counts gets the bonus: seconds on a time level, moves on a moves level.
@@ -31,6 +49,7 @@ void PropertyCountdown::Initialize(GameBoard& owner)
 
 void PropertyCountdown::Release()
 {
+    Property::Release();
     if (board && listenerId != 0) {
         board->onActionEnded.Remove(listenerId);
     }

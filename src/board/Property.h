@@ -4,6 +4,7 @@
 
 #include "data/Enums.h"
 #include "engine/ObjectPool.h"
+#include "engine/Tween.h"
 
 #include <cstdint>
 #include <string>
@@ -23,9 +24,21 @@ public:
     /// Called when the mark is taken off, before it goes back to its pool; drops any listening.
     virtual void Release() {}
 
+    /// Starts the endless pulse that draws the eye to a marked candy.
+    void OnEnable() override;
+    /// Stops the pulse and leaves the mark at its normal size.
+    void OnDisable() override;
+    bool IsCountdown() const
+    {
+        return type == PropertyType::Countdown5 || type == PropertyType::Countdown10 || type == PropertyType::Countdown15;
+    }
+
     PropertyType type = PropertyType::None;
     /// The candy it rides on, while attached.
     Tile* carrier = nullptr;
+
+private:
+    Core::TweenId pulse = 0;
 };
 
 /// Adds 5 to whatever the level counts (moves or seconds) when its candy goes.

@@ -261,5 +261,88 @@ TEST_F(MoveCycleTest, TimeLimitCountsDownFromTheStartAndAsksForTheEndAtZero)
     EXPECT_EQ(host.endGameChecks, 1);
 }
 
+// ---- Between moves -----------------------------------------------------------------------------------
+
+TEST_F(MoveCycleTest, ChocolateTakesOverOneNeighbourWithoutCountingIt)
+{
+    BuildBoard(R"(
+        ub ub ub
+        ub ch G
+        ub ub ub)");
+    board->ExpandChocolate();
+    EXPECT_EQ(BoardText(), Trimmed(R"(
+        ub ub ub
+        ub ch ch
+        ub ub ub)"));
+    EXPECT_EQ(board->gameState.CandyCount(CandyColor::Green), 0);
+    EXPECT_EQ(CountSound("ChocolateExpand"), 1);
+    board->ExpandChocolate(); // nothing left to take: ice-free candies only, never a fixed block
+    EXPECT_EQ(CountSound("ChocolateExpand"), 1);
+}
+
+TEST_F(MoveCycleTest, ChocolateDoesNotGrowAfterAnActionThatDestroyedOne)
+{
+    BuildBoard("ch G B");
+    board->explodedChocolate = true;
+    board->ExpandChocolate();
+    EXPECT_EQ(BoardText(), Trimmed("ch G B"));
+}
+
+TEST_F(MoveCycleTest, ChocolateWalledInByIceAndFixedBlocksLeavesTheGrowingToAnother)
+{
+    BuildBoard(R"(
+        G:i ch  ub
+        ub  G:I ub
+        ch  fc  ub)");
+    board->ExpandChocolate();
+    // The enclosed one cannot grow; the other swallows the fruit beside it.
+    EXPECT_EQ(BoardText(), Trimmed(R"(
+        G:i ch  ub
+        ub  G:I ub
+        ch  ch  ub)"));
+    EXPECT_EQ(board->gameState.CollectableCount(CollectableType::Cherry), 0);
+}
+
+TEST_F(MoveCycleTest, CupcakesBurstTogetherOnceAllAreOnTheirLastLayer)
+{
+    BuildBoard(R"(
+        ub ub ub ub ub
+        R  G  R  B  Y
+        c2 R  c1 c1 O)");
+    Swap(1, 2, 1, 1);
+    loop.AdvanceBy(0.25);
+    EXPECT_TRUE(IsBlock(At(0, 2), SpecialBlockType::Cupcake1));
+    loop.AdvanceBy(0.49);
+    EXPECT_TRUE(IsBlock(At(3, 2), SpecialBlockType::Cupcake1));
+    loop.AdvanceBy(0.01);
+    EXPECT_EQ(At(0, 2), nullptr);
+    EXPECT_EQ(At(2, 2), nullptr);
+    EXPECT_EQ(At(3, 2), nullptr);
+    EXPECT_EQ(board->gameState.SpecialBlockCount(SpecialBlockType::Cupcake1), 3);
+    EXPECT_EQ(board->gameState.SpecialBlockCount(SpecialBlockType::Cupcake2), 1);
+    Settle();
+    EXPECT_FALSE(board->explodedCupcake);
+}
+
+TEST_F(MoveCycleTest, ContinuingAfterAnExpiredCountdownGivesTurnsAndKeepsTheMoves)
+{
+    BuildBoard("R+5 G B", 30);
+    board->currentLimit = 12;
+    board->countdownExpired = true;
+    board->Continue();
+    EXPECT_EQ(static_cast<PropertyCountdown*>(At(0, 0)->property)->turns, 10);
+    EXPECT_FALSE(board->countdownExpired);
+    EXPECT_EQ(board->currentLimit, 12);
+}
+
+TEST_F(MoveCycleTest, ContinuingAMovesLevelGivesTheExtraMoves)
+{
+    BuildBoard("R G B", 30);
+    board->currentLimit = 0;
+    board->Continue();
+    EXPECT_EQ(board->currentLimit, 5);
+    EXPECT_EQ(ui.limit, 5);
+}
+
 } // namespace
 } // namespace Cordelo::Game::Common::Testing
