@@ -96,10 +96,8 @@ AudioClipLibrary& AudioClipLibrary::Instance()
 std::optional<AudioClip> AudioClipLibrary::Load(std::string_view name, std::string_view folder)
 {
     std::string path = std::string(folder) + "/" + std::string(name);
-    for (const Entry& entry : cache) {
-        if (entry.key == path) {
-            return entry.clip;
-        }
+    if (auto cached = cache.find(path); cached != cache.end()) {
+        return cached->second;
     }
     std::optional<AudioClip> clip;
     if (!Resources::Exists(path)) {
@@ -115,7 +113,7 @@ std::optional<AudioClip> AudioClipLibrary::Load(std::string_view name, std::stri
             Log::Error("Sounds: \"" + path + "\" is neither an Ogg Vorbis stream nor a WAV file with a length");
         }
     }
-    cache.push_back({std::move(path), clip});
+    cache.emplace(std::move(path), clip);
     return clip;
 }
 

@@ -3,6 +3,7 @@
 // one-shot sound can hand its player back the moment the clip ends without asking the mixer.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,11 +36,7 @@ public:
     void Clear();
 
 private:
-    struct Entry {
-        std::string key;
-        std::optional<AudioClip> clip;
-    };
-    std::vector<Entry> cache;
+    std::map<std::string, std::optional<AudioClip>, std::less<>> cache; // by path; nothing for a bad file
 };
 
 } // namespace Cordelo::Core

@@ -4,12 +4,12 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SoundManager.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 
 #include <nlohmann/json.hpp>
 
@@ -112,7 +112,6 @@ void Popup::OnCreate()
 
 void Popup::OnStart()
 {
-    started = true;
     if (!openSound.empty()) {
         PlaySound::Play(openSound);
     }

@@ -107,7 +107,6 @@ private:
     std::vector<WidgetPlace> places;
     bool landscapeLayout = false;
     bool closing = false;
-    bool started = false;
 };
 
 /// A popup that only shows its template (a spinner while something loads). Registered as
