@@ -44,6 +44,10 @@ void PuzzleMatchManager::Start()
         return;
     }
     instance = this;
+    // Survives scene changes wherever it was made.
+    if (Core::GameLoop* loop = Core::GameLoop::Current(); loop && Parent() && Parent() != &loop->PersistentRoot()) {
+        SetParent(loop->PersistentRoot());
+    }
 
     if (auto loaded = Core::FileUtils::LoadJsonFile<GameConfiguration>(GameConfigurationPath)) {
         gameConfig = std::move(*loaded.value);

@@ -373,7 +373,7 @@ TEST_F(LivesSystemTest, RefillsFillTheLivesOnlyWhenTheyCanBePaidAndAreShort)
 
 // ---- Time texts ---------------------------------------------------------------------------
 
-TEST(LivesTimeText, ShowsMinutesAndSecondsOfTheTimeLeft)
+TEST(LivesTimeText, ShowsMinutesAndSecondsOfTheTimeLeftAndFullInThePlayersLanguage)
 {
     const std::vector<std::pair<int, std::string>> cases = {
         {0, "00:00"}, {9, "00:09"}, {65, "01:05"}, {1200, "20:00"}, {3907, "05:07"}, {-4, "00:00"},
@@ -381,8 +381,13 @@ TEST(LivesTimeText, ShowsMinutesAndSecondsOfTheTimeLeft)
     for (const auto& [seconds, text] : cases) {
         EXPECT_EQ(FormatTimeToNextLife(seconds), text) << seconds;
     }
-    Localization::LocalizationManager::Instance().Reset();
-    EXPECT_EQ(LivesFullText(), "Full");
+    auto& localization = Localization::LocalizationManager::Instance();
+    localization.Reset();
+    EXPECT_EQ(LivesFullText(), "Full"); // no table: the English fallback
+    localization.Initialize("Localization", "enUS", Localization::LocalizationManager::GameLanguages(),
+                            Localization::SystemLanguage::German);
+    EXPECT_EQ(LivesFullText(), "Voll");
+    localization.Reset();
 }
 
 } // namespace

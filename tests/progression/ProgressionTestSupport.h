@@ -53,6 +53,8 @@ protected:
         Core::Resources::SetOverlay(Game::Common::GameConfigurationPath,
                                     R"({"maxLives": 5, "timeToNextLife": 1200, "livesRefillCost": 120, "initialCoins": 300})");
         Localization::LocalizationManager::Instance().Reset();
+        Localization::LocalizationManager::Instance().Initialize(
+            "Localization", "enUS", Localization::LocalizationManager::GameLanguages(), Localization::SystemLanguage::English);
         start = *Core::DateTime::FromCivil(2026, 3, 14, 12, 0, 0);
         Core::WallClock::SetFixed(start);
         Game::Common::NotificationManager::SetInstance(&notifications);
@@ -64,6 +66,7 @@ protected:
         loop.reset();
         Game::Common::NotificationManager::SetInstance(nullptr);
         Core::WallClock::SetFixed(std::nullopt);
+        Localization::LocalizationManager::Instance().Reset();
         Core::Resources::ClearOverlays();
     }
 

@@ -79,6 +79,19 @@ TEST_F(PuzzleMatchManagerTest, LoaderCreatesTheManagerOnceAndItSurvivesSceneChan
     EXPECT_EQ(loop->PersistentRoot().Children().size(), 1u);
 }
 
+TEST_F(PuzzleMatchManagerTest, ManagerMadeInASceneMovesToThePersistentRoot)
+{
+    auto& manager = loop->SceneRoot().CreateChild<PuzzleMatchManager>();
+    manager.Start();
+    manager.livesSystem->RemoveLife();
+    loop->ClearScene();
+    loop->AdvanceBy(2.0);
+
+    ASSERT_EQ(PuzzleMatchManager::instance, &manager);
+    EXPECT_EQ(manager.Parent(), &loop->PersistentRoot());
+    EXPECT_EQ(manager.livesSystem->TimeSpan(), TimeToNextLife - 2); // its countdown kept running
+}
+
 TEST_F(PuzzleMatchManagerTest, EndOfTheLoopClearsTheInstance)
 {
     Manager();
