@@ -1,8 +1,22 @@
 #include "presentation/AnimatedButton.h"
 
+#include "presentation/Popup.h"
+
 namespace Cordelo::Core {
 
 namespace {
+
+// A popup that is closing takes no more presses: its buttons stay visible through the close
+// animation, but their actions belong to a dialog that is going away.
+bool IsInClosingPopup(const Node& node)
+{
+    for (const Node* ancestor = node.Parent(); ancestor; ancestor = ancestor->Parent()) {
+        if (const auto* popup = dynamic_cast<const Popup*>(ancestor)) {
+            return popup->IsClosing();
+        }
+    }
+    return false;
+}
 
 Routine Unblock(double seconds, bool& blockInput)
 {
@@ -26,7 +40,7 @@ AnimatedButton::AnimatedButton(std::string buttonName, std::string imagePath)
 void AnimatedButton::OnPointerClick(const Ui::PointerEvent& event)
 {
     (void)event;
-    if (!IsInteractable() || blockInput) {
+    if (!IsInteractable() || blockInput || IsInClosingPopup(*this)) {
         return;
     }
     Accept();
@@ -34,7 +48,7 @@ void AnimatedButton::OnPointerClick(const Ui::PointerEvent& event)
 
 void AnimatedButton::OnSubmit()
 {
-    if (!IsInteractable() || blockInput) {
+    if (!IsInteractable() || blockInput || IsInClosingPopup(*this)) {
         return;
     }
     Accept();
@@ -61,6 +75,9 @@ void AnimatedButton::Press()
 
 void AnimatedButton::FireClick()
 {
+    if (IsInClosingPopup(*this)) {
+        return;
+    }
     onClick.Raise();
 }
 

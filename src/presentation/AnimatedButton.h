@@ -1,6 +1,7 @@
 #pragma once
 // The game's button: plays "Pressed", fires its action a tenth of a second later and refuses
-// further presses for half a second.
+// further presses for half a second. A button on a popup that is closing takes no presses and
+// fires no pending action.
 
 #include "engine/Event.h"
 #include "engine/ui/Selectable.h"

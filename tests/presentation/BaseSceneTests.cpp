@@ -441,6 +441,24 @@ TEST_F(BaseSceneTest, AButtonWithTheCloseActionClosesItsPopupAndTheSoundsPlay)
     EXPECT_EQ(Audio().Log().back().name, "PopupClose");
 }
 
+TEST_F(BaseSceneTest, AClosingPopupTakesNoMorePresses)
+{
+    Resources::SetOverlay("Popups/TwoButtons", R"({ "class": "TestPopup", "widgets": [
+        { "name": "CloseButton", "type": "button", "action": "Close" },
+        { "name": "RetryButton", "type": "button" } ] })");
+    TestPopup* popup = Open("Popups/TwoButtons");
+    auto* retry = popup->WidgetAs<AnimatedButton>("RetryButton");
+    int retries = 0;
+    retry->onClick.Add([&] { ++retries; });
+    popup->WidgetAs<AnimatedButton>("CloseButton")->OnSubmit();
+    retry->OnSubmit(); // pressed in the same moment: its action would land on a closing popup
+    loop->AdvanceBy(0.2);
+    EXPECT_TRUE(popup->IsClosing());
+    retry->OnSubmit();
+    loop->AdvanceBy(0.2);
+    EXPECT_EQ(retries, 0);
+}
+
 TEST(PopupTemplates, EveryShippedTemplateReadsAndTheLoadingPopupOpens)
 {
     const std::vector<std::string> paths = Resources::ListText("Popups");
