@@ -131,15 +131,17 @@ TEST_F(LivesSystemTest, CatchUpAtStartCreditsTheLivesThatCameBackWhileClosed)
         int expectedLives;
         std::optional<int> expectedCountdown; // empty: no countdown runs
     };
+    // A life lost just before closing leaves its moment one life's time (1200 s) after the
+    // departure, so an absence of A seconds stores the moment 1200 - A seconds from now.
     const std::vector<Case> cases = {
-        {"gone less than one life's time", 2, 300.0, 2, 300},
-        {"the next life due this very second", 2, 0.0, 3, 1200},
-        {"the fraction of a second is dropped", 2, 299.6, 2, 299},
-        {"gone exactly one life's time past the due life", 2, -1200.0, 4, 1200},
-        {"2.5 lives' worth: 30 minutes past", 2, -1800.0, 4, 600},
-        {"50 minutes past fills the lives", 2, -3000.0, 5, std::nullopt},
-        {"more than a full refill", 0, -1.0e6, 5, std::nullopt},
-        {"ten years closed", 0, -3.2e8, 5, std::nullopt},
+        {"gone 900 s, less than one life's time", 2, 300.0, 2, 300},
+        {"gone 900.4 s: the fraction of a second is dropped", 2, 299.6, 2, 299},
+        {"gone exactly one life's time", 2, 0.0, 3, 1200},
+        {"gone exactly two lives' time", 2, -1200.0, 4, 1200},
+        {"gone 2.5 lives' worth", 2, -1800.0, 4, 600},
+        {"gone 3.5 lives' worth fills the lives", 2, -3000.0, 5, std::nullopt},
+        {"gone more than a full refill", 0, -1.0e6, 5, std::nullopt},
+        {"gone ten years", 0, -3.2e8, 5, std::nullopt},
         {"full lives and an old moment", 5, -5000.0, 5, std::nullopt},
         {"clock set back a day: one life's time, no more", 2, 86400.0, 2, 1200},
         {"short lives and no moment: a fresh countdown", 3, std::nullopt, 3, 1200},
