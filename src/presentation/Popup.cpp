@@ -35,37 +35,37 @@ std::map<std::string, WidgetFactory, std::less<>>& WidgetTypes()
     return types;
 }
 
-std::unique_ptr<Node> MakeBuiltInWidget(const WidgetSpec& spec)
+std::unique_ptr<Node> MakeBuiltInWidget(const WidgetDescription& description)
 {
     std::unique_ptr<Ui::Widget> widget;
-    if (spec.type == "button") {
-        auto button = std::make_unique<AnimatedButton>(spec.name);
-        button->image = spec.image;
-        button->color = spec.color;
+    if (description.type == "button") {
+        auto button = std::make_unique<AnimatedButton>(description.name);
+        button->image = description.image;
+        button->color = description.color;
         widget = std::move(button);
-    } else if (spec.type == "image") {
-        auto image = std::make_unique<Ui::Image>(spec.name, spec.image);
-        image->color = spec.color;
-        if (spec.sliced) {
-            image->SetSliced(spec.border);
+    } else if (description.type == "image") {
+        auto image = std::make_unique<Ui::Image>(description.name, description.image);
+        image->color = description.color;
+        if (description.sliced) {
+            image->SetSliced(description.border);
         }
         widget = std::move(image);
-    } else if (spec.type == "text") {
-        std::string shown = spec.text;
-        if (!spec.key.empty()) {
-            shown = Localization::LocalizationManager::Instance().Localize(spec.key, spec.text);
+    } else if (description.type == "text") {
+        std::string shown = description.text;
+        if (!description.key.empty()) {
+            shown = Localization::LocalizationManager::Instance().Localize(description.key, description.text);
         }
-        auto text = std::make_unique<Ui::Text>(spec.name, shown);
-        text->color = spec.color;
-        text->fontSize = spec.fontSize;
+        auto text = std::make_unique<Ui::Text>(description.name, shown);
+        text->color = description.color;
+        text->fontSize = description.fontSize;
         widget = std::move(text);
     } else {
-        widget = std::make_unique<Ui::Widget>(spec.name);
+        widget = std::make_unique<Ui::Widget>(description.name);
     }
-    if (spec.stretch) {
+    if (description.stretch) {
         widget->StretchToParent();
     } else {
-        widget->AnchorAt(spec.anchor, spec.size, spec.portrait);
+        widget->AnchorAt(description.anchor, description.size, description.portrait);
     }
     return widget;
 }
@@ -313,50 +313,50 @@ std::optional<PopupTemplate> PopupTemplate::Parse(std::string_view path, std::st
                 if (!entry.is_object()) {
                     throw TemplateError{where + " must be an object"};
                 }
-                WidgetSpec spec;
+                WidgetDescription description;
                 try {
-                    spec.name = ReadString(entry, "name");
-                    spec.type = ReadString(entry, "type", "group");
-                    spec.parent = ReadString(entry, "parent");
-                    spec.portrait = ReadVec2(entry, "portrait", {0.0f, 0.0f});
-                    spec.landscape = ReadVec2(entry, "landscape", spec.portrait);
-                    spec.size = ReadVec2(entry, "size", {100.0f, 100.0f});
-                    spec.anchor = ReadVec2(entry, "anchor", {0.5f, 0.5f});
-                    spec.stretch = ReadBool(entry, "stretch", false);
-                    spec.fontSize = ReadNumber(entry, "fontSize", 48.0f);
-                    spec.image = ReadString(entry, "image");
-                    spec.text = ReadString(entry, "text");
-                    spec.key = ReadString(entry, "key");
-                    spec.color = ReadColor(entry, "color", Color::White());
-                    spec.active = ReadBool(entry, "active", true);
-                    spec.action = ReadString(entry, "action");
-                    spec.border = ReadNumber(entry, "border", 0.0f);
-                    spec.sliced = entry.contains("border");
+                    description.name = ReadString(entry, "name");
+                    description.type = ReadString(entry, "type", "group");
+                    description.parent = ReadString(entry, "parent");
+                    description.portrait = ReadVec2(entry, "portrait", {0.0f, 0.0f});
+                    description.landscape = ReadVec2(entry, "landscape", description.portrait);
+                    description.size = ReadVec2(entry, "size", {100.0f, 100.0f});
+                    description.anchor = ReadVec2(entry, "anchor", {0.5f, 0.5f});
+                    description.stretch = ReadBool(entry, "stretch", false);
+                    description.fontSize = ReadNumber(entry, "fontSize", 48.0f);
+                    description.image = ReadString(entry, "image");
+                    description.text = ReadString(entry, "text");
+                    description.key = ReadString(entry, "key");
+                    description.color = ReadColor(entry, "color", Color::White());
+                    description.active = ReadBool(entry, "active", true);
+                    description.action = ReadString(entry, "action");
+                    description.border = ReadNumber(entry, "border", 0.0f);
+                    description.sliced = entry.contains("border");
                 } catch (const TemplateError& error) {
                     throw TemplateError{where + ": " + error.message};
                 }
-                if (spec.name.empty()) {
+                if (description.name.empty()) {
                     throw TemplateError{where + " has no \"name\""};
                 }
-                const auto sameName = [&](const WidgetSpec& other) { return other.name == spec.name; };
+                const auto sameName = [&](const WidgetDescription& other) { return other.name == description.name; };
                 if (std::any_of(parsed.widgets.begin(), parsed.widgets.end(), sameName)) {
-                    throw TemplateError{"two widgets are named \"" + spec.name + "\""};
+                    throw TemplateError{"two widgets are named \"" + description.name + "\""};
                 }
-                if (!IsBuiltInWidgetType(spec.type) && WidgetTypes().find(spec.type) == WidgetTypes().end()) {
-                    throw TemplateError{"widget \"" + spec.name + "\" has the unknown type \"" + spec.type + "\""};
+                if (!IsBuiltInWidgetType(description.type) && WidgetTypes().find(description.type) == WidgetTypes().end()) {
+                    throw TemplateError{"widget \"" + description.name + "\" has the unknown type \"" + description.type + "\""};
                 }
-                if (!spec.action.empty() && (spec.action != "Close" || spec.type != "button")) {
-                    throw TemplateError{"widget \"" + spec.name + "\": the only action is \"Close\", on a button"};
+                if (!description.action.empty() && (description.action != "Close" || description.type != "button")) {
+                    throw TemplateError{"widget \"" + description.name + "\": the only action is \"Close\", on a button"};
                 }
-                const auto isParent = [&](const WidgetSpec& other) { return other.name == spec.parent; };
-                if (!spec.parent.empty() && std::none_of(parsed.widgets.begin(), parsed.widgets.end(), isParent)) {
-                    throw TemplateError{"widget \"" + spec.name + "\" names the parent \"" + spec.parent +
+                const auto isParent = [&](const WidgetDescription& other) { return other.name == description.parent; };
+                if (!description.parent.empty() && std::none_of(parsed.widgets.begin(), parsed.widgets.end(), isParent)) {
+                    throw TemplateError{"widget \"" + description.name + "\" names the parent \"" + description.parent +
                                         "\", which is not an earlier widget"};
                 }
-                parsed.widgets.push_back(std::move(spec));
+                parsed.widgets.push_back(std::move(description));
             }
         }
-        const auto isSelected = [&](const WidgetSpec& widget) { return widget.name == parsed.selected; };
+        const auto isSelected = [&](const WidgetDescription& widget) { return widget.name == parsed.selected; };
         if (!parsed.selected.empty() && std::none_of(parsed.widgets.begin(), parsed.widgets.end(), isSelected)) {
             throw TemplateError{"\"selected\" names no widget: \"" + parsed.selected + "\""};
         }
@@ -391,32 +391,32 @@ std::unique_ptr<Popup> PopupTemplate::Instantiate() const
     } else {
         popup->StretchToParent();
     }
-    for (const WidgetSpec& spec : widgets) {
+    for (const WidgetDescription& description : widgets) {
         std::unique_ptr<Node> widget;
-        auto custom = WidgetTypes().find(spec.type);
+        auto custom = WidgetTypes().find(description.type);
         if (custom != WidgetTypes().end()) {
-            widget = custom->second(spec);
+            widget = custom->second(description);
         } else {
-            widget = MakeBuiltInWidget(spec);
+            widget = MakeBuiltInWidget(description);
         }
         if (!widget) {
-            Log::Error(path + ": the widget type \"" + spec.type + "\" made nothing for \"" + spec.name + "\"");
+            Log::Error(path + ": the widget type \"" + description.type + "\" made nothing for \"" + description.name + "\"");
             continue;
         }
-        widget->name = spec.name;
-        Node* parent = spec.parent.empty() ? popup.get() : popup->Find(spec.parent);
+        widget->name = description.name;
+        Node* parent = description.parent.empty() ? popup.get() : popup->Find(description.parent);
         if (!parent) {
             parent = popup.get();
         }
         Node& added = parent->AddChild(std::move(widget));
-        added.SetActive(spec.active);
-        if (spec.action == "Close") {
+        added.SetActive(description.active);
+        if (description.action == "Close") {
             if (auto* button = dynamic_cast<Ui::Button*>(&added)) {
                 Popup* owner = popup.get();
                 button->onClick.Add([owner] { owner->Close(); });
             }
         }
-        popup->places.push_back({&added, spec.portrait, spec.landscape});
+        popup->places.push_back({&added, description.portrait, description.landscape});
     }
     if (!selected.empty()) {
         popup->selected = popup->Find(selected);

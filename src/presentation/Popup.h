@@ -126,7 +126,7 @@ void RegisterPopupClass(std::string className)
 bool IsPopupClassRegistered(std::string_view className);
 
 /// One widget as the template describes it.
-struct WidgetSpec {
+struct WidgetDescription {
     std::string name;
     std::string type;   ///< "group", "image", "text", "button", or a registered type
     std::string parent; ///< an earlier widget's name; empty = the popup itself
@@ -148,7 +148,7 @@ struct WidgetSpec {
 
 /// A node made for a widget of the template. The built-in types make a Ui::Widget ("group"), a
 /// Ui::Image, a Ui::Text or an AnimatedButton.
-using WidgetFactory = std::function<std::unique_ptr<Node>(const WidgetSpec&)>;
+using WidgetFactory = std::function<std::unique_ptr<Node>(const WidgetDescription&)>;
 /// Adds a widget type the templates may use; registering a type again replaces it.
 void RegisterWidgetType(std::string type, WidgetFactory factory);
 
@@ -168,7 +168,7 @@ public:
     std::string selected;
     std::string openSound;  ///< played by name when the popup starts
     std::string closeSound; ///< played by name when it closes
-    std::vector<WidgetSpec> widgets;
+    std::vector<WidgetDescription> widgets;
 };
 
 } // namespace Cordelo::Core
