@@ -160,6 +160,7 @@ void RegisterScenes()
     if (!SceneRegistry::IsRegistered("HomeScene")) {
         SceneRegistry::Register("HomeScene", BuildPlaceholderHomeScene);
     }
+    SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
 }
 
 /// Runs frames without drawing until nothing waits for a frame or a time any more (the scene's

@@ -14,6 +14,11 @@ namespace Cordelo::Core {
 /// camera and the UI's first-selected control.
 std::unique_ptr<Node> BuildPlaceholderHomeScene();
 
+/// A page of every widget kind (sliced panel, texts in several scripts with outline, shadow and
+/// wrapping, bars and dials, toggle, slider, drop-down, scroll list, cut-out overlay), for looking
+/// at the renderer and the toolkit: "jellomix --scene WidgetGallery".
+std::unique_ptr<Node> BuildWidgetGalleryScene();
+
 /// Seconds the home stand-in takes to fade in.
 inline constexpr double PlaceholderHomeFadeSeconds = 0.4;
 

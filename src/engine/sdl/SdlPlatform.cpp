@@ -130,14 +130,18 @@ private:
                 window.SetFullscreen(!window.IsFullscreen());
             }
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-            if (SDL_GameControllerOpen(event.cdevice.which) == nullptr) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            // Plugged in (or present at start): opened here, so its buttons start arriving.
+            SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
+            if (controller == nullptr) {
                 Log::Warning(std::string("Controller could not be opened: ") + SDL_GetError());
                 return;
             }
             out.type = InputEventType::ControllerAdded;
-            out.device = event.cdevice.which;
+            // The added event names a device index; every later event names the instance.
+            out.device = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
             break;
+        }
         case SDL_CONTROLLERDEVICEREMOVED:
             if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
                 SDL_GameControllerClose(controller);

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/render/FontRegistry.h"
+#include "engine/render/TextLayout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,43 +10,6 @@
 namespace Cordelo::Core::Sdl {
 
 namespace {
-
-/// Decodes one UTF-8 character at `index` and moves past it; broken bytes read as U+FFFD.
-std::uint32_t NextCodepoint(const std::string& text, std::size_t& index)
-{
-    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(index);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || index + std::size_t(length) > text.size()) {
-        ++index;
-        return 0xFFFD;
-    }
-    std::uint32_t codepoint = length == 1 ? lead : lead & (0xFF >> (length + 1));
-    for (int offset = 1; offset < length; ++offset) {
-        const unsigned char next = byte(index + std::size_t(offset));
-        if ((next & 0xC0) != 0x80) {
-            ++index;
-            return 0xFFFD;
-        }
-        codepoint = (codepoint << 6) | (next & 0x3F);
-    }
-    index += std::size_t(length);
-    return codepoint;
-}
-
-bool IsWide(std::uint32_t codepoint)
-{
-    // Han, kana, CJK punctuation and full-width forms: a line may break before any of them.
-    return (codepoint >= 0x3000 && codepoint <= 0x9FFF) || (codepoint >= 0xF900 && codepoint <= 0xFAFF) ||
-           (codepoint >= 0xFF00 && codepoint <= 0xFFEF);
-}
-
-bool NoBreakBefore(std::uint32_t codepoint)
-{
-    // Closing punctuation stays on the line of the character before it.
-    return codepoint == 0x3001 || codepoint == 0x3002 || codepoint == 0xFF01 || codepoint == 0xFF1F ||
-           codepoint == 0xFF0C || codepoint == 0x300D || codepoint == 0x30FC;
-}
 
 int MeasureRun(TTF_Font* font, const std::string& text)
 {
@@ -109,16 +73,8 @@ std::vector<TTF_Font*> TextRenderer::FontsFor(const std::string& role, int pixel
 std::vector<TextRenderer::Line> TextRenderer::Layout(const std::string& text, const std::vector<TTF_Font*>& chain,
                                                      const std::vector<TTF_Font*>& outlineChain, int wrapWidth)
 {
-    // Pieces are the units a line may break between: a word with its trailing spaces, or one wide
-    // character. Each piece is made of runs of one font.
-    struct Piece {
-        std::vector<Run> runs;
-        int width = 0;
-        int trailingSpace = 0;
-        bool newline = false;
-    };
-    std::vector<Piece> pieces(1);
-    auto fontIndexFor = [&](std::uint32_t codepoint) {
+    TextMeasure measure;
+    measure.fontFor = [&](std::uint32_t codepoint) {
         for (std::size_t index = 0; index < chain.size(); ++index) {
             if (chain[index] && TTF_GlyphIsProvided32(chain[index], codepoint)) {
                 return int(index);
@@ -132,77 +88,19 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::string& text, co
         }
         return -1;
     };
-    auto append = [&](Piece& piece, int fontIndex, const std::string& bytes) {
-        if (piece.runs.empty() || piece.runs.back().font != chain[std::size_t(fontIndex)]) {
-            piece.runs.push_back({chain[std::size_t(fontIndex)], outlineChain.empty() ? nullptr : outlineChain[std::size_t(fontIndex)], {}});
+    measure.width = [&](int font, const std::string& part) { return MeasureRun(chain[std::size_t(font)], part); };
+    std::vector<Line> lines;
+    for (const TextLine& broken : BreakIntoLines(text, measure, wrapWidth)) {
+        Line line;
+        for (const TextRun& run : broken.runs) {
+            const std::size_t font = std::size_t(run.font);
+            // Re-measured as one string, so kerning inside the run is counted.
+            const int width = MeasureRun(chain[font], run.text);
+            line.runs.push_back({chain[font], outlineChain.empty() ? nullptr : outlineChain[font], run.text, width});
+            line.width += width;
         }
-        piece.runs.back().text += bytes;
-    };
-    bool lastWasSpace = false;
-    std::size_t index = 0;
-    while (index < text.size()) {
-        const std::size_t start = index;
-        const std::uint32_t codepoint = NextCodepoint(text, index);
-        const std::string bytes = text.substr(start, index - start);
-        if (codepoint == '\n') {
-            pieces.back().newline = true;
-            pieces.emplace_back();
-            lastWasSpace = false;
-            continue;
-        }
-        const int fontIndex = fontIndexFor(codepoint);
-        if (fontIndex < 0) {
-            continue;
-        }
-        const bool space = codepoint == ' ';
-        // A new piece starts after spaces, and before and after a wide character.
-        if ((lastWasSpace && !space) || (IsWide(codepoint) && !NoBreakBefore(codepoint) && !pieces.back().runs.empty())) {
-            pieces.emplace_back();
-        }
-        append(pieces.back(), fontIndex, bytes);
-        lastWasSpace = space || IsWide(codepoint);
+        lines.push_back(std::move(line));
     }
-    for (Piece& piece : pieces) {
-        for (const Run& run : piece.runs) {
-            piece.width += MeasureRun(run.font, run.text);
-        }
-        if (!piece.runs.empty()) {
-            const std::string& last = piece.runs.back().text;
-            std::size_t spaces = 0;
-            while (spaces < last.size() && last[last.size() - 1 - spaces] == ' ') {
-                ++spaces;
-            }
-            if (spaces > 0) {
-                piece.trailingSpace = MeasureRun(piece.runs.back().font, std::string(spaces, ' '));
-            }
-        }
-    }
-    std::vector<Line> lines(1);
-    int trailing = 0;
-    for (Piece& piece : pieces) {
-        Line& line = lines.back();
-        const bool fits = wrapWidth <= 0 || line.runs.empty() || line.width - trailing + piece.width - piece.trailingSpace <= wrapWidth;
-        if (!fits) {
-            line.width -= trailing;
-            lines.emplace_back();
-        }
-        Line& target = lines.back();
-        for (Run& run : piece.runs) {
-            if (!target.runs.empty() && target.runs.back().font == run.font) {
-                target.runs.back().text += run.text;
-            } else {
-                target.runs.push_back(run);
-            }
-        }
-        target.width += piece.width;
-        trailing = piece.trailingSpace;
-        if (piece.newline) {
-            target.width -= trailing;
-            trailing = 0;
-            lines.emplace_back();
-        }
-    }
-    lines.back().width -= trailing;
     return lines;
 }
 
@@ -228,7 +126,7 @@ SDL_Surface* TextRenderer::RenderLines(const std::vector<Line>& lines, const Tex
         const int baseline = outline + int(row) * lineHeight + ascent;
         for (const Run& run : line.runs) {
             TTF_Font* font = outlinePass ? run.outlineFont : run.font;
-            const int advance = MeasureRun(run.font, run.text);
+            const int advance = run.width;
             if (font && !run.text.empty()) {
                 if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), white)) {
                     SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);

@@ -44,6 +44,7 @@ private:
         TTF_Font* font = nullptr;
         TTF_Font* outlineFont = nullptr;
         std::string text;
+        int width = 0;
     };
     struct Line {
         std::vector<Run> runs;
