@@ -32,18 +32,14 @@ void CoinsSystem::BuyCoins(std::int32_t amount)
     Store(std::int32_t(sum < largest ? sum : largest));
 }
 
-bool CoinsSystem::SpendCoins(std::int32_t amount)
+void CoinsSystem::SpendCoins(std::int32_t amount)
 {
     if (amount < 0) {
         Core::Log::Error("Coins: refused to spend a negative amount (" + std::to_string(amount) + ")");
-        return false;
+        return;
     }
     const std::int32_t balance = Balance();
-    if (balance < amount) {
-        return false;
-    }
-    Store(balance - amount);
-    return true;
+    Store(balance > amount ? balance - amount : 0);
 }
 
 Core::ListenerId CoinsSystem::Subscribe(Callback callback) { return onCoinsUpdated.Add(std::move(callback)); }

@@ -23,9 +23,9 @@ public:
     /// Adds coins (a reward, a purchase) and tells listeners. A negative amount is a caller's
     /// fault: logged and ignored. The balance stops at the largest storable number.
     void BuyCoins(std::int32_t amount);
-    /// Takes `amount` coins and tells listeners, only when the balance covers it; otherwise
-    /// changes nothing and returns false, so nothing is ever handed out for too few coins.
-    [[nodiscard]] bool SpendCoins(std::int32_t amount);
+    /// Takes `amount` coins, never below 0, and tells listeners. Spenders check CanAfford
+    /// before they hand anything out. A negative amount is logged and ignored.
+    void SpendCoins(std::int32_t amount);
 
     /// Adds a listener without telling it anything.
     Core::ListenerId Subscribe(Callback callback);

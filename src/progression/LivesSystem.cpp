@@ -187,9 +187,10 @@ bool LivesSystem::RefillLives()
     if (!usable || IsFull()) {
         return false;
     }
-    if (!coinsSystem.SpendCoins(livesRefillCost)) {
+    if (!coinsSystem.CanAfford(livesRefillCost)) {
         return false;
     }
+    coinsSystem.SpendCoins(livesRefillCost);
     StoreLives(maxLives);
     StopCountdown();
     return true;

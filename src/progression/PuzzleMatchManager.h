@@ -3,7 +3,7 @@
 // change, holds the game configuration and carries the lives and the coins.
 //
 //   PuzzleMatchManager::instance->livesSystem->RemoveLife();
-//   if (PuzzleMatchManager::instance->coinsSystem->SpendCoins(price)) { /* hand out */ }
+//   if (coins.CanAfford(price)) { coins.SpendCoins(price); /* hand out */ }
 
 #include "data/GameConfiguration.h"
 #include "data/PreferenceKeys.h"

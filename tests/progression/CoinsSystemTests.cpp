@@ -21,8 +21,8 @@ TEST_F(CoinsSystemTest, BuyingAndSpendingChangeTheBalanceAndTellListeners)
     EXPECT_TRUE(told.empty()); // subscribing tells nothing
 
     coins.BuyCoins(50);
-    EXPECT_TRUE(coins.SpendCoins(200));
-    EXPECT_TRUE(coins.SpendCoins(150));
+    coins.SpendCoins(200);
+    coins.SpendCoins(150);
     coins.Unsubscribe(listener);
     coins.BuyCoins(1);
 
@@ -30,16 +30,18 @@ TEST_F(CoinsSystemTest, BuyingAndSpendingChangeTheBalanceAndTellListeners)
     EXPECT_EQ(Store().GetInt("num_coins"), 1);
 }
 
-TEST_F(CoinsSystemTest, SpendingRefusesWhatTheBalanceDoesNotCover)
+TEST_F(CoinsSystemTest, SpendingNeverDrivesTheBalanceBelowZero)
 {
     struct Case {
         int balance;
         int price;
-        bool spent;
+        bool affordable;
         int after;
+        bool told;
     };
     const std::vector<Case> cases = {
-        {30, 50, false, 30}, {50, 50, true, 0}, {0, 1, false, 0}, {10, 0, true, 10}, {10, -5, false, 10},
+        {30, 50, false, 0, true}, {50, 50, true, 0, true}, {0, 1, false, 0, true},
+        {10, 0, true, 10, true},  {10, -5, false, 10, false},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(testing::Message() << test.balance << " - " << test.price);
@@ -47,10 +49,10 @@ TEST_F(CoinsSystemTest, SpendingRefusesWhatTheBalanceDoesNotCover)
         std::vector<int> told;
         const Core::ListenerId listener = Coins().Subscribe([&](std::int32_t balance) { told.push_back(balance); });
 
-        EXPECT_EQ(Coins().CanAfford(test.price), test.spent);
-        EXPECT_EQ(Coins().SpendCoins(test.price), test.spent);
+        EXPECT_EQ(Coins().CanAfford(test.price), test.affordable);
+        Coins().SpendCoins(test.price);
         EXPECT_EQ(Coins().Balance(), test.after);
-        EXPECT_EQ(told.size(), test.spent ? 1u : 0u);
+        EXPECT_EQ(told.size(), test.told ? 1u : 0u);
         Coins().Unsubscribe(listener);
     }
 }
