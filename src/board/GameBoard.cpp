@@ -229,6 +229,11 @@ Tile* GameBoard::CreateTileFromLevel(const LevelTile* levelTile, int x, int y)
     case LevelTileKind::Hole: return nullptr;
     case LevelTileKind::Candy: {
         const auto* candy = levelTile->As<CandyTile>();
+        if (!IsMemberValue<CandyType>(static_cast<std::int32_t>(candy->type))) {
+            Core::Log::Error("GameBoard: unknown candy " + std::to_string(static_cast<int>(candy->type)) + " at (" + std::to_string(x) +
+                             ", " + std::to_string(y) + ") left empty");
+            return nullptr;
+        }
         if (const auto color = ColorOf(candy->type)) {
             tile = TakeTile(tilePool->GetCandyPool(*color), x, y);
         } else {
@@ -241,6 +246,11 @@ Tile* GameBoard::CreateTileFromLevel(const LevelTile* levelTile, int x, int y)
     }
     case LevelTileKind::SpecialCandy: {
         const auto type = levelTile->As<SpecialCandyTile>()->type;
+        if (!IsMemberValue<SpecialCandyType>(static_cast<std::int32_t>(type))) {
+            Core::Log::Error("GameBoard: unknown special candy " + std::to_string(static_cast<int>(type)) + " at (" +
+                             std::to_string(x) + ", " + std::to_string(y) + ") left empty");
+            return nullptr;
+        }
         const CandyColor color = ColorOf(type);
         switch (KindOf(type)) {
         case SpecialCandyKind::HorizontalStriped: return TakeTile(tilePool->GetStripedCandyPool(StripeDirection::Horizontal, color), x, y);
@@ -278,6 +288,10 @@ using ColorRandomizer = Randomization::WeightedRandomizer<CandyColor>;
 void FillFromLevel(ColorRandomizer& randomizer, const Level& level)
 {
     for (const auto& option : level.availableCandies) {
+        if (!IsMemberValue<CandyColor>(static_cast<std::int32_t>(option.color))) {
+            Core::Log::Error("GameBoard: level " + std::to_string(level.id) + " lists an unknown candy colour; skipped");
+            continue;
+        }
         try {
             randomizer.AddOrUpdateWeight(option.color, option.weight);
         } catch (const std::invalid_argument& error) {
@@ -350,6 +364,10 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime)
         // A level of one or two colours can have every colour excluded; a line is then better
         // than no piece, so the draw falls back to the level's full table.
         FillFromLevel(randomizer, level);
+    }
+    if (randomizer.GetItems().empty()) {
+        Core::Log::Error("GameBoard: level " + std::to_string(level.id) + " lists no candy colours; using Blue");
+        randomizer.AddOrUpdateWeight(CandyColor::Blue, 1.0);
     }
     if (!runtime) {
         return TakeTile(tilePool->GetCandyPool(randomizer.GetNext()), x, y);

@@ -310,6 +310,8 @@ private:
     int reachDepth = 0;
     std::vector<Tile*> explodedBuffer;
     std::vector<std::pair<int, int>> pathBuffer;
+    /// Colours of the grid with a border of two empty cells, for the swap test (-1: no colour).
+    std::vector<std::int8_t> colorGrid;
     bool fallSoundPending = false;
 };
 

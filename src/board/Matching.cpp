@@ -205,18 +205,56 @@ void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps)
     swaps.clear();
     const int width = level.width;
     const int height = level.height;
-    // The test exchanges two grid entries and puts them back; nothing else is touched.
+    // The test runs on a copy of the colours with a border, so exchanging two cells and looking
+    // for a line of three reads a flat array; the grid itself is never touched.
+    const int stride = width + 4;
+    colorGrid.assign(static_cast<std::size_t>(stride * (height + 4)), -1);
+    const auto at = [stride](int x, int y) { return static_cast<std::size_t>((x + 2) + (y + 2) * stride); };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Tile* tile = tiles[static_cast<std::size_t>(IndexOf(x, y))];
+            if (tile && tile->IsCandy()) {
+                colorGrid[at(x, y)] = static_cast<std::int8_t>(static_cast<const Candy*>(tile)->color);
+            }
+        }
+    }
+    const auto hasLine = [&](std::size_t cell) {
+        const std::int8_t color = colorGrid[cell];
+        if (color < 0) {
+            return false;
+        }
+        const auto same = [&](std::size_t other) { return colorGrid[other] == color; };
+        int run = 1;
+        for (std::size_t i = cell - 1; same(i); --i) {
+            ++run;
+        }
+        for (std::size_t i = cell + 1; same(i); ++i) {
+            ++run;
+        }
+        if (run >= 3) {
+            return true;
+        }
+        const auto step = static_cast<std::size_t>(stride);
+        run = 1;
+        for (std::size_t i = cell - step; same(i); i -= step) {
+            ++run;
+        }
+        for (std::size_t i = cell + step; same(i); i += step) {
+            ++run;
+        }
+        return run >= 3;
+    };
     const auto tryPair = [&](int ax, int ay, int bx, int by) {
-        Tile*& a = tiles[static_cast<std::size_t>(IndexOf(ax, ay))];
-        Tile*& b = tiles[static_cast<std::size_t>(IndexOf(bx, by))];
-        if (!b) {
+        Tile* first = tiles[static_cast<std::size_t>(IndexOf(ax, ay))];
+        Tile* second = tiles[static_cast<std::size_t>(IndexOf(bx, by))];
+        if (!second) {
             return;
         }
-        Tile* first = a;
-        Tile* second = b;
-        std::swap(a, b);
-        const bool makesLine = HasMatch(ax, ay) || HasMatch(bx, by);
-        std::swap(a, b);
+        const std::size_t a = at(ax, ay);
+        const std::size_t b = at(bx, by);
+        std::swap(colorGrid[a], colorGrid[b]);
+        const bool makesLine = hasLine(a) || hasLine(b);
+        std::swap(colorGrid[a], colorGrid[b]);
         if (makesLine) {
             swaps.push_back({first, second});
         }

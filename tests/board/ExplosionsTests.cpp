@@ -126,6 +126,8 @@ TEST_F(ExplosionTest, StripedLineHitsIcedCandiesTwice)
     EXPECT_EQ(board->gameState.CandyCount(CandyColor::Green), 0);
     EXPECT_EQ(board->gameState.CandyCount(CandyColor::Blue), 1);
     EXPECT_EQ(board->GetElementObject(ElementType::Ice, 1, 0), nullptr);
+    // The stripes' own piece is listed once, the three it reached twice each.
+    EXPECT_EQ(CountSound("CandyMatch"), 7);
 }
 
 struct LayerCase {

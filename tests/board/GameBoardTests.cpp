@@ -143,6 +143,21 @@ TEST_F(GameBoardTest, LevelWhoseListsDoNotFitItsSizeIsRefusedWithALoggedError)
     EXPECT_NE(At(0, 0), nullptr);
 }
 
+TEST_F(GameBoardTest, UnknownCellValuesAreLeftEmptyWithALoggedError)
+{
+    ParsedBoard parsed = ParseBoard("R R- G");
+    ASSERT_TRUE(parsed);
+    Level level = std::move(*parsed.level);
+    level.availableCandies = {{CandyColor::Red, 1.0}};
+    static_cast<CandyTile*>(level.tiles[0].get())->type = static_cast<CandyType>(42);
+    static_cast<SpecialCandyTile*>(level.tiles[1].get())->type = static_cast<SpecialCandyType>(-3);
+    Core::ScopedLogCapture log;
+    ASSERT_TRUE(board->BuildLevel(std::move(level)));
+    EXPECT_EQ(BoardText(), Trimmed(". . G"));
+    EXPECT_TRUE(log.Contains("unknown candy 42"));
+    EXPECT_TRUE(log.Contains("unknown special candy -3"));
+}
+
 TEST_F(GameBoardTest, MissingLevelFileIsALoggedErrorAndNotACrash)
 {
     class MissingLevelHost : public RecordingHost {
