@@ -93,7 +93,18 @@ std::unique_ptr<PreferenceStore>& InstanceSlot()
     return instance;
 }
 
+std::function<void()>& AfterSaveHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 } // namespace
+
+void PreferenceStore::SetAfterSaveHook(std::function<void()> hook)
+{
+    AfterSaveHook() = std::move(hook);
+}
 
 PreferenceStore& PreferenceStore::Instance()
 {
@@ -452,6 +463,8 @@ bool SqlitePreferenceStore::Save()
     if (rc != SQLITE_OK)
         return fail(rc, "commit");
     dirty.clear();
+    if (const auto& hook = AfterSaveHook())
+        hook();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store of the player's progress and settings.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -32,6 +33,9 @@ public:
     /// The store the game uses; an in-memory one until the app installs the persistent one.
     static PreferenceStore& Instance();
     static void SetInstance(std::unique_ptr<PreferenceStore> store);
+    /// Runs after every save that wrote something to a persistent store (the browser build copies
+    /// the database folder to the browser's storage there). Empty by default; an empty hook removes it.
+    static void SetAfterSaveHook(std::function<void()> hook);
 
 protected:
     using Value = std::variant<int, std::string>;

@@ -91,7 +91,7 @@ std::unique_ptr<Node> BuildPlaceholderHomeScene()
     canvas.matchWidthOrHeight = 0.5f;
 
     // The background is a gradient on the canvas, so it fills any window shape.
-    auto& background = canvas.CreateChild<Ui::Gradient>("Background", Color::FromHex(0xFFE0EC), Color::FromHex(0xF59AC0, 0.0f));
+    auto& background = canvas.CreateChild<Ui::Gradient>("Background", Color::FromHex(0xFFE0EC), Color::FromHex(0xF7B6D2));
     background.StretchToParent();
 
     auto& content = canvas.CreateChild<Ui::Widget>("Content");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace Cordelo::Core::Sdl {
 
@@ -170,6 +171,38 @@ SDL_Texture* SdlRenderer::ImageTexture(const std::string& image, Vec2 pixelSize)
     return entry.texture;
 }
 
+SDL_Texture* SdlRenderer::GradientTexture(Color top, Color bottom)
+{
+    const SDL_Color from = ToSdl(top);
+    const SDL_Color to = ToSdl(bottom);
+    char key[64];
+    std::snprintf(key, sizeof key, "\x1fgradient %02x%02x%02x%02x-%02x%02x%02x%02x", from.r, from.g, from.b, from.a, to.r, to.g,
+                  to.b, to.a);
+    if (auto found = images.find(key); found != images.end()) {
+        found->second.lastUsed = frame;
+        return found->second.texture;
+    }
+    constexpr int Steps = 256;
+    Texture entry;
+    entry.lastUsed = frame;
+    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1, Steps, 32, SDL_PIXELFORMAT_ARGB8888)) {
+        auto* pixels = static_cast<Uint32*>(surface->pixels);
+        for (int row = 0; row < Steps; ++row) {
+            const float t = float(row) / float(Steps - 1);
+            auto mix = [t](Uint8 first, Uint8 second) { return Uint8(std::lround(float(first) + (float(second) - float(first)) * t)); };
+            pixels[row * (surface->pitch / 4)] = SDL_MapRGBA(surface->format, mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a));
+        }
+        entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        if (entry.texture) {
+            // Opaque gradients (backgrounds) need no blending, which is much cheaper.
+            SDL_SetTextureBlendMode(entry.texture, from.a == 255 && to.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        }
+    }
+    images[key] = entry;
+    return entry.texture;
+}
+
 void SdlRenderer::ApplyClip(const DrawCommand& command)
 {
     if (!command.clipped) {
@@ -189,8 +222,69 @@ void SdlRenderer::ApplyClip(const DrawCommand& command)
     currentClip = command.clip;
 }
 
-void SdlRenderer::DrawMesh(SDL_Texture* texture)
+bool SdlRenderer::CopyQuads(SDL_Texture* texture)
 {
+    if (mesh.vertices.empty() || mesh.vertices.size() % 4 != 0) {
+        return false;
+    }
+    const MeshVertex& first = mesh.vertices.front();
+    // Only an unrotated, unsheared quad maps to a rectangle copy.
+    for (std::size_t index = 0; index < mesh.vertices.size(); index += 4) {
+        const MeshVertex* quad = &mesh.vertices[index];
+        if (quad[0].position.y != quad[1].position.y || quad[1].position.x != quad[2].position.x ||
+            quad[2].position.y != quad[3].position.y || quad[3].position.x != quad[0].position.x) {
+            return false;
+        }
+    }
+    const SDL_Color color = ToSdl(first.color);
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (texture) {
+        SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+    } else {
+        SDL_SetRenderDrawColor(renderer, color.r, color.g, color.b, color.a);
+    }
+    for (std::size_t index = 0; index < mesh.vertices.size(); index += 4) {
+        const MeshVertex& from = mesh.vertices[index];
+        const MeshVertex& to = mesh.vertices[index + 2];
+        const float left = std::min(from.position.x, to.position.x);
+        const float top = std::min(from.position.y, to.position.y);
+        const SDL_FRect target{left, top, std::fabs(to.position.x - from.position.x), std::fabs(to.position.y - from.position.y)};
+        if (target.w <= 0.0f || target.h <= 0.0f) {
+            continue;
+        }
+        if (!texture) {
+            SDL_RenderFillRectF(renderer, &target);
+            continue;
+        }
+        const float uLeft = std::min(from.uv.x, to.uv.x);
+        const float vTop = std::min(from.uv.y, to.uv.y);
+        const SDL_Rect source{int(std::lround(uLeft * float(textureWidth))), int(std::lround(vTop * float(textureHeight))),
+                              int(std::lround(std::fabs(to.uv.x - from.uv.x) * float(textureWidth))),
+                              int(std::lround(std::fabs(to.uv.y - from.uv.y) * float(textureHeight)))};
+        if (source.w <= 0 || source.h <= 0) {
+            continue;
+        }
+        // A mirrored transform (a negative scale) flips the copy.
+        int flip = SDL_FLIP_NONE;
+        if ((to.position.x < from.position.x) != (to.uv.x < from.uv.x)) {
+            flip |= SDL_FLIP_HORIZONTAL;
+        }
+        if ((to.position.y < from.position.y) != (to.uv.y < from.uv.y)) {
+            flip |= SDL_FLIP_VERTICAL;
+        }
+        SDL_RenderCopyExF(renderer, texture, &source, &target, 0.0, nullptr, SDL_RendererFlip(flip));
+    }
+    return true;
+}
+
+void SdlRenderer::DrawMesh(SDL_Texture* texture, bool quadsOnly)
+{
+    if (quadsOnly && CopyQuads(texture)) {
+        return;
+    }
     vertices.clear();
     for (const MeshVertex& vertex : mesh.vertices) {
         vertices.push_back({{vertex.position.x, vertex.position.y}, ToSdl(vertex.color), {vertex.uv.x, vertex.uv.y}});
@@ -207,8 +301,16 @@ void SdlRenderer::Draw(const DrawCommand& command)
         DrawText(command);
         return;
     }
+    if (command.kind == DrawKind::Gradient) {
+        if (SDL_Texture* gradient = GradientTexture(command.tint, command.tint2)) {
+            mesh.Clear();
+            AppendQuad(mesh, command.transform, {0, 0}, {1, 1}, {0, 0}, {1, 1}, Color::White());
+            DrawMesh(gradient, true);
+        }
+        return;
+    }
     SDL_Texture* texture = nullptr;
-    if (!command.image.empty() && command.kind != DrawKind::Gradient) {
+    if (!command.image.empty()) {
         texture = ImageTexture(command.image, command.pixelSize);
         if (!texture) {
             return; // a missing or broken image draws nothing
@@ -216,7 +318,9 @@ void SdlRenderer::Draw(const DrawCommand& command)
     }
     mesh.Clear();
     BuildMesh(command, mesh);
-    DrawMesh(texture);
+    const bool quadsOnly = command.kind == DrawKind::Image || command.kind == DrawKind::Sliced ||
+                           (command.kind == DrawKind::Filled && command.fillMethod != FillMethod::Radial360);
+    DrawMesh(texture, quadsOnly);
 }
 
 void SdlRenderer::DrawText(const DrawCommand& command)
@@ -249,7 +353,7 @@ void SdlRenderer::DrawText(const DrawCommand& command)
         const Vec2 min{(x + offset.x) / quadWidth, (y + offset.y) / quadHeight};
         const Vec2 max{(x + offset.x + float(image->width)) / quadWidth, (y + offset.y + float(image->height)) / quadHeight};
         AppendQuad(mesh, command.transform, min, max, {0, 0}, {1, 1}, color);
-        DrawMesh(texture);
+        DrawMesh(texture, true);
     };
     if (look.shadowColor.a > 0.0f) {
         drawLayer(image->outline ? image->outline : image->fill, look.shadowColor, look.shadowOffsetPixels);

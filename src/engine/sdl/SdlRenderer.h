@@ -47,7 +47,13 @@ private:
     };
     SDL_Texture* ImageTexture(const std::string& image, Vec2 pixelSize);
     SDL_Surface* LoadSurface(const std::string& image, int width, int height);
-    void DrawMesh(SDL_Texture* texture);
+    /// Draws the mesh; `quadsOnly` says it is made of whole quads of one colour (AppendQuad), which
+    /// an unrotated transform draws with plain copies, much faster than triangles in software.
+    void DrawMesh(SDL_Texture* texture, bool quadsOnly = false);
+    bool CopyQuads(SDL_Texture* texture);
+    /// A one-pixel-wide texture of the gradient, stretched when drawn (triangles with colour
+    /// interpolation are slow in the software renderer).
+    SDL_Texture* GradientTexture(Color top, Color bottom);
     void DrawText(const DrawCommand& command);
     void ApplyClip(const DrawCommand& command);
 

@@ -4,6 +4,7 @@
 // height, between them a logarithmic blend). The canvas lays its widgets out every frame.
 
 #include "engine/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Widget.h"
 
 namespace Cordelo::Core::Ui {
@@ -29,6 +30,14 @@ public:
     ScreenSize CurrentScreen() const { return currentScreen; }
     /// Canvas units (y up, origin bottom left) to screen pixels for the last layout.
     Affine CanvasToScreen() const;
+    /// A screen pixel (y down) in canvas units (y up), for the last layout.
+    Vec2 ScreenToCanvas(Vec2 pixel) const { return CanvasToScreen().Inverse().Apply(pixel); }
+    /// Where a world point seen by `camera` lies on this canvas (the tutorial puts its cut-outs over
+    /// board cells with it).
+    Vec2 WorldToCanvas(Vec2 world, const Camera& camera) const
+    {
+        return ScreenToCanvas(camera.WorldToScreenPoint(world, currentScreen));
+    }
     /// Lays the whole canvas out for a screen of this size.
     void Layout(ScreenSize screen);
     /// Lays out for the platform window's size (every frame from Update).

@@ -28,7 +28,7 @@ void Image::SetNativeSize(float scale)
 
 void Image::Draw(const DrawContext& context) const
 {
-    DrawImage(context, EffectiveColor());
+    DrawImage(context, Tinted(EffectiveColor()));
 }
 
 void Image::DrawImage(const DrawContext& context, Color drawColor) const
@@ -80,8 +80,8 @@ void Gradient::Draw(const DrawContext& context) const
 {
     DrawCommand command = context.Quad(rect.min, rect.size);
     command.kind = DrawKind::Gradient;
-    command.tint = top;
-    command.tint2 = bottom;
+    command.tint = Tinted(top);
+    command.tint2 = Tinted(bottom);
     context.Add(std::move(command));
 }
 

@@ -86,6 +86,7 @@ Color Selectable::EffectiveColor() const
 void Selectable::Draw(const DrawContext& context) const
 {
     Image::Draw(context);
+    // The frame only shows once the keyboard or a controller is in use.
     if (!IsSelected() || !UiSystem::Instance().HighlightVisible() || highlightWidth <= 0.0f) {
         return;
     }

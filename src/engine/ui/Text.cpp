@@ -15,7 +15,7 @@ void Text::Draw(const DrawContext& context) const
     DrawCommand command = context.Quad(rect.min, rect.size);
     command.kind = DrawKind::Text;
     command.text = text;
-    command.tint = color;
+    command.tint = Tinted(color);
     const float scale = context.PixelScale().y;
     TextLook& look = command.textLook;
     look.font = font;
@@ -25,11 +25,11 @@ void Text::Draw(const DrawContext& context) const
     look.vertical = vertical;
     look.wrap = wrap;
     if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
-        look.outlineColor = outlineColor;
+        look.outlineColor = Tinted(outlineColor);
         look.outlinePixels = std::max(1.0f, std::round(outlineWidth * scale));
     }
     if (shadowColor.a > 0.0f) {
-        look.shadowColor = shadowColor;
+        look.shadowColor = Tinted(shadowColor);
         look.shadowOffsetPixels = {std::round(shadowOffset.x * scale), std::round(-shadowOffset.y * scale)};
     }
     if (look.pixelSize < 1.0f) {

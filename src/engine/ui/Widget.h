@@ -99,6 +99,12 @@ public:
 
     /// A flat rectangle of the local rect [min, min + size] in `color`.
     static void DrawFlat(const DrawContext& context, Vec2 min, Vec2 size, Color color);
+    /// A widget's colours are multiplied by its node's sprite tint, so colour tweens of the node
+    /// (TweenManager::ColorTo) tint widgets too.
+    Color Tinted(Color color) const
+    {
+        return {color.r * sprite.tint.r, color.g * sprite.tint.g, color.b * sprite.tint.b, color.a * sprite.tint.a};
+    }
 
 protected:
     Rect rect{{-50.0f, -50.0f}, {100.0f, 100.0f}};

@@ -126,3 +126,25 @@ TEST_F(CanvasFollowsTheWindow, ReLaysOutWhenTheWindowTurns)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CanvasSpaces, AWorldPointLandsOnTheCanvasWhereTheCameraShowsIt)
+{
+    Canvas canvas;
+    canvas.scaleMode = CanvasScaleMode::ConstantScale;
+    canvas.scaleFactor = 0.5f;
+    canvas.Layout({1000, 2000});
+    Camera camera;
+    camera.orthographicSize = 10.0f; // 100 pixels per unit
+    camera.position = {1.0f, 0.0f};
+    // World (3, 5) is 200 pixels right of and 500 above the centre: pixel (700, 500).
+    const Vec2 point = canvas.WorldToCanvas({3.0f, 5.0f}, camera);
+    EXPECT_FLOAT_EQ(point.x, 1400.0f);
+    EXPECT_FLOAT_EQ(point.y, 3000.0f);
+    const Vec2 back = canvas.CanvasToScreen().Apply(point);
+    EXPECT_FLOAT_EQ(back.x, 700.0f);
+    EXPECT_FLOAT_EQ(back.y, 500.0f);
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+// The browser around the game (WebAssembly builds only): the frame loop driven by the page's
+// animation frames, a persistent folder kept in the browser's storage, the page's visibility, the
+// audio context that browsers start suspended, and a small status object the page and its tests
+// read (window.jellomix).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Cordelo::Core::Web {
+
+/// Mounts the browser's persistent storage at `folder` and copies what it holds into it; `ready`
+/// runs (from a later frame or callback) once the copy has arrived, or has failed (logged) and the
+/// folder is empty.
+void MountPersistentFolder(const std::string& folder, std::function<void()> ready);
+/// Starts copying the persistent folder to the browser's storage. Copies asked for while one runs
+/// are merged into one more copy after it.
+void FlushPersistentFolder();
+
+/// Calls `frame(seconds since the last frame)` on every animation frame of the page, from now on.
+/// Does not return to the caller's caller (the browser owns the loop).
+void RunFrameLoop(std::function<void(double)> frame);
+
+/// Calls `changed(visible)` when the page is hidden (another tab, the phone locked) or shown again.
+void OnVisibilityChange(std::function<void(bool)> changed);
+/// True while the page is shown.
+bool IsPageVisible();
+
+/// Browsers start audio suspended until the player touches the page: resumes the audio context at the
+/// first touch, click or key, and suspends it while the page is hidden.
+void ManageAudioContext();
+
+/// Size of the page's canvas in CSS pixels (the layout size, before the device-pixel ratio).
+void CanvasCssSize(int& width, int& height);
+
+/// Sets window.jellomix[key] for the page and its tests (numbers and texts).
+void SetStatus(std::string_view key, double value);
+void SetStatus(std::string_view key, std::string_view value);
+/// Milliseconds since the page's navigation started.
+double PageMilliseconds();
+
+} // namespace Cordelo::Core::Web
