@@ -36,3 +36,21 @@ bench: release
 
 clean:
 	rm -rf build
+
+# ---- Browser build (tools/web/, docs/web.md) ------------------------------------------------
+# make web        builds the game for the browser into build/web/site (installs what it needs)
+# make serve-web  builds it and serves it on http://127.0.0.1:$(WEB_PORT)/ for a person to try
+# make web-test   builds it and runs the headless-Chromium smoke test (screenshots in build/web/test)
+WEB_PORT ?= 8080
+
+.PHONY: web serve-web web-test
+
+web:
+	@tools/web/build.sh
+
+serve-web: web
+	@echo "web: serving build/web/site on http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
+	@python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT)
+
+web-test: web
+	@tools/web/smoke-test.sh

@@ -10,6 +10,7 @@
 //   input and the move cycle ....................... MoveCycle.cpp
 //   gravity, refill, collectables, keys ............ Gravity.cpp
 //   movement of pieces ............................. PieceMotion.cpp
+//   hints and regeneration ......................... Hints.cpp
 
 #include "board/BoardPools.h"
 #include "board/Combo.h"
@@ -200,10 +201,15 @@ public:
     void UpdateLimitText();
     /// Grows one chocolate into a neighbour unless a chocolate was destroyed this action.
     void ExpandChocolate();
+    /// The hint timer: after a quiet spell, shows a hint (Hints.cpp).
     Core::Routine HighlightRandomMatchAsync();
-    /// Shows a hint (a no-op for now beyond clearing the old one).
+    /// Shows a move on its pieces, or, when the board has none, announces and starts a regeneration.
     void HighlightRandomMatch();
+    /// The line `tile` would complete standing in (x, y): `tile` first, then left/right or up/down.
+    std::vector<Tile*> GetTilesToHighlight(Tile* tile, int x, int y) const;
     void ClearSuggestedMatch();
+    /// Replaces every plain candy with a new random one, two seconds after the announcement.
+    Core::Routine RegenerateLevel();
     Tile* TileAtWorldPosition(Core::Vec2 position) const;
     /// Plays a board sound by name, not looped.
     void PlaySound(std::string_view name) { host->PlaySound(name, false); }

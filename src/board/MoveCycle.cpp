@@ -304,30 +304,6 @@ void GameBoard::ExpandChocolate()
     }
 }
 
-Core::Routine GameBoard::HighlightRandomMatchAsync()
-{
-    co_await Core::WaitForSeconds(TimeBetweenRandomMatchSuggestions);
-    HighlightRandomMatch();
-}
-
-void GameBoard::HighlightRandomMatch()
-{
-    if (currentlyAwarding) {
-        return;
-    }
-    ClearSuggestedMatch();
-}
-
-void GameBoard::ClearSuggestedMatch()
-{
-    for (Tile* tile : suggestedMatch) {
-        if (tile && tile->IsActiveInHierarchy()) {
-            tile->SetTrigger("Reset");
-        }
-    }
-    suggestedMatch.clear();
-}
-
 // ---- Level flow ----------------------------------------------------------------------------------
 
 void GameBoard::StartGame()

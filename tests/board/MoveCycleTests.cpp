@@ -91,6 +91,25 @@ TEST_F(MoveCycleTest, SpecialCandyInTheMatchDelaysTheFallByHalfASecond)
     EXPECT_THAT(actionEndedAt, ElementsAre(::testing::DoubleNear(1.75, 1e-9)));
 }
 
+TEST_F(MoveCycleTest, EachCascadeAddsOneSecond)
+{
+    // Clearing row 2 drops the green candy onto two greens below: one cascade, then rest.
+    BuildBoard(R"(
+        ub ub ub ub
+        G  Y  B  O
+        R  G  R  P
+        G  R  O  Y
+        G  B  P  O)");
+    Listen();
+    Swap(1, 3, 1, 2);
+    Settle();
+    EXPECT_DOUBLE_EQ(TimeOf("MatchStreak0"), 0.25);
+    EXPECT_DOUBLE_EQ(TimeOf("MatchStreak1"), 1.25);
+    EXPECT_THAT(actionEndedAt, ElementsAre(::testing::DoubleNear(2.25, 1e-9)));
+    EXPECT_EQ(board->consecutiveCascades, 1);
+    EXPECT_EQ(host.endGameChecks, 2); // after every gravity step
+}
+
 TEST_F(MoveCycleTest, SwapWithoutMatchGoesThereAndBackAndCountsNothing)
 {
     BuildBoard(R"(
@@ -127,7 +146,7 @@ TEST_P(RefusedDragTest, DoesNothingAndCountsNoMove)
     BuildBoard(R"(
         R G R:i B
         Y R O   P
-        G B Y   O)", 10);
+        G B Y   ub)", 10);
     const std::string before = BoardText();
     const auto& c = GetParam();
     Swap(c.x, c.y, c.ox, c.oy);
@@ -141,7 +160,8 @@ TEST_P(RefusedDragTest, DoesNothingAndCountsNoMove)
 INSTANTIATE_TEST_SUITE_P(Drags, RefusedDragTest, ::testing::Values(
     RefusedCase{"DiagonalNeighbour", 0, 0, 1, 1},
     RefusedCase{"TwoCellsAway", 0, 0, 2, 0},
-    RefusedCase{"OntoAPieceUnderIce", 1, 0, 2, 0}),
+    RefusedCase{"OntoAPieceUnderIce", 1, 0, 2, 0},
+    RefusedCase{"OntoAFixedBlocker", 2, 2, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MoveCycleTest, LastMoveShowsZeroAndNoMoveGoesBelowZero)

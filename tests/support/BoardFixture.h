@@ -29,7 +29,9 @@ class RecordingHost : public IGameBoardHost {
 public:
     void CheckEndGame() override { ++endGameChecks; }
     void ShowComplimentText(UI::ComplimentType type) override { compliments.push_back(type); }
+    void OpenPopup(std::string_view path) override { popups.emplace_back(path); }
     int endGameChecks = 0;
+    std::vector<std::string> popups;
     std::vector<UI::ComplimentType> compliments;
 };
 

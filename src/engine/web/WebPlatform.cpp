@@ -9,6 +9,15 @@
 
 #include <utility>
 
+// The page side, in WebPlatform.js.
+extern "C" {
+void JellomixWebMountPersistentFolder(const char* folder);
+void JellomixWebFlushPersistentFolder();
+void JellomixWebManageAudioContext();
+void JellomixWebSetStatusNumber(const char* key, double value);
+void JellomixWebSetStatusText(const char* key, const char* text);
+}
+
 namespace Cordelo::Core::Web {
 
 namespace {
@@ -71,54 +80,12 @@ namespace Cordelo::Core::Web {
 void MountPersistentFolder(const std::string& folder, std::function<void()> ready)
 {
     State().persistentReady = std::move(ready);
-    // clang-format off
-    EM_ASM({
-        const folder = UTF8ToString($0);
-        try {
-            FS.mkdirTree(folder);
-            FS.mount(IDBFS, {}, folder);
-        } catch (error) {
-            console.error('Web storage: cannot mount ' + folder + ': ' + error);
-            _JellomixPersistentFolderReady(1);
-            return;
-        }
-        Module.jellomixPersistentFolder = folder;
-        FS.syncfs(true, function(error) {
-            if (error)
-                console.error('Web storage: cannot read ' + folder + ': ' + error);
-            _JellomixPersistentFolderReady(error ? 1 : 0);
-        });
-    }, folder.c_str());
-    // clang-format on
+    JellomixWebMountPersistentFolder(folder.c_str());
 }
 
 void FlushPersistentFolder()
 {
-    // clang-format off
-    EM_ASM({
-        if (!Module.jellomixPersistentFolder)
-            return;
-        // One copy at a time: a request during a copy asks for one more copy after it.
-        if (Module.jellomixSyncing) {
-            Module.jellomixSyncAgain = true;
-            return;
-        }
-        const sync = function() {
-            Module.jellomixSyncing = true;
-            Module.jellomixSyncAgain = false;
-            FS.syncfs(false, function(error) {
-                Module.jellomixSyncing = false;
-                if (error)
-                    console.error('Web storage: cannot write the saved data: ' + error);
-                else
-                    (window.jellomix = window.jellomix || {}).savedAt = performance.now();
-                if (Module.jellomixSyncAgain)
-                    sync();
-            });
-        };
-        sync();
-    });
-    // clang-format on
+    JellomixWebFlushPersistentFolder();
 }
 
 void RunFrameLoop(std::function<void(double)> frame)
@@ -144,28 +111,7 @@ bool IsPageVisible()
 
 void ManageAudioContext()
 {
-    // clang-format off
-    EM_ASM({
-        const context = function() { return Module.SDL2 && Module.SDL2.audioContext; };
-        const resume = function() {
-            const audio = context();
-            if (audio && audio.state === 'suspended' && document.visibilityState === 'visible')
-                audio.resume();
-        };
-        ['pointerdown', 'touchend', 'mousedown', 'keydown'].forEach(function(name) {
-            document.addEventListener(name, resume, {capture: true, passive: true});
-        });
-        document.addEventListener('visibilitychange', function() {
-            const audio = context();
-            if (!audio)
-                return;
-            if (document.visibilityState === 'hidden')
-                audio.suspend();
-            else if (navigator.userActivation === undefined || navigator.userActivation.hasBeenActive)
-                audio.resume();
-        });
-    });
-    // clang-format on
+    JellomixWebManageAudioContext();
 }
 
 void CanvasCssSize(int& width, int& height)
@@ -184,20 +130,19 @@ void CanvasCssSize(int& width, int& height)
 void SetStatus(std::string_view key, double value)
 {
     const std::string name(key);
-    EM_ASM({ (window.jellomix = window.jellomix || {})[UTF8ToString($0)] = $1; }, name.c_str(), value);
+    JellomixWebSetStatusNumber(name.c_str(), value);
 }
 
 void SetStatus(std::string_view key, std::string_view value)
 {
     const std::string name(key);
     const std::string text(value);
-    EM_ASM({ (window.jellomix = window.jellomix || {})[UTF8ToString($0)] = UTF8ToString($1); }, name.c_str(),
-           text.c_str());
+    JellomixWebSetStatusText(name.c_str(), text.c_str());
 }
 
 double PageMilliseconds()
 {
-    return EM_ASM_DOUBLE({ return performance.now(); });
+    return emscripten_get_now(); // performance.now(): its origin is the start of the navigation
 }
 
 } // namespace Cordelo::Core::Web

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# make web: builds the game for the browser into build/web/site (index.html, index.js, index.wasm,
+# index.data with the packed resources, style.css). Installs what is missing first (see install.sh),
+# builds the WebAssembly libraries once into ~/.cache/jellomix/wasm (see build-deps.sh).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${JELLOMIX_WEB_DIR:-$root/build/web}"
+cd "$root"
+export NODE_PATH=/usr/share/nodejs # emcc's optimizer needs acorn from Debian's module folder
+
+"$root/tools/web/install.sh"
+deps=$("$root/tools/web/build-deps.sh")
+if [[ ! -f /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf ]]; then
+  fonts_install=--install
+fi
+mkdir -p "$out"
+"$root/tools/copy-fonts.sh" ${fonts_install:-} "$out/fonts" > /dev/null
+
+emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DJELLOMIX_WEB_DEPS="$deps" -DJELLOMIX_WEB_FONTS="$out/fonts" \
+  -DJELLOMIX_BUILD_TESTS=OFF -DJELLOMIX_BUILD_BENCH=OFF -DJELLOMIX_BUILD_APP=OFF > /dev/null
+cmake --build "$out" -j "$(nproc)"
+echo "web: the game's page is in $out/site (make serve-web serves it)"
