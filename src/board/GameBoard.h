@@ -11,6 +11,7 @@
 //   gravity, refill, collectables, keys ............ Gravity.cpp
 //   movement of pieces ............................. PieceMotion.cpp
 //   hints and regeneration ......................... Hints.cpp
+//   end-of-level award ............................. Award.cpp
 
 #include "board/BoardPools.h"
 #include "board/Combo.h"
@@ -210,6 +211,10 @@ public:
     void ClearSuggestedMatch();
     /// Replaces every plain candy with a new random one, two seconds after the announcement.
     Core::Routine RegenerateLevel();
+    /// The level is won: turns the moves left into special candies and sets off every special
+    /// candy on the board, then opens the win popup.
+    void AwardSpecialCandies();
+    Core::Routine AwardSpecialCandiesAsync();
     Tile* TileAtWorldPosition(Core::Vec2 position) const;
     /// Plays a board sound by name, not looped.
     void PlaySound(std::string_view name) { host->PlaySound(name, false); }

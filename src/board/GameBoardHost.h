@@ -32,6 +32,8 @@ public:
     }
     /// Opens a popup by resource path ("Popups/RegenLevelPopup").
     virtual void OpenPopup(std::string_view path) { (void)path; }
+    /// The level is won and its award has played out.
+    virtual void OpenWinPopup() {}
     /// The pre-level extra moves or time booster: raises the level's limit before play.
     virtual void AddExtraMovesOrTime(Level& level) { (void)level; }
     /// Places the candies of the armed pre-level boosters.

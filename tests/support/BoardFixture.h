@@ -30,7 +30,9 @@ public:
     void CheckEndGame() override { ++endGameChecks; }
     void ShowComplimentText(UI::ComplimentType type) override { compliments.push_back(type); }
     void OpenPopup(std::string_view path) override { popups.emplace_back(path); }
+    void OpenWinPopup() override { ++winPopups; }
     int endGameChecks = 0;
+    int winPopups = 0;
     std::vector<std::string> popups;
     std::vector<UI::ComplimentType> compliments;
 };
