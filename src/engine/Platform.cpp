@@ -105,10 +105,11 @@ std::vector<InputEvent>& Platform::FrameEvents() { return TheDevices().frameEven
 void Platform::ResetToHeadless(ScreenSize size)
 {
     Devices& devices = TheDevices();
-    devices.window = std::make_unique<HeadlessWindow>(size);
+    // Input and the renderer belong to the window: they go first, the window last.
+    devices.input = std::make_unique<ScriptedInput>();
     devices.renderer = std::make_unique<RecordingRenderer>();
     devices.audio = std::make_unique<HeadlessAudio>();
-    devices.input = std::make_unique<ScriptedInput>();
+    devices.window = std::make_unique<HeadlessWindow>(size);
     devices.frameEvents.clear();
 }
 

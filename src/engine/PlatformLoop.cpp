@@ -3,6 +3,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
 #include <exception>
@@ -27,6 +28,13 @@ void ConnectLoopToPlatform(GameLoop& loop, std::function<void(std::vector<InputE
     };
     loop.onDraw = [target] {
         try {
+            // Widgets made after this frame's update phase (a scene loaded, a popup opened at the
+            // end of the frame) are laid out before they are first drawn, never shown unplaced.
+            // Layout is presentation only; no game state changes here.
+            const ScreenSize screen = Platform::Window().Size();
+            for (Ui::Canvas* canvas : Ui::UiSystem::Canvases(*target)) {
+                canvas->Layout(screen);
+            }
             SceneRenderer::DrawFrame(*target);
         } catch (const std::exception& error) {
             Log::Error(std::string("Drawing the frame failed: ") + error.what());
