@@ -1,0 +1,441 @@
+#include "level/GameScene.h"
+
+#include "data/PreferenceKeys.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/render/Camera.h"
+#include "level/popups/LevelPopups.h"
+#include "presentation/SceneRegistry.h"
+#include "presentation/SoundManager.h"
+#include "progression/AnalyticsManager.h"
+#include "progression/PuzzleMatchManager.h"
+
+#include <algorithm>
+
+namespace Cordelo::Game::Scenes {
+
+using Common::LimitType;
+using Common::PuzzleMatchManager;
+using Core::PreferenceStore;
+namespace Keys = Common::PreferenceKeys;
+
+namespace {
+
+/// The tutorial's overlay is the one popup under which the board still takes input.
+bool IsTutorialOverlay(const Core::Popup* popup)
+{
+    return popup && popup->TemplatePath().rfind("Popups/Tutorial", 0) == 0;
+}
+
+/// Canvas units the HUD takes: the top bar's height in portrait, the side column's width in
+/// landscape (with their margins).
+constexpr float HudPortraitHeight = 440.0f;
+constexpr float HudLandscapeWidth = 720.0f;
+
+} // namespace
+
+// ---- Win bookkeeping ----------------------------------------------------------------------------
+
+WinResult StoreWin(int levelId, int score, int score1, int score2, int score3)
+{
+    PreferenceStore& store = PreferenceStore::Instance();
+    WinResult result;
+    result.stars = score >= score3 ? 3 : score >= score2 ? 2 : score >= score1 ? 1 : 0;
+    const std::string starsKey = Keys::LevelStarsKey(levelId);
+    const int previous = store.GetInt(starsKey, 0);
+    // Stars only ever rise: a weaker win keeps the better result stored before it.
+    if (result.stars > 0 && result.stars > previous) {
+        store.SetInt(starsKey, result.stars);
+    }
+    result.storedStars = std::max(previous, result.stars);
+    const std::string scoreKey = Keys::LevelScoreKey(levelId);
+    const int best = store.GetInt(scoreKey, 0);
+    if (best < score) {
+        store.SetInt(scoreKey, score);
+    }
+    result.bestScore = std::max(best, score);
+    store.Save();
+    return result;
+}
+
+// ---- Construction -------------------------------------------------------------------------------
+
+GameScene::GameScene() : BaseScene("GameScene")
+{
+    Popups::RegisterLevelPopups();
+    BuildScene();
+}
+
+GameScene::~GameScene()
+{
+    // The board outlives this body (children go after it); it must not call a half-gone scene.
+    if (gameBoard) {
+        gameBoard->SetHost(nullptr);
+        gameBoard->SetGameUi(nullptr);
+    }
+}
+
+void GameScene::BuildScene()
+{
+    CreateChild<Common::Loader>();
+    gameBoard = &CreateChild<Common::GameBoard>();
+    gameBoard->SetHost(this);
+    gameUi = &CreateChild<UI::GameUi>();
+    gameBoard->SetGameUi(gameUi);
+    if (canvas) {
+        // Popups and banners above the HUD.
+        canvas->referenceResolution = {1080.0f, 1920.0f};
+        canvas->matchWidthOrHeight = 0.5f;
+        canvas->sortingOrder = 10;
+    }
+    if (gameUi->settingsButton) {
+        gameUi->settingsButton->onClick.Add([this] { OnPauseButtonPressed(); });
+    }
+    Core::Camera::Main() = Core::Camera();
+    Core::Camera::Main().background = Core::Color::FromHex(0xF7C1D9);
+    SetUpdateEnabled(true);
+}
+
+void GameScene::Start()
+{
+    for (const auto& child : Children()) {
+        if (auto* loader = dynamic_cast<Common::Loader*>(child.get())) {
+            loader->Start();
+        }
+    }
+    gameBoard->InitializeObjectPools();
+    if (!gameBoard->LoadLevel()) {
+        Core::Log::Error("GameScene: level " + std::to_string(LastSelectedLevel()) + " could not be built");
+    }
+    FitCamera();
+    Core::PlayMusic::Play("GameScene");
+    OpenStartPopup();
+}
+
+bool GameScene::StartWithLevel(Common::Level newLevel, Common::GameConfiguration configuration)
+{
+    gameBoard->InitializeObjectPools();
+    gameBoard->SetGameConfiguration(std::move(configuration));
+    if (!gameBoard->BuildLevel(std::move(newLevel))) {
+        return false;
+    }
+    FitCamera();
+    OpenStartPopup();
+    return true;
+}
+
+// ---- Flow ---------------------------------------------------------------------------------------
+
+void GameScene::OpenStartPopup()
+{
+    const int levelId = CurrentLevel().id;
+    Common::AnalyticsManager::instance->ReportLevelStart(levelId);
+    // Without its reminder the level would never start; play starts at once instead.
+    if (!Core::Resources::Exists("Popups/LevelGoalsPopup")) {
+        Core::Log::Error("GameScene: Popups/LevelGoalsPopup is missing; play starts without the goals reminder");
+        StartGame();
+        return;
+    }
+    OpenPopup<Popups::LevelGoalsPopup>(
+        "Popups/LevelGoalsPopup",
+        [this](Popups::LevelGoalsPopup* popup) {
+            if (popup) {
+                popup->SetGoals(gameBoard->level.goals);
+            }
+        },
+        true, 0.0);
+}
+
+void GameScene::StartGame()
+{
+    if (gameStarted) {
+        return;
+    }
+    gameStarted = true;
+    gameBoard->StartGame();
+}
+
+void GameScene::CheckEndGame()
+{
+    if (gameFinished) {
+        return;
+    }
+    const Common::Level& level = CurrentLevel();
+    bool won = level.limitType == LimitType::Moves || (level.limitType == LimitType::Time && gameBoard->currentLimit == 0);
+    for (const auto& goal : level.goals) {
+        if (goal && !goal->IsComplete(gameBoard->gameState)) {
+            won = false;
+            break;
+        }
+    }
+    if (gameBoard->currentLimit == 0 || gameBoard->countdownExpired) {
+        EndGame();
+    }
+    if (won) {
+        EndGame();
+        PreferenceStore& store = PreferenceStore::Instance();
+        const bool unlocked = Common::ReadNextLevel(store) == level.id;
+        if (unlocked) {
+            store.SetInt(Keys::NextLevel, level.id + 1);
+            store.Save();
+        }
+        if (PuzzleMatchManager::instance) {
+            PuzzleMatchManager::instance->unlockedNextLevel = unlocked;
+        }
+        // The remaining moves' award belongs to the board; until it runs the popup opens now.
+        OpenWinPopup();
+    } else if (gameFinished) {
+        StartRoutine(OpenNoMovesOrTimePopupAsync());
+    }
+}
+
+void GameScene::EndGame()
+{
+    gameFinished = true;
+    gameBoard->EndGame();
+}
+
+void GameScene::OpenWinPopup()
+{
+    const Common::Level& level = CurrentLevel();
+    const int score = gameBoard->gameState.score;
+    // Stored before the popup opens, so a popup that fails to open loses nothing that was won.
+    const WinResult result = StoreWin(level.id, score, level.score1, level.score2, level.score3);
+    Common::AnalyticsManager::instance->ReportLevelComplete(level.id, score);
+    const int levelId = level.id;
+    OpenPopup<Popups::WinPopup>(
+        "Popups/WinPopup",
+        [this, result, levelId, score](Popups::WinPopup* popup) {
+            if (!popup) {
+                return;
+            }
+            popup->SetStars(result.stars);
+            popup->SetLevel(levelId);
+            popup->SetScore(score);
+            popup->SetGoals(gameUi->GoalElements());
+        },
+        true, 0.0);
+}
+
+Core::Routine GameScene::OpenNoMovesOrTimePopupAsync()
+{
+    co_await Core::WaitForSeconds(LevelPlay::EndGamePopupDelay);
+    OpenNoMovesOrTimePopup();
+}
+
+void GameScene::OpenNoMovesOrTimePopup()
+{
+    if (!Core::Resources::Exists("Popups/NoMovesOrTimePopup")) {
+        Core::Log::Error("GameScene: Popups/NoMovesOrTimePopup is missing; the level is lost without the offer");
+        OpenLosePopup();
+        return;
+    }
+    OpenPopup<Popups::NoMovesOrTimePopup>(
+        "Popups/NoMovesOrTimePopup",
+        [this](Popups::NoMovesOrTimePopup* popup) {
+            if (popup) {
+                popup->SetGameScene(this);
+            }
+        },
+        true, 0.0);
+}
+
+void GameScene::OpenLosePopup()
+{
+    gameBoard->DestroyProperties();
+    Popups::TakeLife();
+    const int levelId = CurrentLevel().id;
+    const int score = gameBoard->gameState.score;
+    OpenPopup<Popups::LosePopup>(
+        "Popups/LosePopup",
+        [this, levelId, score](Popups::LosePopup* popup) {
+            if (!popup) {
+                return;
+            }
+            popup->SetLevel(levelId);
+            popup->SetScore(score);
+            popup->SetGoals(gameUi->GoalElements());
+        },
+        true, 0.0);
+    Common::AnalyticsManager::instance->ReportLevelFail(levelId, score);
+}
+
+void GameScene::Continue()
+{
+    gameFinished = false;
+    gameBoard->Continue();
+}
+
+void GameScene::RestartGame()
+{
+    gameStarted = false;
+    gameFinished = false;
+    // A timer still running would tick into the rebuilt level.
+    gameBoard->EndGame();
+    gameBoard->ResetLevelData();
+    FitCamera();
+    OpenStartPopup();
+}
+
+void GameScene::OnPauseButtonPressed()
+{
+    // While the goals show or the level has ended, the popup in front is one the flow waits on
+    // (the goals, the offer, the win or lose popup); dismissing it would strand the level.
+    if (!gameStarted || gameFinished) {
+        return;
+    }
+    if (IsPopupOpen()) {
+        if (!IsTutorialOverlay(GetCurrentPopup())) {
+            CloseCurrentPopup();
+        }
+        return;
+    }
+    OpenPopup<Popups::InGameSettingsPopup>("Popups/InGameSettingsPopup", {}, true, 0.0);
+}
+
+void GameScene::ShowComplimentText(UI::ComplimentType type)
+{
+    if (gameFinished || !canvas) {
+        return;
+    }
+    UI::ComplimentText* text = nullptr;
+    for (UI::ComplimentText* existing : compliments) {
+        if (!existing->IsActiveSelf()) {
+            text = existing;
+            break;
+        }
+    }
+    if (!text) {
+        text = &canvas->CreateChild<UI::ComplimentText>();
+        compliments.push_back(text);
+    }
+    text->SetActive(true);
+    const bool landscape = gameUi && gameUi->IsLandscapeLayout();
+    text->anchoredPosition = landscape ? Core::Vec2{300.0f, 0.0f} : Core::Vec2{0.0f, -150.0f};
+    text->SetComplimentType(type);
+    text->StartRoutine(HideComplimentAfter(*text));
+}
+
+Core::Routine GameScene::HideComplimentAfter(UI::ComplimentText& text)
+{
+    co_await Core::WaitForSeconds(UI::ComplimentText::ShowTime);
+    text.SetActive(false);
+}
+
+// ---- Input --------------------------------------------------------------------------------------
+
+bool GameScene::AcceptsInput() const
+{
+    if (!gameStarted || gameFinished) {
+        return false;
+    }
+    return !IsPopupOpen() || IsTutorialOverlay(GetCurrentPopup());
+}
+
+void GameScene::FeedPointer()
+{
+    Common::BoardPointer& pointer = gameBoard->pointer;
+    pointer.pressedThisFrame = false;
+    pointer.releasedThisFrame = false;
+    const Core::ScreenSize screen = Core::Platform::Window().Size();
+    const Core::Camera& camera = Core::Camera::Main();
+    for (const Core::InputEvent& event : Core::Platform::FrameEvents()) {
+        const bool pointerEvent = event.type == Core::InputEventType::PointerDown || event.type == Core::InputEventType::PointerMove ||
+                                  event.type == Core::InputEventType::PointerUp;
+        if (!pointerEvent) {
+            continue;
+        }
+        // A press the UI took (a HUD button) is not the board's; a release always ends a drag.
+        if (event.handledByUi && event.type != Core::InputEventType::PointerUp) {
+            continue;
+        }
+        pointer.worldPosition = camera.ScreenToWorldPoint(event.position, screen);
+        if (event.type == Core::InputEventType::PointerDown) {
+            pointer.pressedThisFrame = true;
+            pointerDown = true;
+        } else if (event.type == Core::InputEventType::PointerUp && pointerDown) {
+            pointer.releasedThisFrame = true;
+            pointerDown = false;
+        }
+    }
+}
+
+void GameScene::Update(float deltaTime)
+{
+    BaseScene::Update(deltaTime);
+    FitCamera();
+    if (!AcceptsInput()) {
+        // A drag begun before a popup opened does not carry on under it.
+        pointerDown = false;
+        gameBoard->drag = false;
+        gameBoard->selectedTile = nullptr;
+        return;
+    }
+    // Booster mode hands the input to the booster handlers, which the board does not have yet.
+    if (boosterMode) {
+        return;
+    }
+    FeedPointer();
+    gameBoard->HandleInput();
+}
+
+void GameScene::FitCamera()
+{
+    const Core::ScreenSize screen = Core::Platform::Window().Size();
+    if (screen.width <= 0 || screen.height <= 0 || gameBoard->Width() <= 0) {
+        return;
+    }
+    Core::Camera& camera = Core::Camera::Main();
+    const float aspect = Core::Camera::Aspect(screen);
+    const float boardWidth = gameBoard->tileW * static_cast<float>(gameBoard->Width());
+    const float boardHeight = gameBoard->tileH * static_cast<float>(gameBoard->Height());
+    const Core::Vec2 center = gameBoard->GetCenter();
+    const float hudScale = gameUi ? gameUi->ScaleFor(screen) : 1.0f;
+    constexpr float Margin = 0.03f;
+    if (screen.width > screen.height) {
+        const float hudFraction = std::min(HudLandscapeWidth * hudScale / static_cast<float>(screen.width), 0.5f);
+        const float freeWidth = 1.0f - hudFraction - Margin;
+        const float size = std::max(boardWidth / (2.0f * aspect * freeWidth), boardHeight / (2.0f * (1.0f - 2.0f * Margin)));
+        camera.orthographicSize = std::max(size, 0.1f);
+        // The board sits in the middle of the part right of the HUD column.
+        camera.position = {center.x - hudFraction * camera.orthographicSize * aspect, center.y};
+    } else {
+        const float hudFraction = std::min(HudPortraitHeight * hudScale / static_cast<float>(screen.height), 0.5f);
+        const float freeHeight = 1.0f - hudFraction - Margin;
+        const float size = std::max(boardHeight / (2.0f * freeHeight), boardWidth / (2.0f * aspect * (1.0f - 2.0f * Margin)));
+        camera.orthographicSize = std::max(size, 0.1f);
+        // The board sits in the middle of the part below the HUD bar.
+        camera.position = {center.x, center.y + (hudFraction - Margin) * camera.orthographicSize};
+    }
+}
+
+// ---- What the board asks --------------------------------------------------------------------------
+
+int GameScene::LastSelectedLevel() const
+{
+    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->lastSelectedLevel : Keys::FirstLevel;
+}
+
+void GameScene::PlaySound(std::string_view name, bool loop)
+{
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->PlaySound(name, loop);
+    } else {
+        Core::Platform::Audio().PlayEffect(name, loop);
+    }
+}
+
+void GameScene::OpenPopup(std::string_view path)
+{
+    OpenPopup<Core::Popup>(std::string(path), {}, true, 0.0);
+}
+
+void RegisterGameScene()
+{
+    Popups::RegisterLevelPopups();
+    Core::SceneRegistry::Register("GameScene", [] { return std::make_unique<GameScene>(); });
+}
+
+} // namespace Cordelo::Game::Scenes

@@ -1,0 +1,123 @@
+#pragma once
+// The controller of the game scene: runs one level from the goals reminder to its end. It gates
+// the player's input, decides after every settled move (and when time runs out) whether the level
+// is won, lost or going on, stores what a win earned, takes a life on a loss, lets the player
+// continue for coins and restarts the level.
+//
+//   Intro      gameStarted false: the goals popup shows, no input
+//   Playing    gameStarted, not gameFinished: the board takes input (also under the tutorial)
+//   Finished   gameFinished: the award and the win popup, or the offer to continue, then the
+//              lose popup
+//
+// Registered as "GameScene" by RegisterGameScene.
+
+#include "board/GameBoard.h"
+#include "level/Hud.h"
+#include "presentation/BaseScene.h"
+
+#include <string_view>
+
+namespace Cordelo::Game::Scenes {
+
+/// Level-play timings and unlock levels shared by the scene and its popups.
+namespace LevelPlay {
+/// Wait between running out of moves or time and the offer to continue.
+inline constexpr double EndGamePopupDelay = 0.75;
+/// The goals reminder closes itself after this long and play starts.
+inline constexpr double GoalsPopupTime = 2.4;
+/// Wins before the rating request shows first, and the rise after each showing.
+inline constexpr int RatingPopupLevel = 11;
+inline constexpr int RatingPopupIncrement = 5;
+inline constexpr double RatingPopupDelay = 1.5;
+/// The levels that unlock each in-level and pre-level booster.
+inline constexpr int BoosterLollipopLevel = 12;
+inline constexpr int BoosterBombLevel = 17;
+inline constexpr int BoosterComboClearLevel = 20;
+inline constexpr int BoosterSwitchLevel = 22;
+inline constexpr int BoosterColorBombLevel = 29;
+inline constexpr int BoosterSweetStartLevel = 31;
+} // namespace LevelPlay
+
+/// What a win stores: the stars the popup shows and whether the best score rose.
+struct WinResult {
+    int stars = 0;
+    int storedStars = 0;
+    int bestScore = 0;
+};
+
+/// Stores a win of `levelId` with `score` against the level's star thresholds: stars are raised,
+/// never lowered, and the best score only rises. Saves the store. Returns what the popup shows.
+WinResult StoreWin(int levelId, int score, int score1, int score2, int score3);
+
+class GameScene : public Core::BaseScene, public Common::IGameBoardHost {
+public:
+    GameScene();
+    ~GameScene() override;
+
+    /// The scene start: pools, configuration and level, then the goals popup.
+    void Start() override;
+    /// The same with a level and configuration already in memory (tools and tests).
+    bool StartWithLevel(Common::Level level, Common::GameConfiguration configuration);
+
+    Common::GameBoard* gameBoard = nullptr;
+    UI::GameUi* gameUi = nullptr;
+    bool gameStarted = false;
+    bool gameFinished = false;
+    /// An in-level booster is armed; the booster handlers take the input then.
+    bool boosterMode = false;
+
+    /// The level being played (the board's).
+    const Common::Level& CurrentLevel() const { return gameBoard->level; }
+
+    // ---- Flow -----------------------------------------------------------------------------------
+    /// Opens the goals reminder, which starts play when it closes.
+    void OpenStartPopup();
+    void StartGame();
+    /// The end-of-level decision after every settled gravity pass, at the end of the time and
+    /// when a countdown candy runs out. Taken once per end (gameFinished guards it).
+    void CheckEndGame() override;
+    void EndGame();
+    void OpenWinPopup();
+    void OpenNoMovesOrTimePopup();
+    /// Takes a life and opens the lose popup.
+    void OpenLosePopup();
+    /// The player paid: more moves, seconds or countdown turns, and play goes on.
+    void Continue();
+    /// Rebuilds the level from its file and shows the goals again.
+    void RestartGame();
+    /// The pause button: closes the settings (or exit) popup when it is in front, else opens
+    /// the settings. Ignored while the goals show and once the level has ended, so it can never
+    /// dismiss a popup the flow waits on.
+    void OnPauseButtonPressed();
+    void ShowComplimentText(UI::ComplimentType type) override;
+
+    /// True when this frame's input goes to the board: play runs and no popup but the tutorial
+    /// is in front.
+    bool AcceptsInput() const;
+
+    // ---- What the board asks ------------------------------------------------------------------
+    int LastSelectedLevel() const override;
+    void PlaySound(std::string_view name, bool loop) override;
+    void OpenPopup(std::string_view path) override;
+    using Core::BaseScene::OpenPopup;
+
+    void Update(float deltaTime) override;
+
+    /// The compliment banners handed out so far (reused once hidden).
+    const std::vector<UI::ComplimentText*>& ComplimentTexts() const { return compliments; }
+
+private:
+    Core::Routine OpenNoMovesOrTimePopupAsync();
+    Core::Routine HideComplimentAfter(UI::ComplimentText& text);
+    void BuildScene();
+    void FeedPointer();
+    void FitCamera();
+
+    std::vector<UI::ComplimentText*> compliments;
+    bool pointerDown = false;
+};
+
+/// Registers the scene factory "GameScene" and the level popups' classes.
+void RegisterGameScene();
+
+} // namespace Cordelo::Game::Scenes

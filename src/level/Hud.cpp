@@ -1,0 +1,539 @@
+#include "level/Hud.h"
+
+#include "data/PreferenceKeys.h"
+#include "engine/GameLoop.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/Tween.h"
+#include "presentation/LocalizationManager.h"
+#include "presentation/SoundManager.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Cordelo::Game::UI {
+
+using Common::Goal;
+using Core::Color;
+using Core::Vec2;
+namespace Ui = Core::Ui;
+
+// ---- Helpers --------------------------------------------------------------------------------------
+
+std::string FormatLimitTime(int seconds)
+{
+    const int clamped = std::max(seconds, 0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", clamped / 60, clamped % 60);
+    return text;
+}
+
+void PlayUiSound(std::string_view name)
+{
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->PlaySound(name);
+    } else {
+        Core::Platform::Audio().PlayEffect(name, false);
+    }
+}
+
+std::string GoalIconPath(const Goal& goal)
+{
+    if (const auto* candy = goal.As<Common::CollectCandyGoal>()) {
+        return "Game/" + std::string(Common::MemberName(candy->candyType)) + "Candy";
+    }
+    if (const auto* element = goal.As<Common::CollectElementGoal>()) {
+        return "Game/" + std::string(Common::MemberName(element->elementType));
+    }
+    if (const auto* block = goal.As<Common::CollectSpecialBlockGoal>()) {
+        return "Game/" + std::string(Common::MemberName(block->specialBlockType));
+    }
+    if (const auto* collectable = goal.As<Common::CollectCollectableGoal>()) {
+        return "Game/" + std::string(Common::MemberName(collectable->collectableType));
+    }
+    if (goal.Kind() == Common::GoalKind::DestroyAllChocolate) {
+        return "Game/Chocolate";
+    }
+    return {};
+}
+
+namespace {
+
+template <class T, class... Args>
+T& AddWidget(Core::Node& parent, std::string name, Vec2 size, Vec2 position, Args&&... args)
+{
+    auto& widget = parent.CreateChild<T>(std::move(name), std::forward<Args>(args)...);
+    widget.AnchorAt({0.5f, 0.5f}, size, position);
+    return widget;
+}
+
+Ui::Text& AddText(Core::Node& parent, std::string name, std::string content, float fontSize, Vec2 size, Vec2 position)
+{
+    auto& text = AddWidget<Ui::Text>(parent, std::move(name), size, position, std::move(content));
+    text.fontSize = fontSize;
+    text.wrap = false;
+    text.SetOutline(Color::FromHex(0x7A2E55), 4.0f);
+    return text;
+}
+
+int CountFor(const Goal& goal, const Common::GameState& state)
+{
+    if (const auto* candy = goal.As<Common::CollectCandyGoal>()) {
+        return state.CandyCount(candy->candyType);
+    }
+    if (const auto* element = goal.As<Common::CollectElementGoal>()) {
+        return state.ElementCount(element->elementType);
+    }
+    if (const auto* block = goal.As<Common::CollectSpecialBlockGoal>()) {
+        return state.SpecialBlockCount(block->specialBlockType);
+    }
+    if (const auto* collectable = goal.As<Common::CollectCollectableGoal>()) {
+        return state.CollectableCount(collectable->collectableType);
+    }
+    return 0;
+}
+
+Core::TweenManager* Tweens()
+{
+    Core::GameLoop* loop = Core::GameLoop::Current();
+    return loop ? &loop->Tweens() : nullptr;
+}
+
+} // namespace
+
+// ---- GoalUiElement ------------------------------------------------------------------------------
+
+GoalUiElement::GoalUiElement() : Widget("Goal")
+{
+    sizeDelta = {150.0f, 170.0f};
+    image = &AddWidget<Ui::Image>(*this, "Image", {120.0f, 120.0f}, {0.0f, 20.0f}, "Game/BlueCandy");
+    image->preserveAspect = true;
+    amountText = &AddText(*this, "AmountText", "0", 52.0f, {150.0f, 60.0f}, {0.0f, -58.0f});
+    auto& tick = AddWidget<Ui::Image>(*this, "TickImage", {64.0f, 64.0f}, {38.0f, -40.0f});
+    tick.color = Color::FromHex(0x35C25A);
+    AddText(tick, "Mark", "OK", 30.0f, {64.0f, 64.0f}, {0.0f, 0.0f});
+    tickImage = &tick;
+    auto& cross = AddWidget<Ui::Image>(*this, "CrossImage", {64.0f, 64.0f}, {38.0f, -40.0f});
+    cross.color = Color::FromHex(0xE0384F);
+    AddText(cross, "Mark", "X", 36.0f, {64.0f, 64.0f}, {0.0f, 0.0f});
+    crossImage = &cross;
+    tickImage->SetActive(false);
+    crossImage->SetActive(false);
+}
+
+void GoalUiElement::Fill(Goal* goal)
+{
+    currentGoal = goal;
+    if (!goal || goal->Kind() == Common::GoalKind::ReachScore) {
+        return;
+    }
+    const std::string icon = GoalIconPath(*goal);
+    // A missing picture keeps the template's icon rather than showing nothing.
+    if (!icon.empty() && Core::Resources::Exists(icon)) {
+        image->image = icon;
+    }
+    if (goal->Kind() == Common::GoalKind::DestroyAllChocolate) {
+        amountText->text = Localization::LocalizationManager::Instance().Localize("Game.All", "All");
+        return;
+    }
+    if (const auto* candy = goal->As<Common::CollectCandyGoal>()) {
+        targetAmount = candy->amount;
+    } else if (const auto* element = goal->As<Common::CollectElementGoal>()) {
+        targetAmount = element->amount;
+    } else if (const auto* block = goal->As<Common::CollectSpecialBlockGoal>()) {
+        targetAmount = block->amount;
+    } else if (const auto* collectable = goal->As<Common::CollectCollectableGoal>()) {
+        targetAmount = collectable->amount;
+    }
+    amountText->text = std::to_string(targetAmount);
+}
+
+void GoalUiElement::UpdateGoal(const Common::GameState& state)
+{
+    if (!currentGoal) {
+        return;
+    }
+    if (auto* chocolate = currentGoal->As<Common::DestroyAllChocolateGoal>()) {
+        if (state.destroyedAllChocolates && !chocolate->completed) {
+            chocolate->completed = true;
+            SetCompletedTick(true);
+            PlayUiSound("ReachedGoal");
+        }
+        return;
+    }
+    if (currentAmount == targetAmount) {
+        return;
+    }
+    const int count = CountFor(*currentGoal, state);
+    if (count == currentAmount) {
+        return;
+    }
+    currentAmount = count;
+    if (currentAmount >= targetAmount) {
+        currentAmount = targetAmount;
+        SetCompletedTick(true);
+        PlayUiSound("ReachedGoal");
+    }
+    amountText->text = std::to_string(targetAmount - currentAmount);
+    if (amountText->IsActiveSelf()) {
+        amountText->SetTrigger("GoalAchieved");
+    }
+}
+
+void GoalUiElement::SetCompletedTick(bool completed)
+{
+    isCompleted = completed;
+    amountText->SetActive(false);
+    if (completed) {
+        tickImage->SetActive(true);
+        crossImage->SetActive(false);
+        image->SetTrigger("GoalAchieved");
+        tickImage->SetTrigger("GoalAchieved");
+    } else {
+        crossImage->SetActive(true);
+        tickImage->SetActive(false);
+    }
+}
+
+// ---- Star bar ------------------------------------------------------------------------------------
+
+ProgressStar::ProgressStar(std::string name) : Image(std::move(name))
+{
+    image = offSprite;
+    preserveAspect = true;
+}
+
+void ProgressStar::Activate()
+{
+    image = onSprite;
+    SetTrigger("Pop");
+}
+
+void ProgressStar::Deactivate() { image = offSprite; }
+
+ProgressBar::ProgressBar(std::string name) : Widget(std::move(name))
+{
+    sizeDelta = {620.0f, 90.0f};
+    background = &AddWidget<Ui::Image>(*this, "Background", {560.0f, 44.0f}, {-20.0f, 0.0f}, "UI/ProgressBarBack");
+    background->SetSliced(30.0f, 0.34f);
+    progressBarImage = &AddWidget<Ui::Image>(*background, "Fill", {548.0f, 32.0f}, {0.0f, 0.0f}, "UI/ProgressBarFill");
+    progressBarImage->type = Ui::ImageType::Filled;
+    progressBarImage->fillMethod = Core::FillMethod::Horizontal;
+    progressBarImage->fillAmount = 0.0f;
+    star1Image = &AddWidget<ProgressStar>(*this, "Star1", {72.0f, 72.0f}, {0.0f, 0.0f});
+    star2Image = &AddWidget<ProgressStar>(*this, "Star2", {72.0f, 72.0f}, {0.0f, 0.0f});
+    star3Image = &AddWidget<ProgressStar>(*this, "Star3", {72.0f, 72.0f}, {0.0f, 0.0f});
+    girlAvatar = &AddWidget<Ui::Image>(*this, "GirlAvatar", {110.0f, 110.0f}, {-330.0f, 0.0f}, "Avatars/MarwenHappy");
+    boyAvatar = &AddWidget<Ui::Image>(*this, "BoyAvatar", {110.0f, 110.0f}, {-330.0f, 0.0f}, "Avatars/TolvinHappy");
+    girlAvatar->preserveAspect = true;
+    boyAvatar->preserveAspect = true;
+    ChooseAvatar();
+    PlaceStars();
+}
+
+void ProgressBar::ChooseAvatar()
+{
+    const bool girl = Core::PreferenceStore::Instance().GetInt(Common::PreferenceKeys::AvatarSelected, 0) == 0;
+    girlAvatar->SetActive(girl);
+    boyAvatar->SetActive(!girl);
+    avatarAnimator = girl ? girlAvatar : boyAvatar;
+}
+
+void ProgressBar::Fill(int score1, int score2, int score3)
+{
+    progressBarImage->fillAmount = 0.0f;
+    star1Image->Deactivate();
+    star2Image->Deactivate();
+    star3Image->Deactivate();
+    star1 = score1;
+    star2 = score2;
+    star3 = score3;
+    UpdateProgressBar(0);
+    star1Achieved = false;
+    star2Achieved = false;
+    star3Achieved = false;
+}
+
+int ProgressBar::GetProgressValue(int value) const
+{
+    if (star3 == 0) {
+        return 0;
+    }
+    // 64-bit: a score near the top of the int range times 100 must not overflow.
+    return static_cast<int>(static_cast<long long>(value) * 100 / star3);
+}
+
+void ProgressBar::UpdateProgressBar(int score)
+{
+    progressBarImage->fillAmount = std::clamp(static_cast<float>(GetProgressValue(score)) / 100.0f, 0.0f, 1.0f);
+    struct StarStep {
+        int threshold;
+        bool& achieved;
+        ProgressStar* star;
+        const char* sound;
+    };
+    const StarStep steps[] = {{star1, star1Achieved, star1Image, "StarProgressBar1"},
+                              {star2, star2Achieved, star2Image, "StarProgressBar2"},
+                              {star3, star3Achieved, star3Image, "StarProgressBar3"}};
+    for (const StarStep& step : steps) {
+        if (score >= step.threshold && !step.achieved) {
+            step.achieved = true;
+            step.star->Activate();
+            if (avatarAnimator) {
+                avatarAnimator->SetTrigger("Happy");
+            }
+            PlayUiSound(step.sound);
+        }
+    }
+    PlaceStars();
+}
+
+void ProgressBar::PlaceStars()
+{
+    const float width = background->sizeDelta.x;
+    const Vec2 start = background->anchoredPosition - Vec2{width * 0.5f, 0.0f};
+    auto along = [&](int threshold) {
+        return std::clamp(static_cast<float>(GetProgressValue(threshold)) / 100.0f, 0.0f, 1.0f);
+    };
+    star1Image->anchoredPosition = start + Vec2{width * along(star1), 0.0f};
+    star2Image->anchoredPosition = start + Vec2{width * along(star2), 0.0f};
+    star3Image->anchoredPosition = start + Vec2{width, 0.0f};
+}
+
+// ---- Compliment ----------------------------------------------------------------------------------
+
+ComplimentText::ComplimentText() : Image("ComplimentText")
+{
+    preserveAspect = true;
+    AnchorAt({0.5f, 0.5f}, {640.0f, 320.0f});
+}
+
+void ComplimentText::SetComplimentType(ComplimentType complimentType)
+{
+    type = complimentType;
+    switch (complimentType) {
+    case ComplimentType::Good: image = goodSprite; break;
+    case ComplimentType::Super: image = superSprite; break;
+    case ComplimentType::Yummy: image = yummySprite; break;
+    }
+    // Art not drawn yet (Yummy) falls back to a banner that exists rather than an empty one.
+    if (!Core::Resources::Exists(image)) {
+        image = superSprite;
+    }
+    PlayUiSound("ComplimentText");
+}
+
+// ---- GameUi --------------------------------------------------------------------------------------
+
+GameUi::GameUi() : Canvas("GameUICanvas")
+{
+    referenceResolution = {1080.0f, 1920.0f};
+    matchWidthOrHeight = 0.5f;
+    sortingOrder = -1;
+
+    auto& panel = CreateChild<Ui::Image>("TopPanel", "UI/Panel");
+    panel.SetSliced(64.0f, 0.75f);
+    topPanel = &panel;
+
+    limitPanel = &AddWidget<Ui::Widget>(panel, "LimitPanel", {240.0f, 250.0f}, {0.0f, 0.0f});
+    AddText(*limitPanel, "LimitLabel", Localization::LocalizationManager::Instance().Localize("Hud.Moves", "Moves"), 40.0f,
+            {240.0f, 50.0f}, {0.0f, 95.0f});
+    limitImage = &AddWidget<Ui::Image>(*limitPanel, "LimitImage", {70.0f, 70.0f}, {0.0f, 35.0f}, spriteMoves);
+    limitImage->preserveAspect = true;
+    limitText = &AddText(*limitPanel, "LimitText", "0", 96.0f, {240.0f, 110.0f}, {0.0f, -55.0f});
+
+    goalsPanel = &AddWidget<Ui::Widget>(panel, "GoalsPanel", {500.0f, 250.0f}, {0.0f, 0.0f});
+    goalGroup = &AddWidget<Ui::Widget>(*goalsPanel, "GoalGroup", {500.0f, 180.0f}, {0.0f, 20.0f});
+    auto& scoreGoal = AddWidget<Ui::Widget>(*goalsPanel, "ScoreGoalItem", {500.0f, 50.0f}, {0.0f, -95.0f});
+    scoreGoalItem = &scoreGoal;
+    scoreGoalItemText = &AddText(scoreGoal, "ScoreGoalItemText", "0", 40.0f, {500.0f, 50.0f}, {0.0f, 0.0f});
+    auto& scoreOnly = AddWidget<Ui::Widget>(*goalsPanel, "ScoreGoalOnlyItem", {500.0f, 220.0f}, {0.0f, 0.0f});
+    scoreGoalOnlyItem = &scoreOnly;
+    AddText(scoreOnly, "Label", Localization::LocalizationManager::Instance().Localize("Goal.Target", "Target"), 44.0f,
+            {500.0f, 60.0f}, {0.0f, 55.0f});
+    scoreGoalOnlyItemText = &AddText(scoreOnly, "ScoreGoalOnlyItemText", "0", 80.0f, {500.0f, 100.0f}, {0.0f, -20.0f});
+
+    scorePanel = &AddWidget<Ui::Widget>(panel, "ScorePanel", {240.0f, 250.0f}, {0.0f, 0.0f});
+    AddText(*scorePanel, "ScoreLabel", Localization::LocalizationManager::Instance().Localize("Hud.Score", "Score"), 40.0f,
+            {240.0f, 50.0f}, {0.0f, 95.0f});
+    scoreText = &AddText(*scorePanel, "ScoreText", "0", 64.0f, {240.0f, 90.0f}, {0.0f, 10.0f});
+
+    progressBar = &AddWidget<ProgressBar>(panel, "ProgressBar", {620.0f, 90.0f}, {0.0f, 0.0f});
+
+    settingsButton = &CreateChild<Core::AnimatedButton>("SettingsButton", "UI/Pause");
+    settingsButton->AnchorAt({1.0f, 1.0f}, {110.0f, 110.0f}, {-24.0f, -24.0f});
+
+    ApplyOrientation(false);
+}
+
+void GameUi::SetLimitType(Common::LimitType type)
+{
+    if (limitImage) {
+        limitImage->image = type == Common::LimitType::Moves ? spriteMoves : spriteTime;
+    }
+    if (auto* label = dynamic_cast<Ui::Text*>(limitPanel ? limitPanel->Find("LimitLabel") : nullptr)) {
+        label->text = type == Common::LimitType::Moves ? Localization::LocalizationManager::Instance().Localize("Hud.Moves", "Moves")
+                                               : Localization::LocalizationManager::Instance().Localize("Hud.Time", "Time");
+    }
+    if (limitText && type == Common::LimitType::Time) {
+        // The template's size is sized for two digits of moves; the clock needs its own.
+        limitText->fontSize = TimeFontSize * 0.4f;
+    } else if (limitText) {
+        limitText->fontSize = 96.0f;
+    }
+}
+
+void GameUi::SetLimit(int amount, bool timeFormat)
+{
+    if (!limitText) {
+        return;
+    }
+    limitText->text = timeFormat ? FormatLimitTime(amount) : std::to_string(amount);
+    limitAlert = amount < AlertLimit;
+    limitText->color = limitAlert ? limitAlertColor : limitNormalColor;
+    if (limitAlert && timeFormat) {
+        PlayUiSound("Countdown");
+        if (Core::TweenManager* tweens = Tweens()) {
+            limitText->localScale = {1.0f, 1.0f};
+            tweens->ScaleTo(*limitText, {0.6f, 0.6f}, PulseTime, Core::Ease::ExpoInOut).SetLoops(2, Core::LoopType::PingPong);
+        }
+    }
+}
+
+void GameUi::SetScore(int score)
+{
+    if (scoreText) {
+        scoreText->text = std::to_string(score);
+    }
+}
+
+void GameUi::SetGoals(const Common::Level& level) { SetGoals(level.goals, true); }
+
+void GameUi::SetGoals(const std::vector<std::unique_ptr<Goal>>& goals, bool scaleImages)
+{
+    // Destroy waits for the end of the frame; the old icons leave the group now so a rebuild in
+    // the same frame does not count or lay them out.
+    std::vector<Core::Node*> old;
+    for (const auto& child : goalGroup->Children()) {
+        old.push_back(child.get());
+    }
+    for (Core::Node* node : old) {
+        auto detached = goalGroup->DetachChild(*node);
+        detached->SetActive(false);
+        Core::GameLoop* loop = Core::GameLoop::Current();
+        if (loop) {
+            // Handed to the scene root so the loop deletes it with its other pending nodes.
+            Core::Node& parked = loop->SceneRoot().AddChild(std::move(detached));
+            parked.Destroy();
+        }
+    }
+
+    const Common::ReachScoreGoal* scoreGoal = nullptr;
+    for (const auto& goal : goals) {
+        if (goal && goal->Kind() == Common::GoalKind::ReachScore) {
+            scoreGoal = goal->As<Common::ReachScoreGoal>();
+            break;
+        }
+    }
+    if (!scoreGoal) {
+        scoreGoalItem->SetActive(false);
+        scoreGoalOnlyItem->SetActive(false);
+    } else if (goals.size() == 1) {
+        scoreGoalItem->SetActive(false);
+        scoreGoalOnlyItem->SetActive(true);
+        scoreGoalOnlyItemText->text = std::to_string(scoreGoal->score);
+    } else {
+        scoreGoalOnlyItem->SetActive(false);
+        scoreGoalItem->SetActive(true);
+        scoreGoalItemText->text = Localization::LocalizationManager::Instance().Localize("Goal.Target", "Target") + ": " +
+                                  std::to_string(scoreGoal->score);
+    }
+
+    std::vector<GoalUiElement*> icons;
+    for (const auto& goal : goals) {
+        if (goal && goal->Kind() != Common::GoalKind::ReachScore) {
+            auto& icon = goalGroup->CreateChild<GoalUiElement>();
+            icon.Fill(goal.get());
+            icons.push_back(&icon);
+        }
+    }
+    const float scale = scaleImages && icons.size() >= 3 ? GoalScaleWhenCrowded : 1.0f;
+    // A row centred in the group; crowded rows shrink their spacing with the icons.
+    const float spacing = 160.0f * scale;
+    for (std::size_t index = 0; index < icons.size(); ++index) {
+        const float offset = (static_cast<float>(index) - static_cast<float>(icons.size() - 1) * 0.5f) * spacing;
+        icons[index]->AnchorAt({0.5f, 0.5f}, {150.0f, 170.0f}, {offset, 0.0f});
+        icons[index]->localScale = {scale, scale};
+    }
+}
+
+void GameUi::InitializeProgressBar(int score1, int score2, int score3)
+{
+    if (progressBar) {
+        progressBar->Fill(score1, score2, score3);
+    }
+}
+
+void GameUi::SetProgressBar(int score)
+{
+    if (progressBar) {
+        progressBar->UpdateProgressBar(score);
+    }
+}
+
+void GameUi::UpdateGoals(const Common::GameState& state)
+{
+    for (GoalUiElement* element : GoalElements()) {
+        element->UpdateGoal(state);
+    }
+}
+
+std::vector<GoalUiElement*> GameUi::GoalElements() const
+{
+    std::vector<GoalUiElement*> elements;
+    if (!goalGroup) {
+        return elements;
+    }
+    for (const auto& child : goalGroup->Children()) {
+        if (auto* element = dynamic_cast<GoalUiElement*>(child.get()); element && !element->IsDestroyPending()) {
+            elements.push_back(element);
+        }
+    }
+    return elements;
+}
+
+void GameUi::ApplyOrientation(bool landscape)
+{
+    landscapeLayout = landscape;
+    layoutApplied = true;
+    referenceResolution = landscape ? Vec2{1920.0f, 1080.0f} : Vec2{1080.0f, 1920.0f};
+    if (landscape) {
+        // A column on the left: limit and score side by side on top, goals, then the star bar.
+        topPanel->AnchorAt({0.0f, 0.5f}, {660.0f, 940.0f}, {30.0f, 0.0f});
+        limitPanel->anchoredPosition = {-160.0f, 300.0f};
+        scorePanel->anchoredPosition = {160.0f, 300.0f};
+        goalsPanel->anchoredPosition = {0.0f, 0.0f};
+        progressBar->anchoredPosition = {20.0f, -330.0f};
+    } else {
+        // A bar across the top: limit, goals, score; the star bar along its lower edge.
+        topPanel->AnchorAt({0.5f, 1.0f}, {1040.0f, 400.0f}, {0.0f, -20.0f});
+        limitPanel->anchoredPosition = {-385.0f, 50.0f};
+        goalsPanel->anchoredPosition = {0.0f, 50.0f};
+        scorePanel->anchoredPosition = {385.0f, 50.0f};
+        progressBar->anchoredPosition = {20.0f, -125.0f};
+    }
+    progressBar->PlaceStars();
+}
+
+void GameUi::Update(float deltaTime)
+{
+    const Core::ScreenSize screen = Core::Platform::Window().Size();
+    const bool landscape = screen.width > screen.height;
+    if (!layoutApplied || landscape != landscapeLayout) {
+        ApplyOrientation(landscape);
+    }
+    Canvas::Update(deltaTime);
+}
+
+} // namespace Cordelo::Game::UI
