@@ -8,6 +8,7 @@
 #include "board/BoardNotation.h"
 #include "data/FileUtils.h"
 #include "data/JsonSerializer.h"
+#include "data/ListShuffle.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 
@@ -40,6 +41,12 @@ std::string_view SwapOutcomeName(SwapOutcome outcome)
     case SwapOutcome::Refused: return "refused";
     }
     return "refused";
+}
+
+void SeedGame(std::uint64_t seed)
+{
+    Core::Random::SetSeed(seed);
+    Core::ListShuffle::ReseedFromEngine();
 }
 
 namespace {
@@ -97,7 +104,6 @@ void HeadlessHost::PlaySound(std::string_view name, bool loop)
 
 struct HeadlessGame::Parts {
     std::unique_ptr<HeadlessUi> ui;
-    std::vector<GameBoard::Swap> swapBuffer;
 };
 
 HeadlessGame::HeadlessGame() : host(*this), parts(std::make_unique<Parts>())
@@ -135,7 +141,9 @@ void HeadlessGame::Record(std::vector<TimedRecord>& list, std::string_view name)
     }
 }
 
-bool HeadlessGame::Load(Level level, GameConfiguration configuration, std::string& error)
+void HeadlessGame::SetConfiguration(GameConfiguration configuration) { board->SetGameConfiguration(std::move(configuration)); }
+
+bool HeadlessGame::Load(Level level, std::string& error)
 {
     outcome = GameOutcome::Playing;
     gameFinished = false;
@@ -144,7 +152,6 @@ bool HeadlessGame::Load(Level level, GameConfiguration configuration, std::strin
     events.clear();
     compliments.clear();
     sounds.clear();
-    board->SetGameConfiguration(std::move(configuration));
     const int width = level.width;
     const int height = level.height;
     if (!board->BuildLevel(std::move(level))) {
@@ -171,6 +178,36 @@ bool HeadlessGame::Settle(double limitSeconds)
         }
     }
     return true;
+}
+
+bool HeadlessGame::Rest(double seconds, double limitSeconds)
+{
+    const double deadline = loop.Time() + limitSeconds;
+    do {
+        if (!Settle(deadline - loop.Time())) {
+            return false;
+        }
+        loop.AdvanceBy(seconds);
+    } while (!IsBoardStill() && loop.Time() < deadline);
+    return IsBoardStill();
+}
+
+std::string HeadlessGame::BusyText() const
+{
+    std::string text;
+    const auto add = [&text](bool set, const char* name) {
+        if (set) {
+            text += (text.empty() ? "" : ", ") + std::string(name);
+        }
+    };
+    add(board->InputLocked(), "inputLocked");
+    add(board->CurrentlySwapping(), "currentlySwapping");
+    add(board->GeneratingCombo(), "generatingCombo");
+    add(board->CurrentlyAwarding(), "currentlyAwarding");
+    if (text.empty()) {
+        return "still";
+    }
+    return text + (loop.NextEventTime() ? ", still running" : ", nothing pending that could clear it");
 }
 
 void HeadlessGame::Wait(double seconds) { loop.AdvanceBy(seconds); }
@@ -236,12 +273,18 @@ int HeadlessGame::Stars() const
 void HeadlessGame::FindCandidateSwaps(std::vector<CandidateSwap>& swaps)
 {
     swaps.clear();
-    board->DetectPossibleSwaps(parts->swapBuffer);
-    for (const GameBoard::Swap& swap : parts->swapBuffer) {
+    // The board's own list, kept current after every fall: the swaps it will accept.
+    for (const GameBoard::Swap& swap : board->possibleSwaps) {
         if (!swap.tileA || !swap.tileB || board->IsStaticTile(swap.tileA) || board->IsStaticTile(swap.tileB)) {
             continue;
         }
-        swaps.push_back({{swap.tileA->x, swap.tileA->y}, {swap.tileB->x, swap.tileB->y}, false});
+        // Cells from the grid, not from the pieces' own x and y, which a fall sets when it lands.
+        const int a = board->FindTileIndex(swap.tileA);
+        const int b = board->FindTileIndex(swap.tileB);
+        if (a < 0 || b < 0) {
+            continue;
+        }
+        swaps.push_back({{a % board->Width(), a / board->Width()}, {b % board->Width(), b / board->Width()}, false});
     }
     // Combos are accepted without a line, so they are looked for apart; only a pair holding a
     // special candy can form one.
@@ -470,6 +513,122 @@ json HeadlessGame::ResultJson() const
     return result;
 }
 
+// ---- Copying levels ------------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<LevelTile> CopyTile(const LevelTile* tile)
+{
+    if (!tile) {
+        return nullptr;
+    }
+    switch (tile->Kind()) {
+    case LevelTileKind::Candy: return std::make_unique<CandyTile>(*tile->As<CandyTile>());
+    case LevelTileKind::SpecialCandy: return std::make_unique<SpecialCandyTile>(*tile->As<SpecialCandyTile>());
+    case LevelTileKind::SpecialBlock: return std::make_unique<SpecialBlockTile>(*tile->As<SpecialBlockTile>());
+    case LevelTileKind::Collectable: return std::make_unique<CollectableTile>(*tile->As<CollectableTile>());
+    case LevelTileKind::Hole: return std::make_unique<HoleTile>(*tile->As<HoleTile>());
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Goal> CopyGoal(const Goal* goal)
+{
+    if (!goal) {
+        return nullptr;
+    }
+    switch (goal->Kind()) {
+    case GoalKind::ReachScore: return std::make_unique<ReachScoreGoal>(*goal->As<ReachScoreGoal>());
+    case GoalKind::CollectCandy: return std::make_unique<CollectCandyGoal>(*goal->As<CollectCandyGoal>());
+    case GoalKind::CollectElement: return std::make_unique<CollectElementGoal>(*goal->As<CollectElementGoal>());
+    case GoalKind::CollectSpecialBlock: return std::make_unique<CollectSpecialBlockGoal>(*goal->As<CollectSpecialBlockGoal>());
+    case GoalKind::CollectCollectable: return std::make_unique<CollectCollectableGoal>(*goal->As<CollectCollectableGoal>());
+    case GoalKind::DestroyAllChocolate: return std::make_unique<DestroyAllChocolateGoal>(*goal->As<DestroyAllChocolateGoal>());
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Level CopyLevel(const Level& level)
+{
+    Level copy;
+    copy.id = level.id;
+    copy.width = level.width;
+    copy.height = level.height;
+    for (const auto& tile : level.tiles) {
+        copy.tiles.push_back(CopyTile(tile.get()));
+    }
+    copy.elements = level.elements;
+    copy.limitType = level.limitType;
+    copy.limit = level.limit;
+    for (const auto& goal : level.goals) {
+        copy.goals.push_back(CopyGoal(goal.get()));
+    }
+    copy.availableCandies = level.availableCandies;
+    copy.score1 = level.score1;
+    copy.score2 = level.score2;
+    copy.score3 = level.score3;
+    copy.awardSpecialCandies = level.awardSpecialCandies;
+    copy.awardedSpecialCandyType = level.awardedSpecialCandyType;
+    copy.collectableChance = level.collectableChance;
+    copy.licoriceChance = level.licoriceChance;
+    copy.keyChance = level.keyChance;
+    copy.bonusTimeChance = level.bonusTimeChance;
+    copy.countdown5Chance = level.countdown5Chance;
+    copy.countdown10Chance = level.countdown10Chance;
+    copy.countdown15Chance = level.countdown15Chance;
+    return copy;
+}
+
+GameConfiguration CopyConfiguration(const GameConfiguration& configuration)
+{
+    GameConfiguration copy;
+    // Everything but the score entries copies as it is; those are cloned by kind below.
+    copy.maxLives = configuration.maxLives;
+    copy.timeToNextLife = configuration.timeToNextLife;
+    copy.livesRefillCost = configuration.livesRefillCost;
+    copy.initialCoins = configuration.initialCoins;
+    copy.numExtraMoves = configuration.numExtraMoves;
+    copy.numExtraTime = configuration.numExtraTime;
+    copy.continueCost = configuration.continueCost;
+    copy.releaseDate = configuration.releaseDate;
+    copy.shortName = configuration.shortName;
+    copy.version = configuration.version;
+    copy.studio = configuration.studio;
+    copy.urlWebsite = configuration.urlWebsite;
+    copy.urlPrivacy = configuration.urlPrivacy;
+    copy.urlDownloadWSA10 = configuration.urlDownloadWSA10;
+    copy.urlDownloadGooglePlay = configuration.urlDownloadGooglePlay;
+    copy.appIdWSA10 = configuration.appIdWSA10;
+    copy.packageId = configuration.packageId;
+    copy.defaultTileScore = configuration.defaultTileScore;
+    copy.specialTileScore = configuration.specialTileScore;
+    copy.match3TileScore = configuration.match3TileScore;
+    copy.match4TileScore = configuration.match4TileScore;
+    copy.matchLTileScore = configuration.matchLTileScore;
+    copy.matchTTileScore = configuration.matchTTileScore;
+    copy.match5TileScore = configuration.match5TileScore;
+    for (const auto& entry : configuration.scoreOverrides) {
+        if (!entry) {
+            copy.scoreOverrides.push_back(nullptr);
+        } else if (entry->Kind() == ScoreOverrideKind::Tile) {
+            copy.scoreOverrides.push_back(std::make_unique<TileScore>(static_cast<const TileScore&>(*entry)));
+        } else if (entry->Kind() == ScoreOverrideKind::Element) {
+            copy.scoreOverrides.push_back(std::make_unique<ElementScore>(static_cast<const ElementScore&>(*entry)));
+        } else {
+            copy.scoreOverrides.push_back(std::make_unique<ScoreOverride>(*entry));
+        }
+    }
+    copy.ingameBoosterAmount = configuration.ingameBoosterAmount;
+    copy.ingameBoosterCost = configuration.ingameBoosterCost;
+    copy.defaultZoomLevel = configuration.defaultZoomLevel;
+    copy.defaultCanvasScalingMatch = configuration.defaultCanvasScalingMatch;
+    copy.resolutionOverrides = configuration.resolutionOverrides;
+    copy.rewardedAdCoins = configuration.rewardedAdCoins;
+    return copy;
+}
+
 // ---- Reading scenarios ---------------------------------------------------------------------------------
 
 std::optional<Level> ReadLevelValue(std::string_view location, const json& value, std::string& error)
@@ -595,25 +754,37 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
 
     Scenario scenario;
     scenario.label = name;
-    std::string error;
-    auto level = ReadLevelValue(name + ": level", document["level"], error);
-    if (!level) {
-        read.error = error;
-        return read;
-    }
+    std::optional<ParsedBoard> parsed;
     if (document.contains("board")) {
         const auto boardText = ReadBoardText(document["board"]);
         if (!boardText) {
             return fail("board: expected the board notation as a string or a list of row strings");
         }
-        ParsedBoard parsed = ParseBoard(*boardText);
-        if (!parsed) {
-            return fail("board: " + parsed.error);
+        parsed = ParseBoard(*boardText);
+        if (!*parsed) {
+            return fail("board: " + parsed->error);
         }
-        level->width = parsed.level->width;
-        level->height = parsed.level->height;
-        level->tiles = std::move(parsed.level->tiles);
-        level->elements = std::move(parsed.level->elements);
+    }
+    json levelValue = document["level"];
+    if (parsed && levelValue.is_object()) {
+        // The board gives the cells; empty placeholders of its size let the level be read.
+        const auto cells = static_cast<std::size_t>(parsed->level->width) * static_cast<std::size_t>(parsed->level->height);
+        levelValue["width"] = parsed->level->width;
+        levelValue["height"] = parsed->level->height;
+        levelValue["tiles"] = json(cells, nullptr);
+        levelValue["elements"] = json(cells, "None");
+    }
+    std::string error;
+    auto level = ReadLevelValue(name + ": level", levelValue, error);
+    if (!level) {
+        read.error = error;
+        return read;
+    }
+    if (parsed) {
+        level->width = parsed->level->width;
+        level->height = parsed->level->height;
+        level->tiles = std::move(parsed->level->tiles);
+        level->elements = std::move(parsed->level->elements);
     }
     if (level->width <= 0 || level->height <= 0) {
         return fail("level: the level has no cells; give its tiles or a \"board\"");
@@ -654,7 +825,7 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
         const std::string where = "actions[" + std::to_string(i) + "]";
         const json& entry = actions[i];
         if (!entry.is_object() || entry.size() != 1) {
-            return fail(where + ": expected one of {\"swap\": [[x1, y1], [x2, y2]]}, {\"wait\": seconds}, {\"settle\": true}");
+            return fail(where + ": expected one of {\"swap\": [[x1, y1], [x2, y2]]}, {\"wait\": seconds}, {\"settle\": true}, {\"rest\": seconds}");
         }
         ScenarioAction action;
         if (entry.contains("swap")) {
@@ -675,13 +846,20 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
                 return fail(where + ".wait: expected a number of seconds, 0 or more");
             }
             action.seconds = wait.get<double>();
+        } else if (entry.contains("rest")) {
+            const json& rest = entry["rest"];
+            action.kind = ScenarioAction::Kind::Rest;
+            if (!rest.is_number() || rest.get<double>() <= 0.0 || !std::isfinite(rest.get<double>())) {
+                return fail(where + ".rest: expected a number of seconds above 0");
+            }
+            action.seconds = rest.get<double>();
         } else if (entry.contains("settle")) {
             if (entry["settle"] != json(true)) {
                 return fail(where + ".settle: expected true");
             }
             action.kind = ScenarioAction::Kind::Settle;
         } else {
-            return fail(where + ": unknown action \"" + entry.begin().key() + "\"; expected swap, wait or settle");
+            return fail(where + ": unknown action \"" + entry.begin().key() + "\"; expected swap, wait, settle or rest");
         }
         scenario.actions.push_back(action);
     }
@@ -695,9 +873,10 @@ ScenarioRun RunScenario(Scenario scenario)
 {
     ScenarioRun run;
     HeadlessGame game;
-    Core::Random::SetSeed(scenario.seed);
+    SeedGame(scenario.seed);
     std::string error;
-    if (!game.Load(std::move(scenario.level), std::move(scenario.configuration), error)) {
+    game.SetConfiguration(std::move(scenario.configuration));
+    if (!game.Load(std::move(scenario.level), error)) {
         run.error = scenario.label + ": level: " + error;
         return run;
     }
@@ -721,6 +900,11 @@ ScenarioRun RunScenario(Scenario scenario)
         case ScenarioAction::Kind::Settle:
             done["settle"] = true;
             done["still"] = game.Settle();
+            done["time"] = RoundedTime(game.Loop().Time());
+            break;
+        case ScenarioAction::Kind::Rest:
+            done["rest"] = action.seconds;
+            done["still"] = game.Rest(action.seconds);
             done["time"] = RoundedTime(game.Loop().Time());
             break;
         }

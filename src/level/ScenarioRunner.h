@@ -40,6 +40,10 @@ struct CandidateSwap {
     bool combo = false;
 };
 
+/// Seeds every generator the game draws from (the engine's and the shuffles'), so the same seed
+/// and the same swaps replay a game exactly within one process and across processes.
+void SeedGame(std::uint64_t seed);
+
 /// How a level played headless stands.
 enum class GameOutcome { Playing, Won, Lost };
 std::string_view OutcomeName(GameOutcome outcome);
@@ -82,9 +86,11 @@ public:
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
-    /// Builds the level with this configuration; the caller seeds Core::Random first, because the
-    /// random candies are drawn here. False (with `error` set) when the board refuses the level.
-    bool Load(Level level, GameConfiguration configuration, std::string& error);
+    /// The configuration the next games are played with (kept across Load).
+    void SetConfiguration(GameConfiguration configuration);
+    /// Builds the level; the caller calls SeedGame first, because the random candies are
+    /// drawn here. False (with `error` set) when the board refuses the level.
+    bool Load(Level level, std::string& error);
     /// Play starts, as when the goals popup closes: the timer of a time level begins.
     void Start();
 
@@ -93,14 +99,21 @@ public:
     /// Runs virtual time until the board is still; false when it is still busy after
     /// `limitSeconds`. On a finished game it also lets a running cascade end.
     bool Settle(double limitSeconds = 600.0);
+    /// Settles, then waits `seconds` more and settles again until the board is still at the end
+    /// of such a wait: a cascade chain still pending in parallel (a collected fruit starts one)
+    /// has run by then. False when the board never comes to rest.
+    bool Rest(double seconds, double limitSeconds = 600.0);
+    /// Why the board is not still, for messages: its busy flags and whether anything is pending
+    /// ("inputLocked, nothing pending").
+    std::string BusyText() const;
     /// Runs virtual time on by `seconds`.
     void Wait(double seconds);
     /// Offers the swap of the pieces in two cells to the board, as a drag would. Cells must be
     /// inside the board (callers check). A finished game refuses every swap.
     SwapOutcome Swap(BoardCell from, BoardCell to);
 
-    /// The swaps a player could make now: those that make a line and the combos, with fixed
-    /// pieces left out; in scan order, rows from the top, then columns from the left.
+    /// The swaps a player could make on a still board: those the board lists as making a line,
+    /// then the combos, with fixed pieces left out.
     void FindCandidateSwaps(std::vector<CandidateSwap>& swaps);
     /// A quick estimate of the points the swap's first resolution pass scores, from the lines it
     /// completes, the kinds of their pieces and the layers under them; the board is not changed.
@@ -155,7 +168,7 @@ private:
 
 /// One step of a scenario.
 struct ScenarioAction {
-    enum class Kind { Swap, Wait, Settle };
+    enum class Kind { Swap, Wait, Settle, Rest };
     Kind kind = Kind::Settle;
     BoardCell from;
     BoardCell to;
@@ -192,6 +205,12 @@ struct ScenarioRun {
 
 /// Plays a scenario on a fresh game and reports the final state.
 ScenarioRun RunScenario(Scenario scenario);
+
+/// A deep copy of a level (Level itself is move-only: its cells and goals are polymorphic).
+Level CopyLevel(const Level& level);
+
+/// A deep copy of a configuration (move-only too: its score entries are polymorphic).
+GameConfiguration CopyConfiguration(const GameConfiguration& configuration);
 
 /// Reads a level given in a document as a resource path ("Levels/2") or an inline object;
 /// `location` labels errors ("scenario.json: level").

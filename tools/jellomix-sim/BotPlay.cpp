@@ -46,15 +46,13 @@ double Percentile(const std::vector<int>& sorted, double p)
 
 } // namespace
 
-GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, Game::Common::GameConfiguration configuration,
-                       std::uint64_t seed, BotKind kind, Core::RandomGenerator& bot, double timeLevelThinkSeconds,
-                       std::string& error)
+GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint64_t seed, BotKind kind,
+                       Core::RandomGenerator& bot, double restSeconds, std::string& error)
 {
     GameRecord record;
     record.seed = seed;
-    Core::Random::SetSeed(seed);
-    const bool timeLevel = level.limitType == Game::Common::LimitType::Time;
-    if (!game.Load(std::move(level), std::move(configuration), error)) {
+    Game::Common::SeedGame(seed);
+    if (!game.Load(std::move(level), error)) {
         return record;
     }
     game.Start();
@@ -63,8 +61,8 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, Game::Comm
         error = "game with seed " + std::to_string(seed) + ", move " + std::to_string(game.MovesUsed() + 1) + ": " + fault;
     };
     while (game.MovesUsed() < MoveCap) {
-        if (!game.Settle(SettleLimitSeconds)) {
-            fail("the board is still busy after " + std::to_string(static_cast<int>(SettleLimitSeconds)) + " seconds");
+        if (!game.Rest(restSeconds, SettleLimitSeconds)) {
+            fail("the board does not come to rest (" + game.BusyText() + ")");
             return record;
         }
         if (game.Outcome() != GameOutcome::Playing) {
@@ -74,9 +72,11 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, Game::Comm
         if (swaps.empty()) {
             // The player would wait for the hint, which reshuffles a board without a move.
             ++record.deadlocks;
-            game.Wait(Game::Common::GameBoard::TimeBetweenRandomMatchSuggestions + 2.5);
-            if (!game.Settle(SettleLimitSeconds)) {
-                fail("the board is still busy after waiting for a reshuffle");
+            const double wait = Game::Common::GameBoard::TimeBetweenRandomMatchSuggestions + 2.5;
+            game.Wait(wait);
+            record.steps.push_back({Game::Common::ScenarioAction::Kind::Wait, {}, {}, wait});
+            if (!game.Rest(restSeconds, SettleLimitSeconds)) {
+                fail("the board does not come to rest after waiting for a reshuffle (" + game.BusyText() + ")");
                 return record;
             }
             if (game.Outcome() != GameOutcome::Playing) {
@@ -85,12 +85,6 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, Game::Comm
             game.FindCandidateSwaps(swaps);
             if (swaps.empty()) {
                 // Nothing will change any more: the game is over for the player.
-                break;
-            }
-        }
-        if (timeLevel) {
-            game.Wait(timeLevelThinkSeconds);
-            if (game.Outcome() != GameOutcome::Playing) {
                 break;
             }
         }
@@ -109,13 +103,13 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, Game::Comm
             }
         }
         const CandidateSwap chosen = swaps[choice];
+        record.steps.push_back({Game::Common::ScenarioAction::Kind::Swap, chosen.from, chosen.to, 0.0});
         const SwapOutcome outcome = game.Swap(chosen.from, chosen.to);
         if (outcome != SwapOutcome::Accepted) {
             fail("the board " + std::string(Game::Common::SwapOutcomeName(outcome)) + " the swap of " + SwapText(chosen) +
                  " that it listed as possible");
             return record;
         }
-        record.swaps.push_back(chosen);
     }
     // The last cascade still scores after the decision.
     game.Settle(SettleLimitSeconds);
@@ -126,25 +120,48 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, Game::Comm
     return record;
 }
 
-bool PlayGames(const LevelFactory& makeLevel, const ConfigurationFactory& makeConfiguration, const PlayOptions& options,
+json StepsJson(const GameRecord& record)
+{
+    json steps = json::array();
+    for (const Game::Common::ScenarioAction& step : record.steps) {
+        if (step.kind == Game::Common::ScenarioAction::Kind::Swap) {
+            steps.push_back({{"swap", {{step.from.x, step.from.y}, {step.to.x, step.to.y}}}});
+        } else {
+            steps.push_back({{"wait", step.seconds}});
+        }
+    }
+    return steps;
+}
+
+json ReproductionScenario(const json& levelValue, const GameRecord& record, double restSeconds)
+{
+    json actions = json::array();
+    for (const json& step : StepsJson(record)) {
+        actions.push_back({{"rest", restSeconds}});
+        actions.push_back(step);
+    }
+    actions.push_back({{"settle", true}});
+    return {{"level", levelValue}, {"seed", record.seed}, {"actions", actions}};
+}
+
+bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration configuration, const PlayOptions& options,
                json& statistics, std::string& error)
 {
     HeadlessGame game;
     game.SetRecording(false);
+    game.SetConfiguration(std::move(configuration));
     Core::RandomGenerator bot(options.seed ^ 0xB07B07B07ull);
     std::vector<int> scores;
     std::array<int, 4> stars{};
     int wins = 0;
     long long totalMoves = 0;
     int deadlocks = 0;
-    int levelId = 0;
     const std::clock_t started = std::clock();
     for (int i = 0; i < options.games; ++i) {
-        Game::Common::Level level = makeLevel();
-        levelId = level.id;
-        const GameRecord record = PlayOneGame(game, std::move(level), makeConfiguration(), options.seed + static_cast<std::uint64_t>(i),
-                                              options.bot, bot, options.timeLevelThinkSeconds, error);
+        const GameRecord record = PlayOneGame(game, Game::Common::CopyLevel(level), options.seed + static_cast<std::uint64_t>(i),
+                                              options.bot, bot, options.restSeconds, error);
         if (!error.empty()) {
+            error += "\nto reproduce, run this scenario: " + ReproductionScenario(options.levelValue, record, options.restSeconds).dump();
             return false;
         }
         scores.push_back(record.score);
@@ -162,10 +179,11 @@ bool PlayGames(const LevelFactory& makeLevel, const ConfigurationFactory& makeCo
         scoreSum += score;
     }
     statistics = json::object();
-    statistics["level"] = levelId;
+    statistics["level"] = level.id;
     statistics["bot"] = options.bot == BotKind::Greedy ? "greedy" : "random";
     statistics["games"] = options.games;
     statistics["seed"] = options.seed;
+    statistics["restSeconds"] = options.restSeconds;
     statistics["winRate"] = wins / games;
     statistics["meanScore"] = scoreSum / games;
     statistics["scoreQuartiles"] = {Percentile(sorted, 25), Percentile(sorted, 50), Percentile(sorted, 75), Percentile(sorted, 90)};

@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,20 @@ namespace Cordelo::Tools {
 /// How a bot picks among the swaps it could make.
 enum class BotKind { Greedy, Random };
 
+/// A second cascade chain may still wait up to 1.5 s (its special-candy delay and its settle
+/// wait) when the first one releases input.
+inline constexpr double DefaultRestSeconds = 1.5;
+
 struct PlayOptions {
     int games = 100;
     std::uint64_t seed = 1;
     BotKind bot = BotKind::Greedy;
-    /// Virtual seconds the bot thinks before each swap on a time level (its clock runs then).
-    double timeLevelThinkSeconds = 1.0;
+    /// Virtual seconds the bot rests before each swap, on every level (a time level's clock runs
+    /// then): long enough for a cascade chain still pending in parallel to run first.
+    double restSeconds = DefaultRestSeconds;
+    /// How the level was named ("Levels/1" or the level object), for the reproduction scenario
+    /// printed when a game fails.
+    nlohmann::json levelValue;
 };
 
 /// One game as the bot played it.
@@ -34,23 +41,26 @@ struct GameRecord {
     int stars = 0;
     int movesUsed = 0;
     int deadlocks = 0;
-    /// The swaps made, in order, for recorded games.
-    std::vector<Game::Common::CandidateSwap> swaps;
+    /// The swaps made and the waits for a reshuffle between them, in order (the rests before
+    /// each swap are not listed: a replay rests the same way).
+    std::vector<Game::Common::ScenarioAction> steps;
 };
 
-/// Makes a fresh copy of the level for each game (a Level cannot be copied).
-using LevelFactory = std::function<Game::Common::Level()>;
-using ConfigurationFactory = std::function<Game::Common::GameConfiguration()>;
+/// Plays one game of the level on `game` (whose configuration is set) with the bot; the global
+/// generator is seeded with `seed` first. `bot` draws the random bot's choices. Errors (a board
+/// that never settles, a listed swap the board refuses) go to `error`.
+GameRecord PlayOneGame(Game::Common::HeadlessGame& game, Game::Common::Level level, std::uint64_t seed, BotKind kind,
+                       Core::RandomGenerator& bot, double restSeconds, std::string& error);
 
-/// Plays one game on `game` with the bot; the global generator is seeded with `seed` first.
-/// `bot` draws the random bot's choices. Errors (a board that never settles) go to `error`.
-GameRecord PlayOneGame(Game::Common::HeadlessGame& game, Game::Common::Level level,
-                       Game::Common::GameConfiguration configuration, std::uint64_t seed, BotKind kind,
-                       Core::RandomGenerator& bot, double timeLevelThinkSeconds, std::string& error);
+/// The steps as JSON: {"swap": [[x1, y1], [x2, y2]]} and {"wait": seconds}.
+nlohmann::json StepsJson(const GameRecord& record);
 
-/// Plays `options.games` games and returns the statistics document; false with `error` set when
-/// a game could not be played.
-bool PlayGames(const LevelFactory& makeLevel, const ConfigurationFactory& makeConfiguration, const PlayOptions& options,
+/// A scenario document that replays the game up to its last swap, for a failure report.
+nlohmann::json ReproductionScenario(const nlohmann::json& levelValue, const GameRecord& record, double restSeconds);
+
+/// Plays `options.games` games of the level and returns the statistics document; false with
+/// `error` set when a game could not be played (with a scenario that reproduces it).
+bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration configuration, const PlayOptions& options,
                nlohmann::json& statistics, std::string& error);
 
 } // namespace Cordelo::Tools

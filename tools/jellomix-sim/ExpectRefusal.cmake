@@ -1,11 +1,7 @@
-# Runs jellomix-sim on a broken scenario and checks that it fails with the message stored in the
-# scenario's "comment" ("expect: <text>").
-file(READ ${SCENARIO} text)
-string(REGEX MATCH "\"comment\": \"expect: ([^\"]*)\"" found "${text}")
-if(NOT found)
-  message(FATAL_ERROR "${SCENARIO}: no \"comment\": \"expect: ...\" with the message to look for")
-endif()
-set(expected "${CMAKE_MATCH_1}")
+# Runs jellomix-sim on a broken scenario and checks that it is refused, with a failing exit code,
+# and with a message that contains the text of MESSAGE_FILE.
+file(READ ${MESSAGE_FILE} expected)
+string(STRIP "${expected}" expected)
 execute_process(COMMAND ${SIM} scenario ${SCENARIO} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(code EQUAL 0)
   message(FATAL_ERROR "${SCENARIO}: accepted, but should be refused with: ${expected}")

@@ -206,21 +206,14 @@ int RunPlayCommand(const Options& options)
     if (!levelValue) {
         return Fail(error);
     }
-    // Checked once here, so a broken level is reported before any game.
-    if (!Game::Common::ReadLevelValue(argument, *levelValue, error) ||
-        !Game::Common::ReadConfiguration("game_configuration", nullptr, error)) {
+    auto level = Game::Common::ReadLevelValue(argument, *levelValue, error);
+    auto configuration = Game::Common::ReadConfiguration("game_configuration", nullptr, error);
+    if (!level || !configuration) {
         return Fail(error);
     }
-    const auto makeLevel = [&] {
-        std::string ignored;
-        return std::move(*Game::Common::ReadLevelValue(argument, *levelValue, ignored));
-    };
-    const auto makeConfiguration = [&] {
-        std::string ignored;
-        return std::move(*Game::Common::ReadConfiguration("game_configuration", nullptr, ignored));
-    };
+    play.levelValue = *levelValue;
     json statistics;
-    if (!Tools::PlayGames(makeLevel, makeConfiguration, play, statistics, error)) {
+    if (!Tools::PlayGames(*level, std::move(*configuration), play, statistics, error)) {
         return Fail(argument + ": " + error);
     }
     std::cout << statistics.dump(2) << "\n";
@@ -290,23 +283,20 @@ int RunRecordCommand(const Options& options)
         return Fail(argument + ": only moves levels can be recorded (a time level's record would need its waits)");
     }
     Game::Common::HeadlessGame game;
+    game.SetConfiguration(std::move(*configuration));
     Core::RandomGenerator botRandom(seed ^ 0xB07B07B07ull);
-    const Tools::GameRecord record = Tools::PlayOneGame(game, std::move(*level), std::move(*configuration), seed, bot, botRandom, 1.0, error);
+    const Tools::GameRecord record =
+        Tools::PlayOneGame(game, std::move(*level), seed, bot, botRandom, Tools::DefaultRestSeconds, error);
     if (!error.empty()) {
         return Fail(argument + ": " + error);
-    }
-    if (record.deadlocks > 0) {
-        return Fail(argument + ": the game with seed " + std::to_string(seed) + " met a board without a move; pick another seed");
     }
     json document;
     document["comment"] = "Recorded by jellomix-sim record with the " + std::string(bot == Tools::BotKind::Greedy ? "greedy" : "random") +
                           " bot. Rewrite the stored values only on purpose: jellomix-sim replay FILE --update.";
     document["level"] = *levelValue;
     document["seed"] = seed;
-    document["moves"] = json::array();
-    for (const auto& swap : record.swaps) {
-        document["moves"].push_back({{"swap", {{swap.from.x, swap.from.y}, {swap.to.x, swap.to.y}}}});
-    }
+    document["rest"] = Tools::DefaultRestSeconds;
+    document["moves"] = Tools::StepsJson(record);
     std::vector<std::string> faults;
     if (!Tools::ReplayGame(*out, document, true, faults)) {
         for (const std::string& fault : faults) {
@@ -319,7 +309,7 @@ int RunRecordCommand(const Options& options)
     if (!file) {
         return Fail(*out + ": cannot be written");
     }
-    std::cout << *out << ": " << record.swaps.size() << " moves, " << Game::Common::OutcomeName(record.outcome) << ", score "
+    std::cout << *out << ": " << record.movesUsed << " moves, " << Game::Common::OutcomeName(record.outcome) << ", score "
               << record.score << "\n";
     return 0;
 }

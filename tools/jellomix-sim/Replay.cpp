@@ -3,6 +3,7 @@
 #include "Replay.h"
 
 #include "engine/Random.h"
+#include "BotPlay.h"
 #include "level/ScenarioRunner.h"
 
 namespace Cordelo::Tools {
@@ -62,13 +63,21 @@ bool ReplayGame(const std::string& label, json& document, bool update, std::vect
     if (!document.contains("seed") || !document["seed"].is_number_unsigned()) {
         return fault("seed: expected a whole number, 0 or more");
     }
+    double rest = Tools::DefaultRestSeconds;
+    if (document.contains("rest")) {
+        if (!document["rest"].is_number() || document["rest"].get<double>() <= 0.0) {
+            return fault("rest: expected a number of seconds above 0");
+        }
+        rest = document["rest"].get<double>();
+    }
     const int width = level->width;
     const int height = level->height;
 
     HeadlessGame game;
     game.SetRecording(false);
-    Core::Random::SetSeed(document["seed"].get<std::uint64_t>());
-    if (!game.Load(std::move(*level), std::move(*configuration), error)) {
+    Game::Common::SeedGame(document["seed"].get<std::uint64_t>());
+    game.SetConfiguration(std::move(*configuration));
+    if (!game.Load(std::move(*level), error)) {
         return fault("level: " + error);
     }
     game.Start();
@@ -77,6 +86,20 @@ bool ReplayGame(const std::string& label, json& document, bool update, std::vect
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::string where = label + ": moves[" + std::to_string(i) + "]";
         json& move = moves[i];
+        // The player rests before each step as the bot did when it played the game.
+        if (!game.Rest(rest)) {
+            faults.push_back(where + ": the board does not come to rest (" + game.BusyText() + ")");
+            return false;
+        }
+        if (move.is_object() && move.contains("wait")) {
+            // The player waited (for a reshuffle, or thinking on a time level).
+            if (!move["wait"].is_number() || move["wait"].get<double>() < 0.0) {
+                faults.push_back(where + ".wait: expected a number of seconds, 0 or more");
+                return false;
+            }
+            game.Wait(move["wait"].get<double>());
+            continue;
+        }
         BoardCell from;
         BoardCell to;
         if (!move.is_object() || !move.contains("swap") || !move["swap"].is_array() || move["swap"].size() != 2 ||
@@ -108,6 +131,7 @@ bool ReplayGame(const std::string& label, json& document, bool update, std::vect
             return false;
         }
     }
+    game.Settle();
     json& final = document["final"];
     const std::size_t before = faults.size();
     Check(final, "outcome", std::string(Game::Common::OutcomeName(game.Outcome())), update, label + ": final", faults);
