@@ -86,17 +86,23 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile, int matchCount, MatchType ma
 void GameBoard::ExplodeGeneratedTiles(std::vector<Tile*> genTiles)
 {
     generatingCombo = true;
-    StartRoutine(ExplodeGeneratedTilesAsync(std::move(genTiles)));
+    std::vector<Core::PoolHandle<Tile>> handles;
+    handles.reserve(genTiles.size());
+    for (Tile* tile : genTiles) {
+        if (tile) {
+            handles.emplace_back(*tile);
+        }
+    }
+    StartRoutine(ExplodeGeneratedTilesAsync(std::move(handles)));
 }
 
-Core::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles)
+Core::Routine GameBoard::ExplodeGeneratedTilesAsync(std::vector<Core::PoolHandle<Tile>> genTiles)
 {
     generatingCombo = true;
     co_await Core::WaitForSeconds(GeneratedTilesDelay);
-    for (Tile* tile : genTiles) {
-        // A generated candy that an earlier one's line already took is no longer on the board;
-        // its pooled object may even stand somewhere else by now.
-        if (FindTileIndex(tile) >= 0) {
+    for (const auto& handle : genTiles) {
+        Tile* tile = handle.Get();
+        if (tile && FindTileIndex(tile) >= 0) {
             ExplodeTile(tile, 1, MatchType::Horizontal, true);
         }
     }

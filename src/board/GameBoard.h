@@ -153,7 +153,9 @@ public:
     void ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles);
     int ExplodeTileInternal(Tile* tile, int matchCount, MatchType matchType, bool didAnySpecialCandyExplode);
     void ExplodeGeneratedTiles(std::vector<Tile*> genTiles);
-    Core::Routine ExplodeGeneratedTilesAsync(std::vector<Tile*> genTiles);
+    /// Holds the batch by handles: a candy that an earlier one's line took is skipped, even if
+    /// its pooled object was handed out again meanwhile.
+    Core::Routine ExplodeGeneratedTilesAsync(std::vector<Core::PoolHandle<Tile>> genTiles);
     bool DestroyElements(Tile* tile);
     bool DestroySpecialBlocks(Tile* tile);
     bool DestroySpecialBlockInternal(Tile* tile);
