@@ -98,13 +98,18 @@ void GameScene::BuildScene()
     SetUpdateEnabled(true);
 }
 
-void GameScene::Start()
+void GameScene::StartLoader()
 {
     for (const auto& child : Children()) {
         if (auto* loader = dynamic_cast<Common::Loader*>(child.get())) {
             loader->Start();
         }
     }
+}
+
+void GameScene::Start()
+{
+    StartLoader();
     gameBoard->InitializeObjectPools();
     if (!gameBoard->LoadLevel()) {
         Core::Log::Error("GameScene: level " + std::to_string(LastSelectedLevel()) + " could not be built");
@@ -116,6 +121,7 @@ void GameScene::Start()
 
 bool GameScene::StartWithLevel(Common::Level newLevel, Common::GameConfiguration configuration)
 {
+    StartLoader();
     gameBoard->InitializeObjectPools();
     gameBoard->SetGameConfiguration(std::move(configuration));
     if (!gameBoard->BuildLevel(std::move(newLevel))) {

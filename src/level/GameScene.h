@@ -110,6 +110,7 @@ private:
     Core::Routine OpenNoMovesOrTimePopupAsync();
     Core::Routine HideComplimentAfter(UI::ComplimentText& text);
     void BuildScene();
+    void StartLoader();
     void FeedPointer();
     void FitCamera();
 

@@ -1,0 +1,350 @@
+// The game scene's flow on virtual time: the goals reminder that starts play, the input gate,
+// the end-of-level decision, the win bookkeeping, continuing, restarting and the pause button.
+
+#include "LevelPlayFixture.h"
+
+#include "data/PreferenceKeys.h"
+
+namespace Cordelo::Game::Testing {
+namespace {
+
+namespace Keys = Common::PreferenceKeys;
+using Common::CandyColor;
+
+std::vector<std::unique_ptr<Common::Goal>> Goals(std::unique_ptr<Common::Goal> goal)
+{
+    std::vector<std::unique_ptr<Common::Goal>> goals;
+    goals.push_back(std::move(goal));
+    return goals;
+}
+
+class GameSceneTest : public LevelPlayTest {};
+
+TEST_F(GameSceneTest, GoalsReminderClosesItselfAfterItsTimeAndStartsPlay)
+{
+    StartScene(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    Run(0.2);
+    EXPECT_EQ(FrontPopup(), "Popups/LevelGoalsPopup");
+    EXPECT_FALSE(scene->gameStarted);
+    EXPECT_FALSE(scene->AcceptsInput());
+
+    // The 2.4 s count from the reminder's start, which came a few frames after the scene's.
+    Run(Scenes::LevelPlay::GoalsPopupTime - 0.3);
+    EXPECT_FALSE(scene->gameStarted) << "still showing the goals";
+    Run(0.3);
+    EXPECT_TRUE(scene->gameStarted);
+    EXPECT_TRUE(scene->AcceptsInput()) << "the closing reminder no longer counts as open";
+}
+
+TEST_F(GameSceneTest, ReminderClosedEarlyStillStartsPlay)
+{
+    StartScene(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    Run(0.2);
+    ASSERT_EQ(FrontPopup(), "Popups/LevelGoalsPopup");
+    scene->CloseCurrentPopup();
+    EXPECT_TRUE(scene->gameStarted);
+    Run(Scenes::LevelPlay::GoalsPopupTime + 1.0);
+    EXPECT_TRUE(scene->gameStarted);
+}
+
+TEST_F(GameSceneTest, InputGateRefusesInputWhileAPopupIsOpenOrTheLevelHasEnded)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    EXPECT_TRUE(scene->AcceptsInput());
+
+    scene->OnPauseButtonPressed();
+    Run(0.2);
+    ASSERT_EQ(FrontPopup(), "Popups/InGameSettingsPopup");
+    EXPECT_FALSE(scene->AcceptsInput());
+    // The settings popup's panel takes the press, and the gate keeps the board out of it anyway.
+    Press(CellOnScreen(1, 1));
+    EXPECT_EQ(scene->gameBoard->selectedTile, nullptr);
+    Release(CellOnScreen(1, 1));
+
+    scene->OnPauseButtonPressed();
+    Run(0.7);
+    ASSERT_FALSE(scene->IsPopupOpen());
+    Press(CellOnScreen(1, 1));
+    EXPECT_EQ(scene->gameBoard->selectedTile, scene->gameBoard->GetTile(1, 1)) << "the board takes a press on a piece";
+    Release(CellOnScreen(1, 1));
+
+    scene->EndGame();
+    EXPECT_FALSE(scene->AcceptsInput());
+}
+
+// ---- The end-of-level decision ------------------------------------------------------------------
+
+enum class Outcome { Playing, Won, Offer };
+
+struct DecisionCase {
+    const char* name;
+    LimitType limitType;
+    int limitLeft;
+    bool goalsMet;
+    bool countdownExpired;
+    Outcome expected;
+};
+
+class GameSceneDecisionTest : public LevelPlayTest, public ::testing::WithParamInterface<DecisionCase> {};
+
+TEST_P(GameSceneDecisionTest, DecidesWonLostOrGoingOn)
+{
+    const DecisionCase& c = GetParam();
+    StartPlaying(MakeLevel(c.limitType, 30, Goals(ScoreGoal(100))));
+    Common::GameBoard& board = *scene->gameBoard;
+    // Time levels: the timer is stopped so only the case's numbers decide.
+    board.EndGame();
+    board.currentLimit = c.limitLeft;
+    board.countdownExpired = c.countdownExpired;
+    board.gameState.score = c.goalsMet ? 150 : 50;
+
+    scene->CheckEndGame();
+    EXPECT_EQ(scene->gameFinished, c.expected != Outcome::Playing);
+    Run(0.3);
+    if (c.expected == Outcome::Won) {
+        EXPECT_EQ(FrontPopup(), "Popups/WinPopup");
+    } else {
+        EXPECT_EQ(FrontPopup(), "") << "the offer waits 0.75 s";
+    }
+    Run(0.7);
+    EXPECT_EQ(FrontPopup(), c.expected == Outcome::Won     ? "Popups/WinPopup"
+                            : c.expected == Outcome::Offer ? "Popups/NoMovesOrTimePopup"
+                                                           : "");
+
+    // A second decision while the first one's popups run changes nothing.
+    const std::size_t popups = scene->PopupCount();
+    scene->CheckEndGame();
+    Run(1.0);
+    EXPECT_EQ(scene->PopupCount(), popups);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GameSceneDecisionTest,
+    ::testing::Values(DecisionCase{"MovesGoalsMetWithMovesLeft", LimitType::Moves, 12, true, false, Outcome::Won},
+                      DecisionCase{"MovesLastMoveGoalsMet", LimitType::Moves, 0, true, false, Outcome::Won},
+                      DecisionCase{"MovesRunOut", LimitType::Moves, 0, false, false, Outcome::Offer},
+                      DecisionCase{"MovesGoingOn", LimitType::Moves, 3, false, false, Outcome::Playing},
+                      DecisionCase{"TimeGoalsMetBeforeTheEnd", LimitType::Time, 10, true, false, Outcome::Playing},
+                      DecisionCase{"TimeUpGoalsMet", LimitType::Time, 0, true, false, Outcome::Won},
+                      DecisionCase{"TimeUpGoalsUnmet", LimitType::Time, 0, false, false, Outcome::Offer},
+                      DecisionCase{"CountdownRanOut", LimitType::Moves, 5, false, true, Outcome::Offer},
+                      DecisionCase{"CountdownRanOutGoalsMet", LimitType::Moves, 5, true, true, Outcome::Won}),
+    [](const ::testing::TestParamInfo<DecisionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameSceneTest, TimeLevelTicksAtOnceAndIsDecidedOneSecondAfterZero)
+{
+    StartScene(MakeLevel(LimitType::Time, 3, Goals(ScoreGoal(100))));
+    scene->gameBoard->gameState.score = 500;
+    Run(0.2);
+    scene->CloseCurrentPopup();
+    const double started = loop->Time();
+    EXPECT_EQ(scene->gameBoard->currentLimit, 2) << "the first second goes at once";
+    EXPECT_EQ(scene->gameUi->limitText->text, "00:02");
+    loop->AdvanceBy(2.05 - (loop->Time() - started));
+    EXPECT_EQ(scene->gameBoard->currentLimit, 0) << "a 3-second level shows 0 after 2 s";
+    EXPECT_FALSE(scene->gameFinished) << "and is decided a second later";
+    loop->AdvanceBy(3.05 - (loop->Time() - started));
+    EXPECT_TRUE(scene->gameFinished);
+    Run(0.3);
+    EXPECT_EQ(FrontPopup(), "Popups/WinPopup");
+}
+
+// ---- Win bookkeeping ----------------------------------------------------------------------------
+
+struct WinCase {
+    const char* name;
+    int previousStars;
+    int previousBest;
+    int score;
+    int shownStars;
+    int storedStars;
+    int storedBest;
+};
+
+class GameSceneWinTest : public LevelPlayTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(GameSceneWinTest, StarsAndBestScoreNeverGoDown)
+{
+    const WinCase& c = GetParam();
+    if (c.previousStars > 0) {
+        Store().SetInt(Keys::LevelStarsKey(4), c.previousStars);
+    }
+    if (c.previousBest > 0) {
+        Store().SetInt(Keys::LevelScoreKey(4), c.previousBest);
+    }
+    // Thresholds 1000, 2000, 3000.
+    const Scenes::WinResult result = Scenes::StoreWin(4, c.score, 1000, 2000, 3000);
+    EXPECT_EQ(result.stars, c.shownStars);
+    EXPECT_EQ(Store().GetInt(Keys::LevelStarsKey(4), 0), c.storedStars);
+    EXPECT_EQ(Store().GetInt(Keys::LevelScoreKey(4), 0), c.storedBest);
+    EXPECT_EQ(Store().HasKey(Keys::LevelStarsKey(4)), c.storedStars > 0) << "a starless win stores no stars";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameSceneWinTest,
+                         ::testing::Values(WinCase{"FirstWinThreeStars", 0, 0, 3000, 3, 3, 3000},
+                                           WinCase{"FirstWinTwoStars", 0, 0, 2500, 2, 2, 2500},
+                                           WinCase{"BelowOneStarStoresNoStars", 0, 0, 900, 0, 0, 900},
+                                           WinCase{"OneStarAfterThreeKeepsThree", 3, 3500, 1200, 1, 3, 3500},
+                                           WinCase{"TwoAfterOneRaisesToTwo", 1, 1100, 2100, 2, 2, 2100},
+                                           WinCase{"LowerScoreKeepsBest", 2, 9000, 7000, 3, 3, 9000},
+                                           WinCase{"BadStoredStarsAreNotLowered", 7, 0, 3000, 3, 7, 3000}),
+                         [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
+
+TEST_F(GameSceneTest, WinShowsThisPlaysScoreAndStarsAndStoresBeforeThePopupOpens)
+{
+    Store().SetInt(Keys::LevelScoreKey(1), 9000);
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    scene->gameBoard->gameState.score = 250;
+    scene->CheckEndGame();
+    EXPECT_EQ(Store().GetInt(Keys::LevelStarsKey(1), 0), 2) << "stored at once";
+    Run(0.3);
+    auto* popup = Front<Popups::WinPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->scoreText->text, "250") << "this play's score, not the best";
+    EXPECT_EQ(popup->star3->image, "UI/StarOff");
+    EXPECT_EQ(popup->star2->image, "UI/StarOn");
+    EXPECT_EQ(Store().GetInt(Keys::LevelScoreKey(1), 0), 9000);
+    EXPECT_EQ(popup->levelText->text, "Level 1");
+}
+
+struct NextLevelCase {
+    const char* name;
+    int storedNextLevel; // 0: absent
+    int levelId;
+    int expectedNextLevel;
+    bool unlocked;
+};
+
+class GameSceneNextLevelTest : public LevelPlayTest, public ::testing::WithParamInterface<NextLevelCase> {};
+
+TEST_P(GameSceneNextLevelTest, WinningTheFrontierLevelUnlocksTheNext)
+{
+    const NextLevelCase& c = GetParam();
+    if (c.storedNextLevel > 0) {
+        Store().SetInt(Keys::NextLevel, c.storedNextLevel);
+    }
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100)), c.levelId));
+    ASSERT_NE(Common::PuzzleMatchManager::instance, nullptr);
+    Common::PuzzleMatchManager::instance->unlockedNextLevel = !c.unlocked;
+    scene->gameBoard->gameState.score = 150;
+    scene->CheckEndGame();
+    EXPECT_EQ(Common::ReadNextLevel(Store()), c.expectedNextLevel);
+    EXPECT_EQ(Common::PuzzleMatchManager::instance->unlockedNextLevel, c.unlocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameSceneNextLevelTest,
+                         ::testing::Values(NextLevelCase{"FirstLevelWithNothingStored", 0, 1, 2, true},
+                                           NextLevelCase{"FrontierLevel", 8, 8, 9, true},
+                                           NextLevelCase{"ReplayedEarlierLevel", 8, 5, 8, false}),
+                         [](const ::testing::TestParamInfo<NextLevelCase>& info) { return std::string(info.param.name); });
+
+// ---- Continue, restart, lose, pause -------------------------------------------------------------
+
+TEST_F(GameSceneTest, ContinueGivesExtraMovesOrARunningTimer)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    scene->gameBoard->currentLimit = 0;
+    scene->CheckEndGame();
+    ASSERT_TRUE(scene->gameFinished);
+    scene->Continue();
+    EXPECT_FALSE(scene->gameFinished);
+    EXPECT_EQ(scene->gameBoard->currentLimit, 5);
+    EXPECT_EQ(scene->gameUi->limitText->text, "5");
+}
+
+TEST_F(GameSceneTest, ContinuingATimeLevelRestartsItsTimer)
+{
+    StartPlaying(MakeLevel(LimitType::Time, 2, Goals(ScoreGoal(100))));
+    Run(2.0);
+    ASSERT_TRUE(scene->gameFinished);
+    scene->Continue();
+    EXPECT_EQ(scene->gameBoard->currentLimit, 14) << "15 seconds, the first gone at once";
+    Run(1.0);
+    EXPECT_EQ(scene->gameBoard->currentLimit, 13);
+}
+
+TEST_F(GameSceneTest, LosingTakesOneLifeAndShowsTheGoalsWithCrosses)
+{
+    std::vector<std::unique_ptr<Common::Goal>> goals;
+    goals.push_back(CandyGoal(CandyColor::Red, 20));
+    StartPlaying(MakeLevel(LimitType::Moves, 10, std::move(goals)));
+    Store().SetInt(Keys::NumLives, 5);
+    scene->OpenLosePopup();
+    EXPECT_EQ(Store().GetInt(Keys::NumLives, 0), 4);
+    Run(0.3);
+    auto* popup = Front<Popups::LosePopup>();
+    ASSERT_NE(popup, nullptr);
+    const auto icons = popup->GoalElements();
+    ASSERT_EQ(icons.size(), 1u);
+    EXPECT_FALSE(icons[0]->isCompleted);
+    EXPECT_TRUE(icons[0]->crossImage->IsActiveSelf());
+    EXPECT_FALSE(popup->scoreOnlyReachedText->IsActiveSelf());
+}
+
+TEST_F(GameSceneTest, RestartRebuildsTheLevelAndShowsTheGoalsAgain)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    scene->gameBoard->currentLimit = 0;
+    scene->CheckEndGame();
+    scene->RestartGame();
+    EXPECT_FALSE(scene->gameStarted);
+    EXPECT_FALSE(scene->gameFinished);
+    Run(0.3);
+    EXPECT_EQ(FrontPopup(), "Popups/LevelGoalsPopup");
+    // The level file of the selected level (1) is what is rebuilt.
+    EXPECT_EQ(scene->CurrentLevel().id, 1);
+    EXPECT_EQ(scene->gameBoard->currentLimit, scene->CurrentLevel().limit);
+}
+
+TEST_F(GameSceneTest, PauseButtonTogglesTheSettingsAndLeavesTheFlowsPopupsAlone)
+{
+    StartScene(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    Run(0.2);
+    scene->OnPauseButtonPressed();
+    Run(0.2);
+    EXPECT_EQ(FrontPopup(), "Popups/LevelGoalsPopup") << "the goals reminder is not dismissed";
+    Run(Scenes::LevelPlay::GoalsPopupTime + 0.5);
+
+    scene->OnPauseButtonPressed();
+    Run(0.2);
+    EXPECT_EQ(FrontPopup(), "Popups/InGameSettingsPopup");
+    EXPECT_EQ(scene->Find("SettingsButton")->Parent(), scene->canvas) << "the pause button stays above the popup";
+    scene->OnPauseButtonPressed();
+    Run(0.7);
+    EXPECT_FALSE(scene->IsPopupOpen());
+    EXPECT_EQ(scene->Find("SettingsButton")->Parent(), scene->gameUi) << "and goes back to the HUD";
+    scene->OnPauseButtonPressed();
+    Run(0.2);
+    EXPECT_EQ(FrontPopup(), "Popups/InGameSettingsPopup");
+    scene->OnPauseButtonPressed();
+    Run(0.7);
+
+    scene->gameBoard->currentLimit = 0;
+    scene->CheckEndGame();
+    Run(1.0);
+    ASSERT_EQ(FrontPopup(), "Popups/NoMovesOrTimePopup");
+    scene->OnPauseButtonPressed();
+    Run(0.7);
+    EXPECT_EQ(FrontPopup(), "Popups/NoMovesOrTimePopup") << "the offer is answered, not paused away";
+}
+
+TEST_F(GameSceneTest, ComplimentsShowOnlyWhilePlayAndReuseTheirBanner)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    scene->ShowComplimentText(UI::ComplimentType::Super);
+    ASSERT_EQ(scene->ComplimentTexts().size(), 1u);
+    EXPECT_EQ(scene->ComplimentTexts()[0]->image, "UI/Compliment/Super");
+    EXPECT_EQ(CountSound("ComplimentText"), 1);
+    Run(UI::ComplimentText::ShowTime + 0.1);
+    EXPECT_FALSE(scene->ComplimentTexts()[0]->IsActiveSelf());
+    scene->ShowComplimentText(UI::ComplimentType::Good);
+    EXPECT_EQ(scene->ComplimentTexts().size(), 1u) << "the hidden banner is taken again";
+    EXPECT_EQ(scene->ComplimentTexts()[0]->image, "UI/Compliment/Good");
+
+    scene->EndGame();
+    scene->ShowComplimentText(UI::ComplimentType::Yummy);
+    EXPECT_EQ(CountSound("ComplimentText"), 2) << "no praise once the level has ended";
+}
+
+} // namespace
+} // namespace Cordelo::Game::Testing
