@@ -5,6 +5,8 @@
 //   firstFrameMs  milliseconds from navigation to the first drawn frame of the first scene
 //   frames        frames drawn so far;  scene  the current scene's name
 //   width, height the drawing size in device pixels;  paused  1 while the page is hidden
+//   pointerDowns  presses of the pointer (a finger or the mouse) so far, the last one at
+//                 pointerX, pointerY in device pixels
 
 #ifdef __EMSCRIPTEN__
 
@@ -40,6 +42,7 @@ struct WebGame {
     std::unique_ptr<GameLoop> loop;
     bool paused = false;
     std::uint64_t framesDrawn = 0;
+    std::uint64_t pointerDowns = 0;
     std::string reportedScene;
     ScreenSize reportedSize;
 };
@@ -106,7 +109,16 @@ void Start()
 
     WebGame& game = Game();
     game.loop = std::make_unique<GameLoop>();
-    ConnectLoopToPlatform(*game.loop);
+    ConnectLoopToPlatform(*game.loop, [](std::vector<InputEvent>& events) {
+        for (const InputEvent& event : events) {
+            if (event.type == InputEventType::PointerDown) {
+                WebGame& state = Game();
+                Web::SetStatus("pointerDowns", double(++state.pointerDowns));
+                Web::SetStatus("pointerX", event.position.x);
+                Web::SetStatus("pointerY", event.position.y);
+            }
+        }
+    });
     game.loop->Step(0.0);
     if (!SceneRegistry::Load("HomeScene")) {
         Log::Error("Web: the home scene cannot be opened");

@@ -6,7 +6,8 @@
 //
 // Steps, each failing the run with a clear line:
 //   1. the page loads without console errors and the home scene draws its first frame at full
-//      device resolution; the screenshot home-portrait.png shows more than the loading screen
+//      device resolution; the screenshot home-portrait.png shows more than the loading screen; a
+//      tap arrives as the pointer and starts the audio
 //   2. a reload counts one more visit: a value written to the preference store survives
 //   3. the page hidden pauses the frames, shown again resumes them
 //   4. turned to landscape, the canvas follows; the screenshot home-landscape.png
@@ -189,6 +190,27 @@ async function run() {
     await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), { timeout: 5000 });
     await new Promise((done) => setTimeout(done, 1500)); // the home scene's fade-in
     report.home = await screenshot(page, 'home-portrait.png', Portrait);
+    // Frame rate on this machine, reported only (a headless software renderer is no phone).
+    const framesBefore = (await status(page)).frames;
+    await new Promise((done) => setTimeout(done, 2000));
+    report.framesPerSecondPortrait = Math.round(((await status(page)).frames - framesBefore) / 2 * 10) / 10;
+
+    // A tap reaches the game as the pointer, at the device pixels under the finger, and lets the
+    // page's audio start (browsers keep it suspended until the player touches the page).
+    const audioState = () => page.evaluate(() => (window.Module.SDL2 && window.Module.SDL2.audioContext ? window.Module.SDL2.audioContext.state : 'none'));
+    // Headless Chromium lets audio start without a gesture: suspend it as a phone's browser would.
+    await page.evaluate(() => window.Module.SDL2?.audioContext?.suspend());
+    const audioBefore = await audioState();
+    const tapPoint = { x: 60, y: 700 }; // the background, away from the buttons
+    await tap(page, tapPoint.x, tapPoint.y);
+    await page.waitForFunction(() => window.jellomix.pointerDowns > 0, { timeout: 5000 }).catch(() => {});
+    const tapped = await status(page);
+    check(tapped.pointerDowns === 1 && Math.abs(tapped.pointerX - tapPoint.x * 3) <= 3 && Math.abs(tapped.pointerY - tapPoint.y * 3) <= 3,
+      `a tap at (${tapPoint.x}, ${tapPoint.y}) arrives as the pointer at (${tapped.pointerX}, ${tapped.pointerY}) device pixels`);
+    await page.waitForFunction(() => window.Module.SDL2 && window.Module.SDL2.audioContext && window.Module.SDL2.audioContext.state === 'running', { timeout: 3000 }).catch(() => {});
+    const audioAfter = await audioState();
+    report.audio = { beforeTap: audioBefore, afterTap: audioAfter };
+    check(audioBefore === 'suspended' && audioAfter === 'running', `the first touch starts the audio (${audioBefore} before, ${audioAfter} after)`);
 
     // 2. The store survives a reload: the visit counter written at start is read back one higher.
     const visits = first.visits;
