@@ -5,6 +5,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Platform.h"
 #include "engine/PlatformLoop.h"
+#include "engine/render/Camera.h"
 #include "engine/scenes/PlaceholderScenes.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -132,6 +133,15 @@ TEST_P(HomeScreenshot, ShowsTheLogoAndButtonsWhereTheLayoutPutsThem)
     const Rgb blue = picture.At(Vec2{corner.x + corner.width * 0.2f, corner.y + corner.height * 0.5f});
     EXPECT_GT(blue.b, blue.r + 60) << "blue at the settings button";
 
+    // The world's candies show between the background and the UI.
+    const Node* candy = scene.Find("RedCandy");
+    ASSERT_NE(candy, nullptr);
+    const Vec2 candyPixel = Camera::Main().WorldToScreenPoint(candy->WorldPosition(), screen);
+    // The background there: its gradient runs from FFE0EC at the top to F7B6D2 at the bottom.
+    const float down = candyPixel.y / float(screen.height);
+    const Rgb gradient{int(0xFF + (0xF7 - 0xFF) * down), int(0xE0 + (0xB6 - 0xE0) * down), int(0xEC + (0xD2 - 0xEC) * down)};
+    EXPECT_GT(Distance(picture.At(candyPixel), gradient), 60) << "a candy at " << candyPixel.x << "," << candyPixel.y;
+
     // Most of the logo's box is drawn over, its top strip and its surroundings are not.
     const PixelRect box = logo->ScreenRect();
     int covered = 0;
@@ -186,6 +196,40 @@ TEST(OffscreenRenderer, RasterSizesComeInBucketsSoResizingReusesTextures)
         EXPECT_GE(float(bucket), size);
         EXPECT_LE(float(bucket), size * 1.126f + 1.0f);
     }
+}
+
+TEST(OffscreenRenderer, AShrinkingImageDrawsFromALargerRasterUntilItsSizeSettles)
+{
+    ASSERT_TRUE(Sdl::InitializeMedia());
+    auto device = Sdl::CreateOffscreenRenderer({1200, 600});
+    auto* renderer = dynamic_cast<Sdl::SdlRenderer*>(device.get());
+    ASSERT_NE(renderer, nullptr);
+    auto frame = [&](float width) {
+        renderer->BeginFrame(Color::Black());
+        DrawCommand command;
+        command.image = "UI/Logo";
+        command.transform = {width, 0, 0, width * 0.4f, 0, 0};
+        command.pixelSize = {width, width * 0.4f};
+        renderer->Draw(command);
+        renderer->EndFrame();
+    };
+    frame(1000.0f);
+    ASSERT_EQ(renderer->CachedImageCount(), 1u);
+    // Shrinking to 60% over 15 frames crosses several size buckets.
+    for (int step = 1; step <= 15; ++step) {
+        frame(1000.0f - 400.0f * float(step) / 15.0f);
+    }
+    EXPECT_EQ(renderer->CachedImageCount(), 1u) << "no new raster while the size keeps changing";
+    // Held at its new size, it gets its own sharp raster.
+    for (int step = 0; step < 30; ++step) {
+        frame(600.0f);
+    }
+    EXPECT_EQ(renderer->CachedImageCount(), 2u);
+    // Growing back (a popup opening) borrows the rasters on the way too.
+    for (int step = 1; step <= 15; ++step) {
+        frame(600.0f + 500.0f * float(step) / 15.0f);
+    }
+    EXPECT_EQ(renderer->CachedImageCount(), 2u);
 }
 
 } // namespace

@@ -39,7 +39,9 @@ public:
     Scatter() : Node("Candies") { SetUpdateEnabled(true); }
     void Add(const char* image, Vec2 fraction, float size, float rotation)
     {
-        auto& candy = CreateChild<Node>(image);
+        // Named by the image's own name: a '/' in a node name would read as a path in Find.
+        const std::string path = image;
+        auto& candy = CreateChild<Node>(path.substr(path.rfind('/') + 1));
         candy.sprite.image = image;
         candy.sprite.size = {size, size};
         candy.localRotation = rotation;
@@ -86,13 +88,15 @@ std::unique_ptr<Node> BuildPlaceholderHomeScene()
     candies.Add("Game/GreenCandy", {0.75f, -0.78f}, 1.4f, -8.0f);
     candies.Add("Game/PurpleCandy", {0.1f, -0.88f}, 0.9f, 40.0f);
 
+    // The background is a gradient on a canvas behind the world, so it fills any window shape.
+    auto& backdrop = root.CreateChild<Ui::Canvas>("Backdrop");
+    backdrop.sortingOrder = -1;
+    auto& background = backdrop.CreateChild<Ui::Gradient>("Background", Color::FromHex(0xFFE0EC), Color::FromHex(0xF7B6D2));
+    background.StretchToParent();
+
     auto& canvas = root.CreateChild<Ui::Canvas>("Canvas");
     canvas.referenceResolution = {1080.0f, 1920.0f};
     canvas.matchWidthOrHeight = 0.5f;
-
-    // The background is a gradient on the canvas, so it fills any window shape.
-    auto& background = canvas.CreateChild<Ui::Gradient>("Background", Color::FromHex(0xFFE0EC), Color::FromHex(0xF7B6D2));
-    background.StretchToParent();
 
     auto& content = canvas.CreateChild<Ui::Widget>("Content");
     content.StretchToParent();

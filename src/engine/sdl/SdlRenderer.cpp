@@ -85,12 +85,20 @@ void SdlRenderer::EndFrame()
             // Broken images stay remembered, so they are logged once and not retried each frame.
             if (entry->second.texture && frame - entry->second.lastUsed > UnusedFrames) {
                 SDL_DestroyTexture(entry->second.texture);
+                if (auto sizes = rasters.find(entry->second.image); sizes != rasters.end()) {
+                    auto& list = sizes->second;
+                    list.erase(std::remove(list.begin(), list.end(), std::make_pair(entry->second.width, entry->second.height)),
+                               list.end());
+                }
                 entry = images.erase(entry);
             } else {
                 ++entry;
             }
         }
         texts->Evict(frame, UnusedFrames);
+        for (auto wanted = wantedSince.begin(); wanted != wantedSince.end();) {
+            wanted = frame - wanted->second.last > UnusedFrames ? wantedSince.erase(wanted) : std::next(wanted);
+        }
     }
 }
 
@@ -134,6 +142,40 @@ SdlRenderer::Source SdlRenderer::SourceOf(const std::string& image)
     return source;
 }
 
+SDL_Texture* SdlRenderer::StandIn(const std::string& image, int width, int height)
+{
+    const auto found = rasters.find(image);
+    if (found == rasters.end()) {
+        return nullptr;
+    }
+    // The nearest raster between half and twice the wanted size; a larger one wins a tie, as
+    // drawing smaller stays sharper than drawing bigger.
+    const int wanted = width > 0 ? width : height;
+    int best = 0;
+    float bestRatio = 0.0f;
+    for (const auto& [rasterWidth, rasterHeight] : found->second) {
+        const int size = width > 0 ? rasterWidth : rasterHeight;
+        if (size <= 0 || size * 2 < wanted || size > wanted * 2) {
+            continue;
+        }
+        const float ratio = size >= wanted ? float(size) / float(wanted) : float(wanted) / float(size) * 1.01f;
+        if (best == 0 || ratio < bestRatio) {
+            best = size;
+            bestRatio = ratio;
+        }
+    }
+    if (best == 0) {
+        return nullptr;
+    }
+    const std::string key = image + '\x1f' + std::to_string(width > 0 ? best : 0) + 'x' + std::to_string(width > 0 ? 0 : best);
+    auto entry = images.find(key);
+    if (entry == images.end() || !entry->second.texture) {
+        return nullptr;
+    }
+    entry->second.lastUsed = frame;
+    return entry->second.texture;
+}
+
 SDL_Texture* SdlRenderer::ImageTexture(const std::string& image, Vec2 pixelSize)
 {
     // SVG is rasterised at the drawn size (bucketed); a PNG has one size whatever it is drawn at.
@@ -153,14 +195,37 @@ SDL_Texture* SdlRenderer::ImageTexture(const std::string& image, Vec2 pixelSize)
         found->second.lastUsed = frame;
         return found->second.texture;
     }
+    if (vector) {
+        // A piece shrinking away (an explosion, a popup closing) passes a new size every few
+        // frames: a larger raster already made draws it, and only a size that stays for a while
+        // is rasterised anew. Rasterising SVG is far slower than drawing a texture a bit smaller.
+        // Only frames in a row count: a size passed through twice is not a size that stays.
+        Wanted& wanted = wantedSince[key];
+        if (wanted.last + 1 < frame) {
+            wanted.since = frame;
+        }
+        wanted.last = frame;
+        if (frame - wanted.since < 20) {
+            if (SDL_Texture* standIn = StandIn(image, width, height)) {
+                return standIn;
+            }
+        }
+        wantedSince.erase(key);
+    }
     Texture entry;
     entry.lastUsed = frame;
+    entry.image = image;
+    entry.width = width;
+    entry.height = height;
     if (!brokenImages[image]) {
         if (SDL_Surface* surface = LoadSurface(image, width, height)) {
             entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
             SDL_FreeSurface(surface);
             if (entry.texture) {
                 SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+                if (vector) {
+                    rasters[image].emplace_back(width, height);
+                }
             } else {
                 Log::Error("Image " + image + ": cannot make a texture (" + SDL_GetError() + ")");
                 brokenImages[image] = true;

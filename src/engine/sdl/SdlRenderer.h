@@ -44,7 +44,13 @@ private:
     struct Texture {
         SDL_Texture* texture = nullptr; ///< null: the image could not be made (logged once)
         std::uint64_t lastUsed = 0;
+        std::string image;
+        int width = 0; ///< the raster's bucket along its longer side (the other is 0)
+        int height = 0;
     };
+    /// A cached raster of `image` between half and twice the wanted bucket, to draw while an
+    /// animation passes through sizes; null when there is none.
+    SDL_Texture* StandIn(const std::string& image, int width, int height);
     SDL_Texture* ImageTexture(const std::string& image, Vec2 pixelSize);
     SDL_Surface* LoadSurface(const std::string& image, int width, int height);
     /// Draws the mesh; `quadsOnly` says it is made of whole quads of one colour (AppendQuad), which
@@ -65,6 +71,14 @@ private:
     std::unordered_map<std::string, Source> sources;
     std::unordered_map<std::string, Texture> images;
     std::unordered_map<std::string, bool> brokenImages;
+    /// The cached raster sizes of each vector image.
+    std::unordered_map<std::string, std::vector<std::pair<int, int>>> rasters;
+    /// Since which frame, and until which, a size without its own raster has been drawn.
+    struct Wanted {
+        std::uint64_t since = 0;
+        std::uint64_t last = 0;
+    };
+    std::unordered_map<std::string, Wanted> wantedSince;
     Mesh mesh;
     std::vector<SDL_Vertex> vertices;
     std::uint64_t frame = 0;

@@ -51,7 +51,8 @@ bool Canvas::BeginsScreenLayer(ScreenSize screen, Affine& toScreen, int& layer) 
 {
     const float scale = ScaleFor(screen);
     toScreen = {scale, 0.0f, 0.0f, -scale, 0.0f, float(screen.height)};
-    layer = 1 + sortingOrder;
+    // The world is layer 0.
+    layer = sortingOrder >= 0 ? 1 + sortingOrder : sortingOrder;
     return true;
 }
 

@@ -20,7 +20,8 @@ public:
     float scaleFactor = 1.0f;
     Vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
-    /// Canvases draw (and take the pointer) in increasing order of this, all above the world.
+    /// Canvases draw (and take the pointer) in increasing order of this. From 0 up they are in
+    /// front of the world; a negative order puts a canvas behind it (screen-filling backgrounds).
     int sortingOrder = 0;
 
     /// Screen pixels per canvas unit on a screen of this size.

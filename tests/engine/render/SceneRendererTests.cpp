@@ -71,7 +71,7 @@ TEST_F(SceneRendering, TheCameraMapsWorldUnitsYUpToPixelsYDown)
     EXPECT_FLOAT_EQ(commands[1].transform.Apply({0.0f, 1.0f}).y, 100.0f);
 }
 
-TEST_F(SceneRendering, WorldSpritesSortByDrawOrderThenTreeOrderAndTheCanvasDrawsOnTop)
+TEST_F(SceneRendering, WorldSpritesSortByDrawOrderThenTreeOrderBetweenTheCanvasesBehindAndInFront)
 {
     auto& canvas = loop.SceneRoot().CreateChild<Ui::Canvas>();
     auto& panel = canvas.CreateChild<Ui::Image>("Panel", "UI/Panel");
@@ -80,8 +80,13 @@ TEST_F(SceneRendering, WorldSpritesSortByDrawOrderThenTreeOrderAndTheCanvasDraws
     Sprite(loop.SceneRoot(), "BackA", {0, 0}, -1);
     Sprite(loop.SceneRoot(), "BackB", {0, 0}, -1);
     Sprite(loop.PersistentRoot(), "Middle", {0, 0}, 0);
+    auto& backdrop = loop.SceneRoot().CreateChild<Ui::Canvas>();
+    backdrop.sortingOrder = -1;
+    auto& background = backdrop.CreateChild<Ui::Image>("Background", "Map/Background");
+    background.StretchToParent();
     canvas.Layout(Screen);
-    EXPECT_EQ(Images(Draw()), (std::vector<std::string>{"BackA", "BackB", "Middle", "Front", "UI/Panel"}));
+    backdrop.Layout(Screen);
+    EXPECT_EQ(Images(Draw()), (std::vector<std::string>{"Map/Background", "BackA", "BackB", "Middle", "Front", "UI/Panel"}));
 }
 
 TEST_F(SceneRendering, OpacityMultipliesDownTheTreeAndHiddenThingsAreSkipped)
