@@ -5,6 +5,8 @@
 
 #include "data/PreferenceKeys.h"
 
+#include <ostream>
+
 namespace Cordelo::Game::Testing {
 namespace {
 
@@ -85,6 +87,8 @@ struct DecisionCase {
     Outcome expected;
 };
 
+std::ostream& operator<<(std::ostream& out, const DecisionCase& c) { return out << c.name; }
+
 class GameSceneDecisionTest : public LevelPlayTest, public ::testing::WithParamInterface<DecisionCase> {};
 
 TEST_P(GameSceneDecisionTest, DecidesWonLostOrGoingOn)
@@ -161,6 +165,8 @@ struct WinCase {
     int storedBest;
 };
 
+std::ostream& operator<<(std::ostream& out, const WinCase& c) { return out << c.name; }
+
 class GameSceneWinTest : public LevelPlayTest, public ::testing::WithParamInterface<WinCase> {};
 
 TEST_P(GameSceneWinTest, StarsAndBestScoreNeverGoDown)
@@ -214,6 +220,8 @@ struct NextLevelCase {
     int expectedNextLevel;
     bool unlocked;
 };
+
+std::ostream& operator<<(std::ostream& out, const NextLevelCase& c) { return out << c.name; }
 
 class GameSceneNextLevelTest : public LevelPlayTest, public ::testing::WithParamInterface<NextLevelCase> {};
 
