@@ -95,6 +95,12 @@ void StripedCandy::Explode(std::vector<Tile*>& reach)
     }
 }
 
+void StripedCandy::OnEnable()
+{
+    Candy::OnEnable();
+    cachedTiles.clear();
+}
+
 void StripedCandy::ShowExplosionFx(FxPool& pool)
 {
     Candy::ShowExplosionFx(pool);

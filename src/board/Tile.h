@@ -105,6 +105,8 @@ public:
     StripedCandy() : Candy(TileKind::StripedCandy) {}
     void Explode(std::vector<Tile*>& reach) override;
     void ShowExplosionFx(FxPool& pool) override;
+    /// A copy handed out again starts without the line of its previous life.
+    void OnEnable() override;
 
     StripeDirection direction = StripeDirection::Horizontal;
     /// The pieces of the last Explode, where the line effects are shown.

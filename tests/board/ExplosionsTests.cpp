@@ -91,6 +91,18 @@ TEST_F(ExplosionTest, TwoStripedCandiesInOneRowSetEachOtherOffOnce)
     EXPECT_EQ(CountSound("LineVerticalHorizontal"), 2);
 }
 
+TEST_F(ExplosionTest, StripedCandyReusedFromItsPoolShowsNoLineOfItsPreviousLife)
+{
+    BuildBoard("R- G B");
+    ExplodeAt(0, 0);
+    const int effectsAfterFirst = board->fxPool->horizontalStripedCandyExplosion->ActiveCount();
+    EXPECT_EQ(effectsAfterFirst, 3);
+    // The same pooled copy comes back and is destroyed without its reach.
+    Tile* again = board->CreateHorizontalStripedTile(0, 0, CandyColor::Red);
+    board->ExplodeTileNonRecursive(again, 1, MatchType::Horizontal, true);
+    EXPECT_EQ(board->fxPool->horizontalStripedCandyExplosion->ActiveCount(), effectsAfterFirst);
+}
+
 TEST_F(ExplosionTest, ColourBombExplodedAloneTakesOnlyItselfAndCountsNothing)
 {
     BuildBoard("* R R G");
