@@ -1,0 +1,176 @@
+// The in-level HUD as the board drives it: the limit with its alert, the goal icons with their
+// counts, ticks and the crowded-panel scale, and the star bar.
+
+#include "LevelPlayFixture.h"
+
+namespace Cordelo::Game::Testing {
+namespace {
+
+using Common::CandyColor;
+
+class HudTest : public LevelPlayTest {
+protected:
+    void SetUp() override
+    {
+        LevelPlayTest::SetUp();
+        hud = &loop->SceneRoot().CreateChild<UI::GameUi>();
+    }
+    UI::GameUi* hud = nullptr;
+};
+
+TEST_F(HudTest, LimitTurnsToTheAlertBelowFiveAndTheClockAlsoPulsesAndTicks)
+{
+    struct Case {
+        int amount;
+        bool time;
+        const char* text;
+        bool alert;
+        bool countdownSound;
+    };
+    const Case cases[] = {
+        {12, false, "12", false, false}, {5, false, "5", false, false},  {4, false, "4", true, false},
+        {75, true, "01:15", false, false}, {4, true, "00:04", true, true}, {0, true, "00:00", true, true},
+        {3600, true, "60:00", false, false}, // an hour shows as 60 minutes, not as nothing left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Audio().ClearLog();
+        hud->limitText->localScale = {1.0f, 1.0f};
+        hud->SetLimit(c.amount, c.time);
+        EXPECT_EQ(hud->limitText->text, c.text);
+        EXPECT_EQ(hud->IsLimitAlert(), c.alert);
+        EXPECT_EQ(hud->limitText->color, c.alert ? hud->limitAlertColor : hud->limitNormalColor);
+        EXPECT_EQ(CountSound("Countdown"), c.countdownSound ? 1 : 0);
+        Run(UI::GameUi::PulseTime);
+        const bool shrunk = hud->limitText->localScale.x < 0.99f;
+        EXPECT_EQ(shrunk, c.countdownSound) << "the pulse is half way at its smallest";
+        Run(UI::GameUi::PulseTime + 0.05);
+        EXPECT_NEAR(hud->limitText->localScale.x, 1.0f, 1e-3f) << "and back";
+    }
+}
+
+TEST_F(HudTest, GoalIconsCountDownToATickAndNeverBelowZero)
+{
+    Common::Level level = MakeLevel(LimitType::Moves, 10, {});
+    level.goals.push_back(CandyGoal(CandyColor::Red, 20));
+    hud->SetGoals(level);
+    const auto icons = hud->GoalElements();
+    ASSERT_EQ(icons.size(), 1u);
+    UI::GoalUiElement& icon = *icons[0];
+    EXPECT_EQ(icon.image->image, "Game/RedCandy");
+    EXPECT_EQ(icon.amountText->text, "20");
+
+    Common::GameState state;
+    state.collectedCandies[CandyColor::Red] = 15;
+    hud->UpdateGoals(state);
+    EXPECT_EQ(icon.amountText->text, "5");
+    EXPECT_EQ(icon.amountText->TriggerCount("GoalAchieved"), 1);
+    EXPECT_FALSE(icon.isCompleted);
+
+    state.collectedCandies[CandyColor::Red] = 21;
+    Audio().ClearLog();
+    hud->UpdateGoals(state);
+    hud->UpdateGoals(state);
+    EXPECT_EQ(icon.amountText->text, "0");
+    EXPECT_TRUE(icon.isCompleted);
+    EXPECT_TRUE(icon.tickImage->IsActiveSelf());
+    EXPECT_FALSE(icon.amountText->IsActiveSelf());
+    EXPECT_EQ(CountSound("ReachedGoal"), 1);
+}
+
+TEST_F(HudTest, ChocolateGoalIsCompletedByItsIconOnceTheLastChocolateWent)
+{
+    Common::Level level = MakeLevel(LimitType::Moves, 10, {});
+    level.goals.push_back(std::make_unique<Common::DestroyAllChocolateGoal>());
+    hud->SetGoals(level);
+    auto& goal = *level.goals[0]->As<Common::DestroyAllChocolateGoal>();
+    UI::GoalUiElement& icon = *hud->GoalElements().at(0);
+    EXPECT_EQ(icon.image->image, "Game/Chocolate");
+    EXPECT_EQ(icon.amountText->text, "All");
+
+    Common::GameState state;
+    hud->UpdateGoals(state);
+    EXPECT_FALSE(goal.IsComplete(state));
+    state.destroyedAllChocolates = true;
+    EXPECT_FALSE(goal.IsComplete(state)) << "met only once the HUD has seen it";
+    hud->UpdateGoals(state);
+    EXPECT_TRUE(goal.IsComplete(state));
+    EXPECT_TRUE(icon.isCompleted);
+}
+
+TEST_F(HudTest, ScorePanelsAndIconScaleFollowTheGoals)
+{
+    struct Case {
+        const char* name;
+        int collectGoals;
+        bool scoreGoal;
+        std::size_t icons;
+        float scale;
+        bool small;
+        bool large;
+    };
+    const Case cases[] = {{"ScoreOnly", 0, true, 0, 1.0f, false, true},
+                          {"ThreeCollectAndScore", 3, true, 3, 0.8f, true, false},
+                          {"TwoCollect", 2, false, 2, 1.0f, false, false},
+                          {"FourCollect", 4, false, 4, 0.8f, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Common::Level level = MakeLevel(LimitType::Moves, 10, {});
+        for (int index = 0; index < c.collectGoals; ++index) {
+            level.goals.push_back(CandyGoal(static_cast<CandyColor>(index), 5));
+        }
+        if (c.scoreGoal) {
+            level.goals.push_back(ScoreGoal(4000));
+        }
+        hud->SetGoals(level);
+        const auto icons = hud->GoalElements();
+        ASSERT_EQ(icons.size(), c.icons) << "a rebuild replaces the old icons";
+        for (const UI::GoalUiElement* icon : icons) {
+            EXPECT_FLOAT_EQ(icon->localScale.x, c.scale);
+        }
+        EXPECT_EQ(hud->scoreGoalItem->IsActiveSelf(), c.small);
+        EXPECT_EQ(hud->scoreGoalOnlyItem->IsActiveSelf(), c.large);
+        if (c.large) {
+            EXPECT_EQ(hud->scoreGoalOnlyItemText->text, "4000");
+        }
+    }
+}
+
+TEST_F(HudTest, StarBarLightsEveryStarPassedAndPlaysEachSound)
+{
+    UI::ProgressBar& bar = *hud->progressBar;
+    hud->InitializeProgressBar(1000, 2000, 3000);
+    Audio().ClearLog();
+    hud->SetProgressBar(2500);
+    EXPECT_TRUE(bar.star1Image->IsOn());
+    EXPECT_TRUE(bar.star2Image->IsOn());
+    EXPECT_FALSE(bar.star3Image->IsOn());
+    EXPECT_EQ(CountSound("StarProgressBar1"), 1);
+    EXPECT_EQ(CountSound("StarProgressBar2"), 1);
+    EXPECT_EQ(bar.avatarAnimator->TriggerCount("Happy"), 2);
+    EXPECT_NEAR(bar.progressBarImage->fillAmount, 0.83f, 0.001f);
+    hud->SetProgressBar(2600);
+    EXPECT_EQ(CountSound("StarProgressBar2"), 1) << "a star plays once";
+    hud->SetProgressBar(9000);
+    EXPECT_FLOAT_EQ(bar.progressBarImage->fillAmount, 1.0f);
+
+    hud->InitializeProgressBar(0, 0, 0);
+    EXPECT_FLOAT_EQ(bar.progressBarImage->fillAmount, 0.0f);
+    EXPECT_FALSE(bar.star1Achieved) << "a new level starts with every star out";
+    hud->SetProgressBar(500);
+    EXPECT_FLOAT_EQ(bar.progressBarImage->fillAmount, 0.0f) << "no 3-star score keeps the bar empty";
+}
+
+TEST_F(HudTest, TheChosenAvatarCheers)
+{
+    for (const int choice : {0, 1}) {
+        Store().SetInt(Common::PreferenceKeys::AvatarSelected, choice);
+        UI::ProgressBar& bar = loop->SceneRoot().CreateChild<UI::ProgressBar>();
+        EXPECT_EQ(bar.avatarAnimator, choice == 0 ? bar.girlAvatar : bar.boyAvatar);
+        EXPECT_EQ(bar.girlAvatar->IsActiveSelf(), choice == 0);
+        EXPECT_EQ(bar.boyAvatar->IsActiveSelf(), choice != 0);
+    }
+}
+
+} // namespace
+} // namespace Cordelo::Game::Testing
