@@ -306,6 +306,21 @@ TEST_F(HandleMatchesTest, TShapeWinsOverAnLShapeWhoseLinesResolveAsPlainLines)
         P G@ Y P . R Y)"));
 }
 
+TEST_F(HandleMatchesTest, PlayerPassWithALineOfFourAwayFromTheSwapMakesNothing)
+{
+    // The swap made the line of three on top; the line of four below touches neither swapped
+    // piece, so a player pass has no cell for its striped candy.
+    BuildBoard(R"(
+        G G G Y O
+        B B B B P
+        Y O P G B)");
+    MarkSwap(0, 0, 0, 2);
+    ASSERT_TRUE(Resolve(true));
+    for (const Tile* tile : board->GetTiles()) {
+        EXPECT_FALSE(GameBoard::IsSpecialCandy(tile));
+    }
+}
+
 TEST_F(HandleMatchesTest, CascadeLineOfFourMakesStripesInOneOfItsCellsByTheLastSwapDirection)
 {
     BuildBoard(R"(

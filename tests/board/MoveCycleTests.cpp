@@ -231,6 +231,19 @@ TEST_F(MoveCycleTest, PointerPressAndDragSwapsWithTheNeighbourUnderIt)
     EXPECT_EQ(At(1, 1), dragged);
 }
 
+TEST_F(MoveCycleTest, PointerIsIgnoredWhileTheCascadeRunsAndTheSelectionStays)
+{
+    BuildBoard(OneMatchBoard, 10);
+    Swap(1, 2, 1, 1);
+    loop.AdvanceBy(0.5);
+    ASSERT_TRUE(board->InputLocked());
+    Tile* selected = board->selectedTile;
+    board->pointer = {true, false, At(3, 2)->localPosition};
+    board->HandleInput();
+    EXPECT_EQ(board->selectedTile, selected);
+    EXPECT_EQ(At(3, 2)->TriggerCount("Pressed"), 0);
+}
+
 TEST_F(MoveCycleTest, PressOnAFixedPieceSelectsNothing)
 {
     BuildBoard(OneMatchBoard, 10);
