@@ -125,12 +125,14 @@ TEST_F(MoveCycleTest, SwapWithoutMatchGoesThereAndBackAndCountsNothing)
     EXPECT_TRUE(board->CurrentlySwapping());
     EXPECT_EQ(At(0, 0), red); // the grid never changes
     loop.AdvanceBy(0.2);
-    EXPECT_EQ(red->localPosition, green->localPosition == redHome ? board->TilePosition(1, 0) : red->localPosition);
+    EXPECT_EQ(red->localPosition, board->TilePosition(1, 0)); // there ...
+    EXPECT_EQ(green->localPosition, redHome);
     loop.AdvanceBy(0.19);
     EXPECT_TRUE(board->CurrentlySwapping());
     loop.AdvanceBy(0.01);
     EXPECT_FALSE(board->CurrentlySwapping());
-    EXPECT_EQ(red->localPosition, redHome);
+    EXPECT_EQ(red->localPosition, redHome); // ... and back
+    EXPECT_EQ(green->localPosition, board->TilePosition(1, 0));
     EXPECT_EQ(red->drawOrder, 0);
 }
 
