@@ -75,7 +75,16 @@ private:
     GameBoard& board;
 };
 
-std::string CellText(BoardCell cell) { return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")"; }
+std::string CellText(BoardCell cell)
+{
+    // Appended piece by piece: gcc 12 warns wrongly (-Wrestrict) about "(" + std::string at -O3.
+    std::string text = "(";
+    text += std::to_string(cell.x);
+    text += ", ";
+    text += std::to_string(cell.y);
+    text += ")";
+    return text;
+}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <sstream>
 
 namespace Cordelo::Tools {
 
@@ -27,8 +28,9 @@ constexpr int MoveCap = 100000;
 
 std::string SwapText(const CandidateSwap& swap)
 {
-    return "(" + std::to_string(swap.from.x) + ", " + std::to_string(swap.from.y) + ") with (" + std::to_string(swap.to.x) +
-           ", " + std::to_string(swap.to.y) + ")";
+    std::ostringstream text;
+    text << "(" << swap.from.x << ", " << swap.from.y << ") with (" << swap.to.x << ", " << swap.to.y << ")";
+    return text.str();
 }
 
 /// The p-th percentile (0 to 100) of sorted values, interpolated between neighbours.
