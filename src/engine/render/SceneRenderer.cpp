@@ -114,8 +114,11 @@ struct Walker {
         // Inside a canvas the tree order alone decides what is in front.
         const int drawOrder = inLayer ? 0 : node.drawOrder;
         Emit(layer, drawOrder, [&] {
+            // sprite.visible hides a node's own picture on every kind of node, widgets too.
             if (drawable) {
-                drawable->Draw(context);
+                if (node.sprite.visible) {
+                    drawable->Draw(context);
+                }
             } else {
                 EmitSprite(node, context);
             }

@@ -97,6 +97,9 @@ TEST_F(SceneRendering, OpacityMultipliesDownTheTreeAndHiddenThingsAreSkipped)
     child.opacity = 0.5f;
     child.sprite.tint = Color::FromHex(0xFFFFFF, 0.8f);
     Sprite(group, "Invisible", {0, 0}).sprite.visible = false;
+    auto& hiddenEmitter = group.CreateChild<ParticleEmitter>("HiddenSparks");
+    hiddenEmitter.Burst(3);
+    hiddenEmitter.sprite.visible = false;
     Sprite(group, "Inactive", {0, 0}).SetActive(false);
     Sprite(group, "Transparent", {0, 0}).opacity = 0.0f;
     const auto commands = Draw();
