@@ -1,17 +1,17 @@
-# Runs jellomix-sim on a broken scenario and checks that it is refused, with a failing exit code,
-# and with a message that contains the text of MESSAGE_FILE.
+# Runs jellomix-sim COMMAND (scenario or replay) on a broken FILE and checks that it is refused,
+# with a failing exit code and a message that contains the text of MESSAGE_FILE.
 file(READ ${MESSAGE_FILE} expected)
 string(STRIP "${expected}" expected)
-execute_process(COMMAND ${SIM} scenario ${SCENARIO} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+execute_process(COMMAND ${SIM} ${COMMAND} ${FILE} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(code EQUAL 0)
-  message(FATAL_ERROR "${SCENARIO}: accepted, but should be refused with: ${expected}")
+  message(FATAL_ERROR "${FILE}: accepted, but should be refused with: ${expected}")
 endif()
 string(FIND "${err}" "${expected}" at)
 if(at EQUAL -1)
-  message(FATAL_ERROR "${SCENARIO}: refused with\n${err}\nbut the message should contain\n${expected}")
+  message(FATAL_ERROR "${FILE}: refused with\n${err}\nbut the message should contain\n${expected}")
 endif()
 string(FIND "${err}" "AddressSanitizer" asan)
 string(FIND "${err}" "runtime error" ubsan)
 if(NOT asan EQUAL -1 OR NOT ubsan EQUAL -1)
-  message(FATAL_ERROR "${SCENARIO}: the sanitizer reported a fault:\n${err}")
+  message(FATAL_ERROR "${FILE}: the sanitizer reported a fault:\n${err}")
 endif()
