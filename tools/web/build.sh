@@ -14,10 +14,23 @@ if [[ ! -f /usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf ]]; then
   fonts_install=--install
 fi
 mkdir -p "$out"
-"$root/tools/copy-fonts.sh" ${fonts_install:-} "$out/fonts" > /dev/null
+# The fonts are packed at link time: only changed files are replaced, so an unchanged font does
+# not relink the game.
+rm -rf "$out/fonts.new"
+"$root/tools/copy-fonts.sh" ${fonts_install:-} "$out/fonts.new" > /dev/null
+(cd "$out/fonts.new" && find . -type f) | while read -r file; do
+  if ! cmp -s "$out/fonts.new/$file" "$out/fonts/$file"; then
+    mkdir -p "$(dirname "$out/fonts/$file")"
+    cp "$out/fonts.new/$file" "$out/fonts/$file"
+  fi
+done
+rm -rf "$out/fonts.new"
 
-emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DJELLOMIX_WEB_DEPS="$deps" -DJELLOMIX_WEB_FONTS="$out/fonts" \
-  -DJELLOMIX_BUILD_TESTS=OFF -DJELLOMIX_BUILD_BENCH=OFF -DJELLOMIX_BUILD_APP=OFF > /dev/null
+# Configured once per dependency folder; later builds re-run CMake only when a CMake file changed.
+if ! grep -qsx "JELLOMIX_WEB_DEPS:PATH=$deps" "$out/CMakeCache.txt"; then
+  emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DJELLOMIX_WEB_DEPS="$deps" -DJELLOMIX_WEB_FONTS="$out/fonts" \
+    -DJELLOMIX_BUILD_TESTS=OFF -DJELLOMIX_BUILD_BENCH=OFF -DJELLOMIX_BUILD_APP=OFF > /dev/null
+fi
 cmake --build "$out" -j "$(nproc)"
 echo "web: the game's page is in $out/site (make serve-web serves it)"
