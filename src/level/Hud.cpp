@@ -215,17 +215,17 @@ void ProgressStar::Deactivate() { image = offSprite; }
 ProgressBar::ProgressBar(std::string name) : Widget(std::move(name))
 {
     sizeDelta = {620.0f, 90.0f};
-    background = &AddWidget<Ui::Image>(*this, "Background", {560.0f, 44.0f}, {-20.0f, 0.0f}, "UI/ProgressBarBack");
+    background = &AddWidget<Ui::Image>(*this, "Background", {480.0f, 44.0f}, {60.0f, 0.0f}, "UI/ProgressBarBack");
     background->SetSliced(30.0f, 0.34f);
-    progressBarImage = &AddWidget<Ui::Image>(*background, "Fill", {548.0f, 32.0f}, {0.0f, 0.0f}, "UI/ProgressBarFill");
+    progressBarImage = &AddWidget<Ui::Image>(*background, "Fill", {468.0f, 32.0f}, {0.0f, 0.0f}, "UI/ProgressBarFill");
     progressBarImage->type = Ui::ImageType::Filled;
     progressBarImage->fillMethod = Core::FillMethod::Horizontal;
     progressBarImage->fillAmount = 0.0f;
     star1Image = &AddWidget<ProgressStar>(*this, "Star1", {72.0f, 72.0f}, {0.0f, 0.0f});
     star2Image = &AddWidget<ProgressStar>(*this, "Star2", {72.0f, 72.0f}, {0.0f, 0.0f});
     star3Image = &AddWidget<ProgressStar>(*this, "Star3", {72.0f, 72.0f}, {0.0f, 0.0f});
-    girlAvatar = &AddWidget<Ui::Image>(*this, "GirlAvatar", {110.0f, 110.0f}, {-330.0f, 0.0f}, "Avatars/MarwenHappy");
-    boyAvatar = &AddWidget<Ui::Image>(*this, "BoyAvatar", {110.0f, 110.0f}, {-330.0f, 0.0f}, "Avatars/TolvinHappy");
+    girlAvatar = &AddWidget<Ui::Image>(*this, "GirlAvatar", {110.0f, 110.0f}, {-250.0f, 0.0f}, "Avatars/MarwenHappy");
+    boyAvatar = &AddWidget<Ui::Image>(*this, "BoyAvatar", {110.0f, 110.0f}, {-250.0f, 0.0f}, "Avatars/TolvinHappy");
     girlAvatar->preserveAspect = true;
     boyAvatar->preserveAspect = true;
     ChooseAvatar();
@@ -339,9 +339,10 @@ GameUi::GameUi() : Canvas("GameUICanvas")
     limitPanel = &AddWidget<Ui::Widget>(panel, "LimitPanel", {240.0f, 250.0f}, {0.0f, 0.0f});
     AddText(*limitPanel, "LimitLabel", Localization::LocalizationManager::Instance().Localize("Hud.Moves", "Moves"), 40.0f,
             {240.0f, 50.0f}, {0.0f, 95.0f});
-    limitImage = &AddWidget<Ui::Image>(*limitPanel, "LimitImage", {70.0f, 70.0f}, {0.0f, 35.0f}, spriteMoves);
+    limitImage = &AddWidget<Ui::Image>(*limitPanel, "LimitImage", {70.0f, 70.0f}, {-95.0f, 95.0f}, spriteMoves);
     limitImage->preserveAspect = true;
-    limitText = &AddText(*limitPanel, "LimitText", "0", 96.0f, {240.0f, 110.0f}, {0.0f, -55.0f});
+    limitImage->SetActive(!spriteMoves.empty());
+    limitText = &AddText(*limitPanel, "LimitText", "0", 110.0f, {240.0f, 130.0f}, {0.0f, -5.0f});
 
     goalsPanel = &AddWidget<Ui::Widget>(panel, "GoalsPanel", {500.0f, 250.0f}, {0.0f, 0.0f});
     goalGroup = &AddWidget<Ui::Widget>(*goalsPanel, "GoalGroup", {500.0f, 180.0f}, {0.0f, 20.0f});
@@ -357,7 +358,7 @@ GameUi::GameUi() : Canvas("GameUICanvas")
     scorePanel = &AddWidget<Ui::Widget>(panel, "ScorePanel", {240.0f, 250.0f}, {0.0f, 0.0f});
     AddText(*scorePanel, "ScoreLabel", Localization::LocalizationManager::Instance().Localize("Hud.Score", "Score"), 40.0f,
             {240.0f, 50.0f}, {0.0f, 95.0f});
-    scoreText = &AddText(*scorePanel, "ScoreText", "0", 64.0f, {240.0f, 90.0f}, {0.0f, 10.0f});
+    scoreText = &AddText(*scorePanel, "ScoreText", "0", 72.0f, {240.0f, 100.0f}, {0.0f, -5.0f});
 
     progressBar = &AddWidget<ProgressBar>(panel, "ProgressBar", {620.0f, 90.0f}, {0.0f, 0.0f});
 
@@ -371,6 +372,8 @@ void GameUi::SetLimitType(Common::LimitType type)
 {
     if (limitImage) {
         limitImage->image = type == Common::LimitType::Moves ? spriteMoves : spriteTime;
+        // No picture set: the label says what the number counts.
+        limitImage->SetActive(!limitImage->image.empty());
     }
     if (auto* label = dynamic_cast<Ui::Text*>(limitPanel ? limitPanel->Find("LimitLabel") : nullptr)) {
         label->text = type == Common::LimitType::Moves ? Localization::LocalizationManager::Instance().Localize("Hud.Moves", "Moves")
@@ -380,7 +383,7 @@ void GameUi::SetLimitType(Common::LimitType type)
         // The template's size is sized for two digits of moves; the clock needs its own.
         limitText->fontSize = TimeFontSize * 0.4f;
     } else if (limitText) {
-        limitText->fontSize = 96.0f;
+        limitText->fontSize = 110.0f;
     }
 }
 
@@ -460,7 +463,8 @@ void GameUi::SetGoals(const std::vector<std::unique_ptr<Goal>>& goals, bool scal
     }
     const float scale = scaleImages && icons.size() >= 3 ? GoalScaleWhenCrowded : 1.0f;
     // A row centred in the group; crowded rows shrink their spacing with the icons.
-    const float spacing = 160.0f * scale;
+    const float room = goalsPanel ? goalsPanel->sizeDelta.x : 440.0f;
+    const float spacing = icons.empty() ? 0.0f : std::min(160.0f * scale, room / static_cast<float>(icons.size()));
     for (std::size_t index = 0; index < icons.size(); ++index) {
         const float offset = (static_cast<float>(index) - static_cast<float>(icons.size() - 1) * 0.5f) * spacing;
         icons[index]->AnchorAt({0.5f, 0.5f}, {150.0f, 170.0f}, {offset, 0.0f});
@@ -509,19 +513,27 @@ void GameUi::ApplyOrientation(bool landscape)
     layoutApplied = true;
     referenceResolution = landscape ? Vec2{1920.0f, 1080.0f} : Vec2{1080.0f, 1920.0f};
     if (landscape) {
-        // A column on the left: limit and score side by side on top, goals, then the star bar.
-        topPanel->AnchorAt({0.0f, 0.5f}, {660.0f, 940.0f}, {30.0f, 0.0f});
-        limitPanel->anchoredPosition = {-160.0f, 300.0f};
-        scorePanel->anchoredPosition = {160.0f, 300.0f};
-        goalsPanel->anchoredPosition = {0.0f, 0.0f};
-        progressBar->anchoredPosition = {20.0f, -330.0f};
+        // A column on the left under the pause button: limit and score side by side on top, the
+        // goals, then the star bar.
+        topPanel->AnchorAt({0.0f, 0.5f}, {660.0f, 860.0f}, {30.0f, -80.0f});
+        limitPanel->AnchorAt({0.5f, 0.5f}, {240.0f, 250.0f}, {-160.0f, 290.0f});
+        scorePanel->AnchorAt({0.5f, 0.5f}, {240.0f, 250.0f}, {160.0f, 290.0f});
+        goalsPanel->AnchorAt({0.5f, 0.5f}, {500.0f, 250.0f}, {0.0f, 0.0f});
+        progressBar->AnchorAt({0.5f, 0.5f}, {620.0f, 90.0f}, {-25.0f, -320.0f});
+        settingsButton->AnchorAt({0.0f, 1.0f}, {110.0f, 110.0f}, {40.0f, -30.0f});
     } else {
-        // A bar across the top: limit, goals, score; the star bar along its lower edge.
-        topPanel->AnchorAt({0.5f, 1.0f}, {1040.0f, 400.0f}, {0.0f, -20.0f});
-        limitPanel->anchoredPosition = {-385.0f, 50.0f};
-        goalsPanel->anchoredPosition = {0.0f, 50.0f};
-        scorePanel->anchoredPosition = {385.0f, 50.0f};
-        progressBar->anchoredPosition = {20.0f, -125.0f};
+        // A bar across the top, stretched to the screen's width with the pause button at its
+        // right: limit, goals, score, and the star bar along its lower edge.
+        topPanel->anchorMin = {0.0f, 1.0f};
+        topPanel->anchorMax = {1.0f, 1.0f};
+        topPanel->pivot = {0.5f, 1.0f};
+        topPanel->sizeDelta = {-(PortraitLeftMargin + PortraitRightMargin), 400.0f};
+        topPanel->anchoredPosition = {(PortraitLeftMargin - PortraitRightMargin) * 0.5f, -20.0f};
+        limitPanel->AnchorAt({0.0f, 0.5f}, {240.0f, 250.0f}, {10.0f, 50.0f});
+        scorePanel->AnchorAt({1.0f, 0.5f}, {240.0f, 250.0f}, {-10.0f, 50.0f});
+        goalsPanel->AnchorAt({0.5f, 0.5f}, {440.0f, 250.0f}, {0.0f, 50.0f});
+        progressBar->AnchorAt({0.5f, 0.5f}, {620.0f, 90.0f}, {0.0f, -125.0f});
+        settingsButton->AnchorAt({1.0f, 1.0f}, {110.0f, 110.0f}, {-22.0f, -30.0f});
     }
     progressBar->PlaceStars();
 }

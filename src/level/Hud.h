@@ -116,12 +116,16 @@ public:
     static constexpr float TimeFontSize = 200.0f;
     static constexpr double PulseTime = 0.25;
     static constexpr float GoalScaleWhenCrowded = 0.8f;
+    /// Portrait: the top bar's side margins; the right one holds the pause button.
+    static constexpr float PortraitLeftMargin = 20.0f;
+    static constexpr float PortraitRightMargin = 150.0f;
 
     GameUi();
 
     Core::Ui::Widget* goalGroup = nullptr;
-    std::string spriteMoves = "UI/Booster/ExtraMoves";
-    std::string spriteTime = "UI/Booster/ExtraTime";
+    /// Pictures beside the limit; none by default (the label names the limit).
+    std::string spriteMoves;
+    std::string spriteTime;
     Core::Ui::Image* limitImage = nullptr;
     Core::Ui::Text* limitText = nullptr;
     Core::Ui::Text* scoreText = nullptr;

@@ -572,6 +572,23 @@ void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene* scene)
     if (boosterText) {
         boosterText->text = offer;
     }
+    ArrangeOffer();
+}
+
+void NoMovesOrTimePopup::ArrangeOffer()
+{
+    // The items shown sit as one centred row, however many there are.
+    std::vector<Ui::Widget*> row;
+    for (Ui::Widget* item : {static_cast<Ui::Widget*>(boosterImage1), plus1, static_cast<Ui::Widget*>(boosterImage2), plus2,
+                             static_cast<Ui::Widget*>(boosterImage3)}) {
+        if (item && item->IsActiveSelf()) {
+            row.push_back(item);
+        }
+    }
+    constexpr float Step = 135.0f;
+    for (std::size_t index = 0; index < row.size(); ++index) {
+        row[index]->anchoredPosition.x = (static_cast<float>(index) - static_cast<float>(row.size() - 1) * 0.5f) * Step;
+    }
 }
 
 void NoMovesOrTimePopup::OnPlayButtonPressed()

@@ -164,6 +164,7 @@ public:
     static std::string BoosterSprite(BoosterType booster);
 
 private:
+    void ArrangeOffer();
     bool bought = false;
 };
 
