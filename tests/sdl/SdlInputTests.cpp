@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace Cordelo::Core;
@@ -102,15 +103,19 @@ TEST_F(SdlInputTest, TheFirstFingerIsThePointerAndASecondFingerStartsNothing)
     Finger(SDL_FINGERUP, 1, 0.5f, 0.5f);
     Finger(SDL_FINGERDOWN, 2, 0.25f, 0.75f); // after the first lifted, a new touch is the pointer
     const auto events = Poll();
+    // Finger positions are fractions of the window.
+    const ScreenSize size = Platform::Window().Size();
+    const float width = float(size.width);
+    const float height = float(size.height);
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].type, InputEventType::PointerDown);
-    EXPECT_FLOAT_EQ(events[0].position.x, 270.0f);
-    EXPECT_FLOAT_EQ(events[0].position.y, 240.0f);
+    EXPECT_FLOAT_EQ(events[0].position.x, 0.5f * width);
+    EXPECT_FLOAT_EQ(events[0].position.y, 0.25f * height);
     EXPECT_EQ(events[1].type, InputEventType::PointerMove);
-    EXPECT_FLOAT_EQ(events[1].position.y, 480.0f);
+    EXPECT_FLOAT_EQ(events[1].position.y, 0.5f * height);
     EXPECT_EQ(events[2].type, InputEventType::PointerUp);
     EXPECT_EQ(events[3].type, InputEventType::PointerDown);
-    EXPECT_FLOAT_EQ(events[3].position.x, 135.0f);
+    EXPECT_FLOAT_EQ(events[3].position.x, 0.25f * width);
 }
 
 TEST_F(SdlInputTest, KeysArriveAsEngineKeyCodes)
@@ -133,12 +138,18 @@ TEST_F(SdlInputTest, KeysArriveAsEngineKeyCodes)
     }
 }
 
-TEST_F(SdlInputTest, TheWindowStartsPortraitAtItsLogicalSize)
+TEST_F(SdlInputTest, TheWindowStartsPortraitAndFitsTheDesktop)
 {
     const ScreenSize size = Platform::Window().Size();
-    EXPECT_EQ(size.width, 540);
-    EXPECT_EQ(size.height, 960);
+    SDL_Rect usable{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
     EXPECT_TRUE(size.IsPortrait());
+    EXPECT_LE(size.height, usable.h);
+    EXPECT_LE(size.height, 960);
+    EXPECT_NEAR(float(size.width) / float(size.height), 540.0f / 960.0f, 0.01f);
+    if (usable.h >= 1100) {
+        EXPECT_EQ(size.height, 960) << "a desktop with room keeps the logical size";
+    }
 }
 
 } // namespace

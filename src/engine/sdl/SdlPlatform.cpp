@@ -9,6 +9,7 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace Cordelo::Core::Sdl {
@@ -190,9 +191,13 @@ std::optional<std::string> InitializeVideo()
 {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Sharp on high-density screens: the window reports its size in pixels, not in points.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         return std::string(SDL_GetError());
     }
+    // A puzzle is watched more than touched: the screen must not dim or lock while it is open.
+    SDL_DisableScreenSaver();
     return std::nullopt;
 }
 
@@ -260,8 +265,17 @@ std::unique_ptr<RenderDevice> CreateOffscreenRenderer(ScreenSize size)
 
 bool InstallDevices(const WindowOptions& options)
 {
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.logicalSize.width, options.logicalSize.height,
+    // A window taller than the desktop (a 540 x 960 window on a 768-pixel laptop) shrinks to fit,
+    // keeping its shape.
+    int width = options.logicalSize.width;
+    int height = options.logicalSize.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float fit = std::min({1.0f, float(usable.w) * 0.95f / float(width), float(usable.h) * 0.9f / float(height)});
+        width = std::max(64, int(float(width) * fit));
+        height = std::max(64, int(float(height) * fit));
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());

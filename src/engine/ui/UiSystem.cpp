@@ -150,13 +150,9 @@ void UiSystem::ProcessEvents(std::vector<InputEvent>& events, GameLoop& loop)
             event.handledByUi = navigationEnabled && HandleNavigation(event);
             break;
         case InputEventType::FocusLost:
-            // A press that the window never sees released must not stay stuck.
-            if (pointerDown) {
-                InputEvent release = event;
-                release.type = InputEventType::PointerUp;
-                release.position = lastPointer;
-                HandlePointer(release, loop);
-            }
+            // A press the window will never see released must not stay stuck, nor turn into a
+            // click: it is called off.
+            CancelPress();
             break;
         default:
             break;
@@ -245,6 +241,27 @@ bool UiSystem::HandlePointer(InputEvent& event, GameLoop& loop)
     default:
         return false;
     }
+}
+
+void UiSystem::CancelPress()
+{
+    if (!pointerDown) {
+        return;
+    }
+    PointerEvent pointer;
+    pointer.screenPosition = lastPointer;
+    pointer.pressPosition = pressPosition;
+    if (dragging && dragCandidate) {
+        dragCandidate->OnEndDrag(pointer);
+    }
+    if (pressed) {
+        pressed->OnPointerUp(pointer, true);
+    }
+    pressed = nullptr;
+    dragCandidate = nullptr;
+    dragging = false;
+    pointerDown = false;
+    pointerOnUi = false;
 }
 
 void UiSystem::Select(Selectable* selectable)

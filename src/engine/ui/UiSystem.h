@@ -57,6 +57,8 @@ public:
     /// Forgets presses, drags and focus (tests call it between cases; scene changes too).
     void Reset();
     bool IsPointerCaptured() const { return pointerDown && pointerOnUi; }
+    /// Calls off the current press or drag without a click (the window lost the focus).
+    void CancelPress();
 
 private:
     bool HandlePointer(InputEvent& event, GameLoop& loop);

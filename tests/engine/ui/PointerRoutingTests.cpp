@@ -96,6 +96,22 @@ TEST_F(PointerRouting, AClickNeedsTheReleaseOnTheSameButton)
     EXPECT_TRUE(LastEvents().front().handledByUi) << "a press that began on the UI stays the UI's";
 }
 
+TEST_F(PointerRouting, LosingTheWindowFocusMidPressReleasesWithoutAClick)
+{
+    int clicks = 0;
+    auto& button = MakeButton(canvas, "Button", {0.5f, 0.5f}, clicks);
+    Frame();
+    Down(CentreOf(button));
+    InputEvent lost;
+    lost.type = InputEventType::FocusLost;
+    Input().Push(lost);
+    Frame();
+    EXPECT_FALSE(button.IsPressedDown());
+    EXPECT_FALSE(UiSystem::Instance().IsPointerCaptured());
+    Up(CentreOf(button)); // the release the window saw after coming back
+    EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(PointerRouting, ADragOverAListScrollsItInsteadOfClickingTheButtonUnderTheFinger)
 {
     auto& view = canvas.CreateChild<ScrollView>("List");
