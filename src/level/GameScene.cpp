@@ -190,8 +190,8 @@ void GameScene::CheckEndGame()
         if (PuzzleMatchManager::instance) {
             PuzzleMatchManager::instance->unlockedNextLevel = unlocked;
         }
-        // The remaining moves' award belongs to the board; until it runs the popup opens now.
-        OpenWinPopup();
+        // The moves left become special candies and go off; the board then opens the win popup.
+        gameBoard->AwardSpecialCandies();
     } else if (gameFinished) {
         StartRoutine(OpenNoMovesOrTimePopupAsync());
     }

@@ -77,7 +77,9 @@ public:
     /// when a countdown candy runs out. Taken once per end (gameFinished guards it).
     void CheckEndGame() override;
     void EndGame();
-    void OpenWinPopup();
+    /// Stores what the win earned, then opens the win popup. The board calls it when its
+    /// end-of-level award has played out.
+    void OpenWinPopup() override;
     void OpenNoMovesOrTimePopup();
     /// Takes a life and opens the lose popup.
     void OpenLosePopup();

@@ -104,12 +104,9 @@ TEST_P(GameSceneDecisionTest, DecidesWonLostOrGoingOn)
 
     scene->CheckEndGame();
     EXPECT_EQ(scene->gameFinished, c.expected != Outcome::Playing);
+    EXPECT_EQ(board.CurrentlyAwarding(), c.expected == Outcome::Won) << "a win starts the award";
     Run(0.3);
-    if (c.expected == Outcome::Won) {
-        EXPECT_EQ(FrontPopup(), "Popups/WinPopup");
-    } else {
-        EXPECT_EQ(FrontPopup(), "") << "the offer waits 0.75 s";
-    }
+    EXPECT_EQ(FrontPopup(), "") << "the offer waits 0.75 s, and so does the award";
     Run(0.7);
     EXPECT_EQ(FrontPopup(), c.expected == Outcome::Won     ? "Popups/WinPopup"
                             : c.expected == Outcome::Offer ? "Popups/NoMovesOrTimePopup"
@@ -149,7 +146,7 @@ TEST_F(GameSceneTest, TimeLevelTicksAtOnceAndIsDecidedOneSecondAfterZero)
     EXPECT_FALSE(scene->gameFinished) << "and is decided a second later";
     loop->AdvanceBy(3.05 - (loop->Time() - started));
     EXPECT_TRUE(scene->gameFinished);
-    Run(0.3);
+    Run(1.0);
     EXPECT_EQ(FrontPopup(), "Popups/WinPopup");
 }
 
@@ -196,14 +193,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameSceneWinTest,
                                            WinCase{"BadStoredStarsAreNotLowered", 7, 0, 3000, 3, 7, 3000}),
                          [](const ::testing::TestParamInfo<WinCase>& info) { return std::string(info.param.name); });
 
-TEST_F(GameSceneTest, WinShowsThisPlaysScoreAndStarsAndStoresBeforeThePopupOpens)
+TEST_F(GameSceneTest, WinShowsThisPlaysScoreAndStarsAfterTheAward)
 {
     Store().SetInt(Keys::LevelScoreKey(1), 9000);
     StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
     scene->gameBoard->gameState.score = 250;
     scene->CheckEndGame();
-    EXPECT_EQ(Store().GetInt(Keys::LevelStarsKey(1), 0), 2) << "stored at once";
-    Run(0.3);
+    EXPECT_EQ(Store().GetInt(Keys::LevelStarsKey(1), 0), 0) << "the award may still score";
+    Run(1.0);
+    EXPECT_EQ(Store().GetInt(Keys::LevelStarsKey(1), 0), 2);
     auto* popup = Front<Popups::WinPopup>();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->scoreText->text, "250") << "this play's score, not the best";

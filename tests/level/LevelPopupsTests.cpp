@@ -119,7 +119,7 @@ TEST_F(LevelPopupTest, AWinEndsTheLosingStreak)
     StartPlaying(MakeLevel(LimitType::Moves, 10, ScoreOnly()));
     scene->gameBoard->gameState.score = 150;
     scene->CheckEndGame();
-    Run(0.3);
+    Run(1.0);
     ASSERT_NE(Front<Popups::WinPopup>(), nullptr);
     EXPECT_EQ(NoMovesOrTimePopup::LoseStreak, 0);
 }
@@ -193,7 +193,7 @@ TEST_P(LevelPopupRatingTest, CountsWinsUntilThePlayerHasRated)
     StartPlaying(MakeLevel(LimitType::Moves, 10, ScoreOnly()));
     scene->gameBoard->gameState.score = 150;
     scene->CheckEndGame();
-    Run(0.3);
+    Run(1.0);
     ASSERT_NE(Front<Popups::WinPopup>(), nullptr);
     EXPECT_EQ(Store().GetInt(Keys::NumWins, 0), c.winsAfter);
     // There is no rating popup in this game yet: reaching the trigger opens nothing.
@@ -212,7 +212,7 @@ TEST_F(LevelPopupTest, WinStarsGoDarkAboveTheScore)
     StartPlaying(MakeLevel(LimitType::Moves, 10, ScoreOnly()));
     scene->gameBoard->gameState.score = 150;
     scene->CheckEndGame();
-    Run(0.3);
+    Run(1.0);
     auto* popup = Front<Popups::WinPopup>();
     ASSERT_NE(popup, nullptr);
     const std::vector<std::pair<int, std::vector<bool>>> cases = {
