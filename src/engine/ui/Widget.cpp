@@ -1,5 +1,6 @@
 #include "engine/ui/Widget.h"
 
+#include "engine/render/Camera.h"
 #include "engine/render/Geometry.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -31,6 +32,14 @@ void Widget::AnchorAt(Vec2 point, Vec2 size, Vec2 position)
     pivot = point;
     sizeDelta = size;
     anchoredPosition = position;
+}
+
+void Widget::PlaceFreely(Vec2 size)
+{
+    sizeDelta = size;
+    anchorMin = anchorMax = pivot;
+    rect = {{-pivot.x * size.x, -pivot.y * size.y}, size};
+    LayoutChildren();
 }
 
 void Widget::ApplyLayout(const Rect& parentRect)
@@ -92,7 +101,7 @@ Affine Widget::LocalToScreen() const
         }
         transform = node->LocalTransform() * transform;
     }
-    return transform;
+    return Camera::Main().WorldToScreen(Platform::Window().Size()) * transform;
 }
 
 PixelRect Widget::ScreenRect() const

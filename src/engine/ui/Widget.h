@@ -59,6 +59,10 @@ public:
     /// The own rectangle after the last layout, in local units around the pivot.
     const Rect& LocalRect() const { return rect; }
     Vec2 Size() const { return rect.size; }
+    /// For a widget outside any canvas (a number over a board piece, in world units): gives it a
+    /// rect of `size` around its pivot, as no canvas lays it out. Its widget children still follow
+    /// their anchors inside it.
+    void PlaceFreely(Vec2 size);
     /// Lays this widget out inside `parentRect` (the parent's local rect) and then its subtree.
     void ApplyLayout(const Rect& parentRect);
     /// Lays out a subtree below a widget whose own rect is already known.
@@ -67,7 +71,8 @@ public:
     // ---- Space conversions -----------------------------------------------------------------
     /// The canvas this widget lives on, or null.
     Canvas* FindCanvas() const;
-    /// Local units to screen pixels (identity when not on a canvas).
+    /// Local units to screen pixels: through the canvas, or through the main camera for a widget
+    /// in the world.
     Affine LocalToScreen() const;
     Vec2 ScreenToLocal(Vec2 screenPoint) const { return LocalToScreen().Inverse().Apply(screenPoint); }
     /// The screen-space bounds of the own rect.

@@ -145,6 +145,22 @@ TEST_F(SceneRendering, TextSizesFollowTheCanvasScale)
     EXPECT_FLOAT_EQ(commands[0].pixelSize.x, 1000.0f);
 }
 
+TEST_F(SceneRendering, AWidgetInTheWorldDrawsInWorldUnitsThroughTheCamera)
+{
+    // A countdown number over a board piece.
+    Node& piece = Sprite(loop.SceneRoot(), "Game/Countdown", {1.0f, 0.0f});
+    auto& number = piece.CreateChild<Ui::Text>("Moves", "5");
+    number.PlaceFreely({0.8f, 0.8f});
+    number.fontSize = 0.5f;
+    const auto commands = Draw();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[1].kind, DrawKind::Text);
+    EXPECT_FLOAT_EQ(commands[1].textLook.pixelSize, 50.0f);
+    const PixelRect box = BoundsOfUnitQuad(commands[1].transform);
+    EXPECT_FLOAT_EQ(box.x, 560.0f);
+    EXPECT_FLOAT_EQ(box.width, 80.0f);
+}
+
 TEST_F(SceneRendering, ParticlesFlyFadeAndDieAndLookTheSameForTheSameSeed)
 {
     auto burst = [&](std::uint32_t seed) {
