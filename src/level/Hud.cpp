@@ -333,7 +333,7 @@ GameUi::GameUi() : Canvas("GameUICanvas")
     sortingOrder = -1;
 
     auto& panel = CreateChild<Ui::Image>("TopPanel", "UI/Panel");
-    panel.SetSliced(64.0f, 0.75f);
+    panel.SetSliced(64.0f);
     topPanel = &panel;
 
     limitPanel = &AddWidget<Ui::Widget>(panel, "LimitPanel", {240.0f, 250.0f}, {0.0f, 0.0f});
