@@ -148,6 +148,10 @@ bool GameBoard::DestroyElements(Tile* tile)
         FxPool::Play(*effect, tilePositions[static_cast<std::size_t>(index)]);
     }
     PlaySound(sound);
+    if (absorbed && tile->IsActiveInHierarchy()) {
+        // The ice took the hit, so the piece under it must not play its vanishing animation.
+        tile->ResetTrigger("Kill");
+    }
     return absorbed;
 }
 

@@ -240,6 +240,17 @@ void Node::SetTrigger(std::string_view trigger)
     OnTrigger(trigger);
 }
 
+void Node::ResetTrigger(std::string_view trigger)
+{
+    for (auto entry = triggerLog.rbegin(); entry != triggerLog.rend(); ++entry) {
+        if (*entry == trigger) {
+            triggerLog.erase(std::next(entry).base());
+            OnTriggerReset(trigger);
+            return;
+        }
+    }
+}
+
 int Node::TriggerCount(std::string_view trigger) const
 {
     return int(std::count(triggerLog.begin(), triggerLog.end(), trigger));

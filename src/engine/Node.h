@@ -96,6 +96,9 @@ public:
     /// Fires a named trigger ("Kill", "Pressed"); recorded so tests and the renderer can see it.
     void SetTrigger(std::string_view trigger);
     const std::vector<std::string>& TriggerLog() const { return triggerLog; }
+    /// Takes back a fired trigger whose animation has not played yet: its most recent firing is
+    /// dropped from the log and OnTriggerReset tells the animation.
+    void ResetTrigger(std::string_view trigger);
     int TriggerCount(std::string_view trigger) const;
     const std::string& LastTrigger() const;
     void ClearTriggers() { triggerLog.clear(); }
@@ -106,6 +109,8 @@ public:
     virtual void Update(float deltaTime) { (void)deltaTime; }
     /// Called for every fired trigger after it is recorded.
     virtual void OnTrigger(std::string_view trigger) { (void)trigger; }
+    /// Called when a fired trigger is taken back.
+    virtual void OnTriggerReset(std::string_view trigger) { (void)trigger; }
 
 private:
     friend class GameLoop;

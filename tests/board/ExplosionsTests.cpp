@@ -124,6 +124,9 @@ TEST_F(ExplosionTest, DoubleIceInAMatchLosesOneLevelAndTheCandyStays)
     EXPECT_EQ(BoardText(), Trimmed("R:i . . G"));
     EXPECT_EQ(board->gameState.ElementCount(ElementType::Ice2), 1);
     EXPECT_EQ(board->gameState.CandyCount(CandyColor::Red), 2);
+    // The candy that stays under the ice does not play its vanishing animation.
+    ASSERT_NE(board->GetTile(0, 0), nullptr);
+    EXPECT_EQ(board->GetTile(0, 0)->TriggerCount("Kill"), 0);
 }
 
 TEST_F(ExplosionTest, StripedLineHitsIcedCandiesTwice)
