@@ -1,6 +1,13 @@
 #pragma once
 // The devices the game talks to, each behind one small interface with a headless implementation
 // here and an SDL2 one under engine/sdl/. Nothing above the engine includes SDL.
+//
+//   Window      size in pixels (portrait when not wider than tall), focus, full screen
+//   Rendering   DrawCommand: one quad (image, nine-slice, fill, gradient or text) in screen
+//               pixels; render/SceneRenderer makes them from the scene tree each frame
+//   Audio       effects on a pool of channels, one music channel; HeadlessAudio records them
+//   Input       InputEvent: the pointer (mouse or first finger), wheel, keys, controllers
+//   Platform    the installed devices; headless until the app installs SDL ones
 
 #include "engine/Math.h"
 
