@@ -155,6 +155,7 @@ void HeadlessGame::SetConfiguration(GameConfiguration configuration) { board->Se
 bool HeadlessGame::Load(Level level, std::string& error)
 {
     outcome = GameOutcome::Playing;
+    gameStarted = false;
     gameFinished = false;
     movesUsed = 0;
     errorSounds = 0;
@@ -171,7 +172,11 @@ bool HeadlessGame::Load(Level level, std::string& error)
     return true;
 }
 
-void HeadlessGame::Start() { board->StartGame(); }
+void HeadlessGame::Start()
+{
+    gameStarted = true;
+    board->StartGame();
+}
 
 bool HeadlessGame::IsBoardStill() const
 {
@@ -223,8 +228,8 @@ void HeadlessGame::Wait(double seconds) { loop.AdvanceBy(seconds); }
 
 SwapOutcome HeadlessGame::Swap(BoardCell from, BoardCell to)
 {
-    // The scene hands no input to the board once the level has ended.
-    if (gameFinished) {
+    // The scene hands no input to the board before play starts or once the level has ended.
+    if (!gameStarted || gameFinished) {
         return SwapOutcome::Refused;
     }
     Tile* dragged = board->GetTile(from.x, from.y);

@@ -109,7 +109,8 @@ public:
     /// Runs virtual time on by `seconds`.
     void Wait(double seconds);
     /// Offers the swap of the pieces in two cells to the board, as a drag would. Cells must be
-    /// inside the board (callers check). A finished game refuses every swap.
+    /// inside the board (callers check). Before Start and once the level has ended every swap is
+    /// refused, as the scene hands the board no input then.
     SwapOutcome Swap(BoardCell from, BoardCell to);
 
     /// The swaps a player could make on a still board: those the board lists as making a line,
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<Parts> parts;
     GameBoard* board = nullptr;
     GameOutcome outcome = GameOutcome::Playing;
+    bool gameStarted = false;
     bool gameFinished = false;
     bool recording = true;
     int movesUsed = 0;

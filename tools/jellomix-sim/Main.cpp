@@ -1,7 +1,7 @@
 // jellomix-sim: drives the real board headless on a virtual clock.
 //
 //   jellomix-sim scenario FILE.json [--expect EXPECTED.json]
-//   jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random]
+//   jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random] [--rest SECONDS]
 //   jellomix-sim replay FILE.json [--update]
 //   jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]
 //
@@ -31,7 +31,7 @@ using nlohmann::json;
 constexpr const char* Usage =
     "usage:\n"
     "  jellomix-sim scenario FILE.json [--expect EXPECTED.json]\n"
-    "  jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random]\n"
+    "  jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random] [--rest SECONDS]\n"
     "  jellomix-sim replay FILE.json [--update]\n"
     "  jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]\n"
     "LEVEL is a resource path such as Levels/1 or a level file ending in .json.\n";
@@ -200,6 +200,14 @@ int RunPlayCommand(const Options& options)
             return Fail("--seed " + *seed + ": expected a whole number, 0 or more");
         }
         play.seed = *value;
+    }
+    if (const auto rest = options.Get("rest")) {
+        char* end = nullptr;
+        const double seconds = std::strtod(rest->c_str(), &end);
+        if (rest->empty() || *end != '\0' || !(seconds > 0.0) || seconds > 3600.0) {
+            return Fail("--rest " + *rest + ": expected a number of seconds above 0");
+        }
+        play.restSeconds = seconds;
     }
     const std::string& argument = options.positional[0];
     const auto levelValue = LevelArgument(argument, error);
