@@ -232,4 +232,44 @@ TEST(OffscreenRenderer, AShrinkingImageDrawsFromALargerRasterUntilItsSizeSettles
     EXPECT_EQ(renderer->CachedImageCount(), 2u);
 }
 
+TEST(OffscreenRenderer, AMirroredImageIsTheImageMirrored)
+{
+    ASSERT_TRUE(Sdl::InitializeMedia());
+    const int width = 200;
+    const int height = 80;
+    auto shoot = [&](Affine transform, const char* name) {
+        auto renderer = Sdl::CreateOffscreenRenderer({width, height});
+        renderer->BeginFrame(Color::Black());
+        DrawCommand command;
+        command.image = "UI/Logo";
+        command.transform = transform;
+        command.pixelSize = {float(width), float(height)};
+        renderer->Draw(command);
+        renderer->EndFrame();
+        const std::string path = ::testing::TempDir() + name;
+        EXPECT_TRUE(renderer->SaveScreenshot(path));
+        return path;
+    };
+    const Picture plain(shoot({float(width), 0, 0, float(height), 0, 0}, "Logo.png"));
+    const Picture mirrored(shoot({-float(width), 0, 0, float(height), float(width), 0}, "LogoMirrored.png"));
+    const Picture turned(shoot({-float(width), 0, 0, -float(height), float(width), float(height)}, "LogoTurned.png"));
+    ASSERT_TRUE(plain.Loaded() && mirrored.Loaded() && turned.Loaded());
+    int compared = 0;
+    int mismatched = 0;
+    for (int y = 10; y < height - 10; y += 7) {
+        for (int x = 10; x < width - 10; x += 7) {
+            ++compared;
+            mismatched += Distance(plain.At(x, y), mirrored.At(width - 1 - x, y)) > 90 ? 1 : 0;
+            mismatched += Distance(plain.At(x, y), turned.At(width - 1 - x, height - 1 - y)) > 90 ? 1 : 0;
+        }
+    }
+    EXPECT_LT(mismatched, compared / 20) << mismatched << " of " << compared * 2 << " samples differ";
+    // And the logo is not symmetric, so the check means something.
+    int asymmetric = 0;
+    for (int x = 10; x < width / 2; x += 5) {
+        asymmetric += Distance(plain.At(x, height / 2), plain.At(width - 1 - x, height / 2)) > 90 ? 1 : 0;
+    }
+    EXPECT_GT(asymmetric, 3);
+}
+
 } // namespace
