@@ -235,6 +235,21 @@ TEST_F(LevelPopupTest, WinStarsGoDarkAboveTheScore)
     }
 }
 
+TEST_F(LevelPopupTest, ShareTextCarriesThisPlaysScoreAndTheStoreLink)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, ScoreOnly()));
+    scene->gameBoard->gameState.score = 4321;
+    scene->CheckEndGame();
+    Run(1.0);
+    auto* popup = Front<Popups::WinPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->OnShareButtonClick();
+    const std::string link = Common::PuzzleMatchManager::instance->gameConfig.urlDownloadGooglePlay;
+    EXPECT_EQ(popup->lastShareText.rfind("I’ve scored 4321 points in #Jellomix", 0), 0u) << popup->lastShareText;
+    ASSERT_GE(popup->lastShareText.size(), link.size() + 1);
+    EXPECT_EQ(popup->lastShareText.substr(popup->lastShareText.size() - link.size() - 1), " " + link);
+}
+
 // ---- Lose popup: retry buttons ------------------------------------------------------------------
 
 TEST_F(LevelPopupTest, FreeBoosterRetryShowsOnlyWithAReadyVideoAndALife)

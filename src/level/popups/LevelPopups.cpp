@@ -364,7 +364,7 @@ void WinPopup::OnShareButtonClick()
 {
     const std::string score = scoreText ? scoreText->text : std::string("0");
     const std::string message = Localization::LocalizationManager::Instance().Localize(
-        "Share.Share", "I\u2019ve scored {0} points in #Jellomix, try to beat me!", {score});
+        "Share.Share", "I’ve scored {0} points in #Jellomix, try to beat me!", {score});
     std::string link;
     std::string title;
     if (PuzzleMatchManager::instance) {
@@ -524,7 +524,9 @@ void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene* scene)
         const BoosterType booster = candidates[static_cast<std::size_t>(Core::Random::Range(0, static_cast<int>(candidates.size())))];
         boosters.push_back(booster);
         const std::string member(Common::MemberName(booster));
-        offer += ", " + Localization::LocalizationManager::Instance().Localize("Booster." + member + "Title", member);
+        // "Booster.<member>Title", with the member's name when the table lacks it.
+        const std::string titleKey = Localization::FormatComposite("Booster.{0}Title", {member});
+        offer += ", " + Localization::LocalizationManager::Instance().Localize(titleKey, member);
         if (image) {
             image->image = BoosterSprite(booster);
             image->SetActive(true);
