@@ -175,6 +175,16 @@ async function run() {
     page.on('response', (response) => { if (response.status() >= 400) consoleErrors.push(`HTTP ${response.status()}: ${response.url()}`); });
     await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
 
+    // The loading bar's values, from the first moment of each page.
+    await page.evaluateOnNewDocument(() => {
+      window.loadingSteps = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const bar = document.getElementById('loading');
+        new MutationObserver(() => window.loadingSteps.push(Number(bar.getAttribute('aria-valuenow'))))
+          .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
+      });
+    });
+
     // 1. First load.
     const started = Date.now();
     await page.goto(url, { waitUntil: 'load', timeout: StartTimeoutMs });
@@ -188,6 +198,10 @@ async function run() {
     check(canvas.width === 1170 && canvas.height === 2532 && canvas.cssWidth === 390 && canvas.cssHeight === 844, `the canvas fills the screen (${canvas.cssWidth}x${canvas.cssHeight} CSS, ${canvas.width}x${canvas.height} pixels)`);
     check(!canvas.scrollable, 'the page does not scroll');
     await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'), { timeout: 5000 });
+    const steps = await page.evaluate(() => window.loadingSteps);
+    report.loadingSteps = steps;
+    check(steps.length > 0 && steps[steps.length - 1] === 100 && steps.every((value, index) => index === 0 || value >= steps[index - 1]),
+      `the loading bar fills up to 100% and never goes back (${steps.join(', ')})`);
     await new Promise((done) => setTimeout(done, 1500)); // the home scene's fade-in
     report.home = await screenshot(page, 'home-portrait.png', Portrait);
     // Frame rate on this machine, reported only (a headless software renderer is no phone).
