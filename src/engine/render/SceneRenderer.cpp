@@ -37,6 +37,14 @@ void DrawContext::Add(DrawCommand command) const
     if (command.tint.a <= 0.0f && (command.kind != DrawKind::Gradient || command.tint2.a <= 0.0f)) {
         return;
     }
+    // Off the screen costs nothing further (a long map, pieces waiting above the board). Texts
+    // may overflow their box, so only their box's distance from the screen is judged, generously.
+    const PixelRect bounds = BoundsOfUnitQuad(command.transform);
+    const float margin = command.kind == DrawKind::Text ? std::max(bounds.width, bounds.height) : 0.0f;
+    const PixelRect visible{-margin, -margin, float(screen.width) + margin * 2.0f, float(screen.height) + margin * 2.0f};
+    if (screen.width > 0 && screen.height > 0 && Intersect(bounds, visible).IsEmpty()) {
+        return;
+    }
     if (clipped) {
         if (command.clipped) {
             command.clip = Intersect(command.clip, clip);

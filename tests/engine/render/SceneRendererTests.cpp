@@ -89,6 +89,15 @@ TEST_F(SceneRendering, WorldSpritesSortByDrawOrderThenTreeOrderBetweenTheCanvase
     EXPECT_EQ(Images(Draw()), (std::vector<std::string>{"Map/Background", "BackA", "BackB", "Middle", "Front", "UI/Panel"}));
 }
 
+TEST_F(SceneRendering, ThingsOffTheScreenAreNotSentToTheDevice)
+{
+    Sprite(loop.SceneRoot(), "Visible", {0.0f, 0.0f});
+    Sprite(loop.SceneRoot(), "PartlyVisible", {5.2f, 0.0f}); // straddles the right edge
+    Sprite(loop.SceneRoot(), "AboveTheScreen", {0.0f, 6.0f});
+    Sprite(loop.SceneRoot(), "FarLeft", {-40.0f, 0.0f});
+    EXPECT_EQ(Images(Draw()), (std::vector<std::string>{"Visible", "PartlyVisible"}));
+}
+
 TEST_F(SceneRendering, OpacityMultipliesDownTheTreeAndHiddenThingsAreSkipped)
 {
     Node& group = loop.SceneRoot().CreateChild<Node>("Group");
