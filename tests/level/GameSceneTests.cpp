@@ -74,6 +74,37 @@ TEST_F(GameSceneTest, InputGateRefusesInputWhileAPopupIsOpenOrTheLevelHasEnded)
     EXPECT_FALSE(scene->AcceptsInput());
 }
 
+TEST_F(GameSceneTest, ADragThatMeetsTheGoalsWinsWithMovesLeft)
+{
+    // Dragging the red piece at (1, 1) up lines up three reds in the top row.
+    Common::ParsedBoard parsed = Common::ParseBoard(R"(
+        R G R B
+        Y R Y G
+        B Y B R
+        G B G Y)");
+    ASSERT_TRUE(parsed) << parsed.error;
+    Common::Level level = MakeLevel(LimitType::Moves, 10, Goals(CandyGoal(CandyColor::Red, 3)));
+    level.tiles = std::move(parsed.level->tiles);
+    level.elements = std::move(parsed.level->elements);
+    StartPlaying(std::move(level));
+
+    Press(CellOnScreen(1, 1));
+    Core::InputEvent move;
+    move.type = Core::InputEventType::PointerMove;
+    move.position = CellOnScreen(1, 0);
+    input->Push(move);
+    loop->Step(loop->frameStep);
+    Release(CellOnScreen(1, 0));
+    EXPECT_EQ(scene->gameBoard->currentLimit, 9) << "the move counts when the swap is accepted";
+    EXPECT_FALSE(scene->gameFinished) << "decided only once the pieces have fallen";
+
+    Run(3.0);
+    EXPECT_TRUE(scene->gameFinished);
+    Run(3.0);
+    EXPECT_EQ(FrontPopup(), "Popups/WinPopup");
+    EXPECT_EQ(scene->gameBoard->currentLimit, 9) << "a level without an award keeps its moves";
+}
+
 // ---- The end-of-level decision ------------------------------------------------------------------
 
 enum class Outcome { Playing, Won, Offer };

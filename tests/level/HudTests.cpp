@@ -161,6 +161,20 @@ TEST_F(HudTest, StarBarLightsEveryStarPassedAndPlaysEachSound)
     EXPECT_FLOAT_EQ(bar.progressBarImage->fillAmount, 0.0f) << "no 3-star score keeps the bar empty";
 }
 
+TEST_F(HudTest, TurningTheScreenRelaysTheHud)
+{
+    Run(0.1);
+    EXPECT_FALSE(hud->IsLandscapeLayout());
+    const Core::Vec2 portraitPause = hud->settingsButton->anchorMin;
+    dynamic_cast<Core::HeadlessWindow&>(Core::Platform::Window()).Resize({1920, 1080});
+    Run(0.1);
+    EXPECT_TRUE(hud->IsLandscapeLayout());
+    EXPECT_NE(hud->settingsButton->anchorMin, portraitPause) << "the pause button moves to the column's corner";
+    dynamic_cast<Core::HeadlessWindow&>(Core::Platform::Window()).Resize({1080, 1920});
+    Run(0.1);
+    EXPECT_FALSE(hud->IsLandscapeLayout());
+}
+
 TEST_F(HudTest, TheChosenAvatarCheers)
 {
     for (const int choice : {0, 1}) {
