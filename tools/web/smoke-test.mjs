@@ -11,7 +11,8 @@
 //   2. a reload counts one more visit: a value written to the preference store survives
 //   3. the page hidden pauses the frames, shown again resumes them
 //   4. turned to landscape, the canvas follows; the screenshot home-landscape.png
-// The figures (time to the first frame, frames drawn) go to report.json in the output folder.
+// The figures (time to the first frame, frames drawn) go to report.json in the output folder, the
+// page's console to console.txt.
 // Hooks for the playable game (tap play, swap, read the score) are at the end of the steps.
 
 import { createServer } from 'node:http';
@@ -166,10 +167,14 @@ async function run() {
     '--disable-component-update', '--disable-sync', '--disable-default-apps', '--mute-audio', '--autoplay-policy=user-gesture-required'];
   if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium refuses to run its sandbox as root
   const browser = await puppeteer.launch({ executablePath: options.chromium, headless: true, userDataDir: profile, args, defaultViewport: null });
+  const consoleLines = [];
   try {
     const page = await browser.newPage();
     const consoleErrors = [];
-    page.on('console', (message) => { if (message.type() === 'error') consoleErrors.push(message.text()); });
+    page.on('console', (message) => {
+      consoleLines.push(`${message.type()}: ${message.text()}`);
+      if (message.type() === 'error') consoleErrors.push(message.text());
+    });
     page.on('pageerror', (error) => consoleErrors.push(`page error: ${error.message}`));
     page.on('requestfailed', (request) => consoleErrors.push(`request failed: ${request.url()} (${request.failure()?.errorText})`));
     page.on('response', (response) => { if (response.status() >= 400) consoleErrors.push(`HTTP ${response.status()}: ${response.url()}`); });
@@ -269,6 +274,7 @@ async function run() {
     report.framesDrawn = (await status(page)).frames;
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ':\n  ' + consoleErrors.join('\n  ') : ''}`);
   } finally {
+    writeFileSync(join(options.out, 'console.txt'), consoleLines.join('\n') + '\n');
     await browser.close();
     server.close();
     rmSync(profile, { recursive: true, force: true });
