@@ -273,7 +273,7 @@ void EndGamePopup::OnReplayButtonPressed()
         scene->RestartGame();
         Close();
     } else {
-        scene->OpenPopup<Core::Popup>("Popups/BuyLivesPopup", {}, true);
+        scene->OpenPopup<Core::Popup>(Common::BuyLivesPopupPath, {}, true);
     }
 }
 
