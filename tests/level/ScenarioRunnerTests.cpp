@@ -215,11 +215,15 @@ TEST(HeadlessGameRepeatability, SameSeedAndSwapsGiveTheSameStateInOneProcess)
     // Chocolate spreads by a shuffle with its own generator; seeding must reach it too, or the
     // second game of a process differs from the first.
     Core::Platform::ResetToHeadless();
+    // Three chocolates, so each spread shuffles a list and draws from the shuffle's generator.
     const std::string board = R"(
-        ch B  G  R  R  Y
-        O  O  R  G  B  P
-        G  Y  O  P  Y  O
-        P  B  Y  O  G  B)";
+        ch ?  ?  ?  ?  ?  ?  ?  ch
+        ?  ?  ?  ?  ?  ?  ?  ?  ?
+        ?  ?  ?  ?  ?  ?  ?  ?  ?
+        ?  ?  ?  ?  ?  ?  ?  ?  ?
+        ?  ?  ?  ?  ?  ?  ?  ?  ?
+        ?  ?  ?  ?  ?  ?  ?  ?  ?
+        ch ?  ?  ?  ?  ?  ?  ?  ?)";
     std::string firstHash;
     for (int run = 0; run < 2; ++run) {
         HeadlessGame game;
@@ -228,11 +232,18 @@ TEST(HeadlessGameRepeatability, SameSeedAndSwapsGiveTheSameStateInOneProcess)
         ASSERT_TRUE(configuration) << error;
         game.SetConfiguration(std::move(*configuration));
         SeedGame(77);
-        ASSERT_TRUE(game.Load(MakeLevel(board, LimitType::Moves, 10, {}), error)) << error;
+        std::vector<std::unique_ptr<Goal>> goals;
+        goals.push_back(ScoreGoal(1000000));
+        ASSERT_TRUE(game.Load(MakeLevel(board, LimitType::Moves, 10, std::move(goals)), error)) << error;
         game.Start();
-        // Spend some shuffles before the game under test, as an earlier game would.
-        ASSERT_EQ(game.Swap({2, 0}, {2, 1}), SwapOutcome::Accepted);
-        ASSERT_TRUE(game.Settle());
+        // Each settled move spreads a chocolate; the first run's draws must not leak into the second.
+        std::vector<CandidateSwap> swaps;
+        for (int move = 0; move < 5; ++move) {
+            game.FindCandidateSwaps(swaps);
+            ASSERT_FALSE(swaps.empty());
+            ASSERT_EQ(game.Swap(swaps.back().from, swaps.back().to), SwapOutcome::Accepted);
+            ASSERT_TRUE(game.Settle());
+        }
         const std::string hash = game.StateHash();
         if (run == 0) {
             firstHash = hash;
