@@ -9,6 +9,9 @@
 #include "engine/scenes/PlaceholderScenes.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/Keys.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widget.h"
 
@@ -159,6 +162,43 @@ TEST_P(HomeScreenshot, ShowsTheLogoAndButtonsWhereTheLayoutPutsThem)
 
 INSTANTIATE_TEST_SUITE_P(Orientations, HomeScreenshot, ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1920, 1080}),
                          [](const auto& info) { return std::to_string(info.param.width) + "x" + std::to_string(info.param.height); });
+
+TEST(HomeFocus, AKeyPressFramesThePlayButtonInTheHighlightColour)
+{
+    ASSERT_TRUE(Sdl::InitializeMedia());
+    const ScreenSize screen{540, 960};
+    Platform::ResetToHeadless(screen);
+    Platform::SetRenderer(Sdl::CreateOffscreenRenderer(screen));
+    {
+        GameLoop loop;
+        ConnectLoopToPlatform(loop);
+        Node& scene = loop.SceneRoot().AddChild(BuildPlaceholderHomeScene());
+        for (int frame = 0; frame < 40; ++frame) {
+            loop.Step(1.0 / 60.0);
+        }
+        InputEvent down;
+        down.type = InputEventType::KeyDown;
+        down.key = KeyDown;
+        static_cast<ScriptedInput&>(Platform::Input()).Push(down);
+        loop.Step(1.0 / 60.0);
+        auto* play = dynamic_cast<Ui::Button*>(scene.Find("PlayButton"));
+        ASSERT_NE(play, nullptr);
+        ASSERT_TRUE(play->IsSelected());
+        const std::string path = ::testing::TempDir() + "HomeFocus.png";
+        ASSERT_TRUE(Platform::Renderer().SaveScreenshot(path));
+        const Picture picture(path);
+        ASSERT_TRUE(picture.Loaded());
+        const PixelRect rect = play->ScreenRect();
+        // Just left of the button, half a frame width out: the frame's pale yellow.
+        const float inset = play->highlightWidth * play->FindCanvas()->CurrentScale() * 0.5f;
+        const Rgb frame = picture.At(Vec2{rect.x - inset, rect.y + rect.height * 0.5f});
+        EXPECT_GT(frame.r, 240);
+        EXPECT_GT(frame.g, 230);
+        EXPECT_LT(frame.b, 200);
+    }
+    Ui::UiSystem::Instance().Reset();
+    Platform::ResetToHeadless();
+}
 
 TEST(OffscreenRenderer, BrokenAndMissingArtDrawsNothingAndKeepsGoing)
 {

@@ -31,13 +31,13 @@ void Image::Draw(const DrawContext& context) const
     DrawImage(context, Tinted(EffectiveColor()));
 }
 
-void Image::DrawImage(const DrawContext& context, Color drawColor) const
+void Image::DrawImage(const DrawContext& context, Color drawColor, const Rect& area) const
 {
-    if (drawColor.a <= 0.0f || rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
+    if (drawColor.a <= 0.0f || area.size.x <= 0.0f || area.size.y <= 0.0f) {
         return;
     }
-    Vec2 min = rect.min;
-    Vec2 size = rect.size;
+    Vec2 min = area.min;
+    Vec2 size = area.size;
     std::optional<Vec2> natural;
     if (!image.empty()) {
         natural = ImageNaturalSize(image);

@@ -38,8 +38,10 @@ public:
 protected:
     /// The colour drawn, after the subclass's state (a button's pressed tint).
     virtual Color EffectiveColor() const { return color; }
-    /// Draws the image with an explicit colour (subclasses that add to the picture use it).
-    void DrawImage(const DrawContext& context, Color drawColor) const;
+    /// Draws the image with an explicit colour over `area` (the own rect by default); subclasses
+    /// that add to the picture use it.
+    void DrawImage(const DrawContext& context, Color drawColor) const { DrawImage(context, drawColor, rect); }
+    void DrawImage(const DrawContext& context, Color drawColor, const Rect& area) const;
 };
 
 /// A flat vertical gradient over the rect (backgrounds).

@@ -1,6 +1,7 @@
 #include "engine/ui/Selectable.h"
 
 #include "engine/GameLoop.h"
+#include "engine/render/ImageInfo.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,14 +91,32 @@ void Selectable::Draw(const DrawContext& context) const
     if (!IsSelected() || !UiSystem::Instance().HighlightVisible() || highlightWidth <= 0.0f) {
         return;
     }
-    // A frame just outside the rect, so it never hides the control's own picture.
     const float width = highlightWidth;
     const Vec2 min = rect.min - Vec2{width, width};
     const Vec2 size = rect.size + Vec2{width * 2.0f, width * 2.0f};
-    DrawFlat(context, min, {size.x, width}, highlightColor);
-    DrawFlat(context, {min.x, min.y + size.y - width}, {size.x, width}, highlightColor);
-    DrawFlat(context, {min.x, min.y + width}, {width, size.y - width * 2.0f}, highlightColor);
-    DrawFlat(context, {min.x + size.x - width, min.y + width}, {width, size.y - width * 2.0f}, highlightColor);
+    const Color color = Tinted(highlightColor);
+    if (!highlightImage.empty()) {
+        // A ring drawn by the artists, nine-sliced around the control.
+        if (const auto natural = ImageNaturalSize(highlightImage)) {
+            DrawCommand command = context.Quad(min, size);
+            command.kind = DrawKind::Sliced;
+            command.image = highlightImage;
+            command.tint = color;
+            const Insets& border = highlightBorder;
+            command.sliceUv = {border.left / natural->x, border.bottom / natural->y, border.right / natural->x,
+                               border.top / natural->y};
+            command.sliceQuad = {border.left / size.x, border.bottom / size.y, border.right / size.x, border.top / size.y};
+            const Vec2 pixelScale = context.PixelScale();
+            command.pixelSize = {natural->x * pixelScale.x, natural->y * pixelScale.y};
+            context.Add(std::move(command));
+        }
+        return;
+    }
+    // A frame just outside the rect, so it never hides the control's own picture.
+    DrawFlat(context, min, {size.x, width}, color);
+    DrawFlat(context, {min.x, min.y + size.y - width}, {size.x, width}, color);
+    DrawFlat(context, {min.x, min.y + width}, {width, size.y - width * 2.0f}, color);
+    DrawFlat(context, {min.x + size.x - width, min.y + width}, {width, size.y - width * 2.0f}, color);
 }
 
 // ---- Button -------------------------------------------------------------------------------

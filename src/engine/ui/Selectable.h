@@ -33,9 +33,13 @@ public:
     } navigation;
 
     StateColors colors;
-    /// The frame drawn around the focused control.
+    /// The frame drawn around the focused control: a flat frame `highlightWidth` wide, or, when
+    /// `highlightImage` is set, that image nine-sliced by `highlightBorder` (image pixels) over
+    /// the rect grown by `highlightWidth`.
     Color highlightColor = Color::FromHex(0xFFF4A8);
     float highlightWidth = 8.0f;
+    std::string highlightImage;
+    Insets highlightBorder;
 
     bool IsInteractable() const { return interactable; }
     /// A disabled control ignores the pointer and submit and is skipped by navigation.

@@ -1,7 +1,11 @@
 #include "UiTestSupport.h"
 
 #include "engine/Keys.h"
+#include "engine/render/Geometry.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Selectable.h"
+
+#include <algorithm>
 
 using namespace Cordelo::Core;
 using namespace Cordelo::Core::Ui;
@@ -130,6 +134,27 @@ TEST_F(FocusNavigation, APointerPressHidesTheFrameAndTheNextKeyOnlyShowsIt)
     EXPECT_EQ(Selected(), &middle) << "the first key after pointer use shows where the focus is";
     Key(KeyDown);
     EXPECT_EQ(Selected(), &bottom);
+}
+
+TEST_F(FocusNavigation, TheFocusedControlIsFramedFlatOrByTheRingImage)
+{
+    auto commandsOf = [&] {
+        std::vector<DrawCommand> commands;
+        SceneRenderer::Collect({&loop.SceneRoot()}, Camera(), {1080, 1920}, commands);
+        return commands;
+    };
+    const std::size_t unframed = commandsOf().size();
+    Key(KeyDown);
+    EXPECT_EQ(commandsOf().size(), unframed + 4) << "four flat bars";
+    middle.highlightImage = "UI/Panel";
+    middle.highlightBorder = {64.0f, 64.0f, 64.0f, 64.0f};
+    const auto commands = commandsOf();
+    ASSERT_EQ(commands.size(), unframed + 1);
+    const auto ring = std::find_if(commands.begin(), commands.end(), [](const DrawCommand& command) { return command.image == "UI/Panel"; });
+    ASSERT_NE(ring, commands.end());
+    EXPECT_EQ(ring->kind, DrawKind::Sliced);
+    const PixelRect bounds = BoundsOfUnitQuad(ring->transform);
+    EXPECT_FLOAT_EQ(bounds.width, middle.ScreenRect().width + 2.0f * middle.highlightWidth);
 }
 
 TEST_F(FocusNavigation, WithNavigationOffTheGameGetsTheKeys)
