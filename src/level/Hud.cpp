@@ -112,11 +112,11 @@ GoalUiElement::GoalUiElement() : Widget("Goal")
     amountText = &AddText(*this, "AmountText", "0", 52.0f, {150.0f, 60.0f}, {0.0f, -58.0f});
     auto& tick = AddWidget<Ui::Image>(*this, "TickImage", {64.0f, 64.0f}, {38.0f, -40.0f});
     tick.color = Color::FromHex(0x35C25A);
-    AddText(tick, "Mark", "OK", 30.0f, {64.0f, 64.0f}, {0.0f, 0.0f});
+    AddText(tick, "Mark", "✓", 48.0f, {64.0f, 64.0f}, {0.0f, 0.0f});
     tickImage = &tick;
     auto& cross = AddWidget<Ui::Image>(*this, "CrossImage", {64.0f, 64.0f}, {38.0f, -40.0f});
     cross.color = Color::FromHex(0xE0384F);
-    AddText(cross, "Mark", "X", 36.0f, {64.0f, 64.0f}, {0.0f, 0.0f});
+    AddText(cross, "Mark", "✗", 48.0f, {64.0f, 64.0f}, {0.0f, 0.0f});
     crossImage = &cross;
     tickImage->SetActive(false);
     crossImage->SetActive(false);
@@ -147,6 +147,10 @@ void GoalUiElement::Fill(Goal* goal)
         targetAmount = collectable->amount;
     }
     amountText->text = std::to_string(targetAmount);
+    // Nothing to collect: met before the first move, so it shows as met.
+    if (targetAmount <= 0) {
+        SetCompletedTick(true);
+    }
 }
 
 void GoalUiElement::UpdateGoal(const Common::GameState& state)

@@ -242,6 +242,19 @@ TEST_F(GameSceneTest, WinShowsThisPlaysScoreAndStarsAfterTheAward)
     EXPECT_EQ(popup->levelText->text, "Level 1");
 }
 
+TEST_F(GameSceneTest, AWinIsKeptEvenWhenItsPopupCannotOpen)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    Core::Resources::SetOverlay("Popups/WinPopup", "{ not a template");
+    scene->gameBoard->gameState.score = 320;
+    scene->CheckEndGame();
+    Run(1.5);
+    EXPECT_EQ(FrontPopup(), "");
+    EXPECT_EQ(Store().GetInt(Keys::LevelStarsKey(1), 0), 3);
+    EXPECT_EQ(Store().GetInt(Keys::LevelScoreKey(1), 0), 320);
+    EXPECT_EQ(Common::ReadNextLevel(Store()), 2);
+}
+
 struct NextLevelCase {
     const char* name;
     int storedNextLevel; // 0: absent

@@ -78,6 +78,18 @@ TEST_F(HudTest, GoalIconsCountDownToATickAndNeverBelowZero)
     EXPECT_EQ(CountSound("ReachedGoal"), 1);
 }
 
+TEST_F(HudTest, AGoalOfNothingShowsAsMetFromTheStart)
+{
+    Common::Level level = MakeLevel(LimitType::Moves, 10, {});
+    level.goals.push_back(CandyGoal(CandyColor::Blue, 0));
+    Audio().ClearLog();
+    hud->SetGoals(level);
+    UI::GoalUiElement& icon = *hud->GoalElements().at(0);
+    EXPECT_TRUE(icon.isCompleted);
+    EXPECT_TRUE(icon.tickImage->IsActiveSelf());
+    EXPECT_EQ(CountSound("ReachedGoal"), 0) << "nothing was reached by play";
+}
+
 TEST_F(HudTest, ChocolateGoalIsCompletedByItsIconOnceTheLastChocolateWent)
 {
     Common::Level level = MakeLevel(LimitType::Moves, 10, {});
