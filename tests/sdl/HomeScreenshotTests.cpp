@@ -272,6 +272,35 @@ TEST(OffscreenRenderer, AShrinkingImageDrawsFromALargerRasterUntilItsSizeSettles
     EXPECT_EQ(renderer->CachedImageCount(), 2u);
 }
 
+TEST(OffscreenRenderer, NineSlicePiecesMeetWithoutSeamsAtFractionalPositions)
+{
+    ASSERT_TRUE(Sdl::InitializeMedia());
+    auto renderer = Sdl::CreateOffscreenRenderer({340, 120});
+    renderer->BeginFrame(Color::Black());
+    DrawCommand command;
+    command.kind = DrawKind::Sliced;
+    command.image = "UI/Panel";
+    command.transform = {301.3f, 0.0f, 0.0f, 97.7f, 10.4f, 10.6f};
+    command.pixelSize = {171.3f, 171.3f};
+    command.sliceUv = {0.125f, 0.125f, 0.125f, 0.125f};
+    command.sliceQuad = {21.37f / 301.3f, 21.37f / 97.7f, 21.37f / 301.3f, 21.37f / 97.7f};
+    renderer->Draw(command);
+    renderer->EndFrame();
+    const std::string path = ::testing::TempDir() + "Seams.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
+    const Picture picture(path);
+    ASSERT_TRUE(picture.Loaded());
+    // Across the middle row and down the middle column, no pixel shows the black behind.
+    for (int x = 16; x < 305; ++x) {
+        const Rgb pixel = picture.At(x, 60);
+        EXPECT_GT(pixel.r + pixel.g + pixel.b, 60) << "a seam at x = " << x;
+    }
+    for (int y = 16; y < 103; ++y) {
+        const Rgb pixel = picture.At(160, y);
+        EXPECT_GT(pixel.r + pixel.g + pixel.b, 60) << "a seam at y = " << y;
+    }
+}
+
 TEST(OffscreenRenderer, AMirroredImageIsTheImageMirrored)
 {
     ASSERT_TRUE(Sdl::InitializeMedia());

@@ -314,9 +314,13 @@ bool SdlRenderer::CopyQuads(SDL_Texture* texture)
     for (std::size_t index = 0; index < mesh.vertices.size(); index += 4) {
         const MeshVertex& from = mesh.vertices[index];
         const MeshVertex& to = mesh.vertices[index + 2];
-        const float left = std::min(from.position.x, to.position.x);
-        const float top = std::min(from.position.y, to.position.y);
-        const SDL_FRect target{left, top, std::fabs(to.position.x - from.position.x), std::fabs(to.position.y - from.position.y)};
+        // Edges snap to whole pixels, each edge on its own: the pieces of a nine-slice share their
+        // edges, so they meet exactly instead of leaving a hairline seam between them.
+        const float left = std::round(std::min(from.position.x, to.position.x));
+        const float right = std::round(std::max(from.position.x, to.position.x));
+        const float top = std::round(std::min(from.position.y, to.position.y));
+        const float bottom = std::round(std::max(from.position.y, to.position.y));
+        const SDL_FRect target{left, top, right - left, bottom - top};
         if (target.w <= 0.0f || target.h <= 0.0f) {
             continue;
         }
