@@ -13,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Resources.h"
 #include "level/ScenarioRunner.h"
 
 #include <cstdlib>
@@ -301,7 +302,25 @@ int RunRecordCommand(const Options& options)
     json document;
     document["comment"] = "Recorded by jellomix-sim record with the " + std::string(bot == Tools::BotKind::Greedy ? "greedy" : "random") +
                           " bot. Rewrite the stored values only on purpose: jellomix-sim replay FILE --update.";
-    document["level"] = *levelValue;
+    // The level goes into the record whole: retuning the level file later must not break the
+    // record, which is about the board's behaviour.
+    json levelObject = *levelValue;
+    if (levelValue->is_string()) {
+        const auto text = Core::Resources::LoadText(levelValue->get<std::string>());
+        levelObject = text ? json::parse(*text, nullptr, false) : json();
+        if (!levelObject.is_object()) {
+            return Fail(argument + ": the level resource is not a JSON object");
+        }
+        document["recordedFrom"] = *levelValue;
+    }
+    document["level"] = levelObject;
+    // The configuration too, as overrides of every key, for the same reason.
+    const auto configurationText = Core::Resources::LoadText(Game::Common::GameConfigurationPath);
+    const json configurationObject = configurationText ? json::parse(*configurationText, nullptr, false) : json();
+    if (!configurationObject.is_object()) {
+        return Fail(std::string(Game::Common::GameConfigurationPath) + ": not a JSON object");
+    }
+    document["configuration"] = configurationObject;
     document["seed"] = seed;
     document["rest"] = Tools::DefaultRestSeconds;
     document["moves"] = Tools::StepsJson(record);
