@@ -4,6 +4,7 @@
 #include "LevelPlayFixture.h"
 
 #include "data/PreferenceKeys.h"
+#include "progression/AnalyticsManager.h"
 
 #include <ostream>
 
@@ -302,6 +303,19 @@ TEST_F(GameSceneTest, ContinueGivesExtraMovesOrARunningTimer)
     EXPECT_EQ(scene->gameUi->limitText->text, "5");
 }
 
+TEST_F(GameSceneTest, ContinuingAfterACountdownRanOutKeepsTheMoves)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    scene->gameBoard->currentLimit = 7;
+    scene->gameBoard->countdownExpired = true;
+    scene->CheckEndGame();
+    ASSERT_TRUE(scene->gameFinished) << "a countdown ends the level with moves left";
+    scene->Continue();
+    EXPECT_FALSE(scene->gameFinished);
+    EXPECT_FALSE(scene->gameBoard->countdownExpired);
+    EXPECT_EQ(scene->gameBoard->currentLimit, 7);
+}
+
 TEST_F(GameSceneTest, ContinuingATimeLevelRestartsItsTimer)
 {
     StartPlaying(MakeLevel(LimitType::Time, 2, Goals(ScoreGoal(100))));
@@ -376,6 +390,37 @@ TEST_F(GameSceneTest, PauseButtonTogglesTheSettingsAndLeavesTheFlowsPopupsAlone)
     scene->OnPauseButtonPressed();
     Run(0.7);
     EXPECT_EQ(FrontPopup(), "Popups/NoMovesOrTimePopup") << "the offer is answered, not paused away";
+}
+
+/// Records the level progression the scene reports.
+class RecordingAnalytics final : public Common::AnalyticsManager {
+public:
+    void ReportLevelStart(std::int32_t id) override { events.push_back("start " + std::to_string(id)); }
+    void ReportLevelComplete(std::int32_t id, std::int32_t score) override
+    {
+        events.push_back("complete " + std::to_string(id) + " " + std::to_string(score));
+    }
+    void ReportLevelFail(std::int32_t id, std::int32_t score) override
+    {
+        events.push_back("fail " + std::to_string(id) + " " + std::to_string(score));
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(GameSceneTest, ReportsEachStartAndHowTheLevelEnded)
+{
+    RecordingAnalytics analytics;
+    Common::AnalyticsManager::SetInstance(&analytics);
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100)), 6));
+    scene->gameBoard->gameState.score = 40;
+    scene->OpenLosePopup();
+    Run(0.5);
+    scene->gameBoard->gameState.score = 140;
+    scene->gameFinished = false;
+    scene->CheckEndGame();
+    Run(1.5);
+    Common::AnalyticsManager::SetInstance(nullptr);
+    EXPECT_EQ(analytics.events, (std::vector<std::string>{"start 6", "fail 6 40", "complete 6 140"}));
 }
 
 TEST_F(GameSceneTest, ComplimentsShowOnlyWhilePlayAndReuseTheirBanner)

@@ -15,6 +15,7 @@
 #include "level/popups/LevelPopups.h"
 #include "presentation/LocalizationManager.h"
 #include "progression/AdManager.h"
+#include "progression/AnalyticsManager.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +76,7 @@ protected:
     void TearDown() override
     {
         Common::AdManager::SetService(nullptr);
+        Common::AnalyticsManager::SetInstance(nullptr);
         loop.reset();
         Localization::LocalizationManager::Instance().Reset();
         Core::Ui::UiSystem::Instance().Reset();
