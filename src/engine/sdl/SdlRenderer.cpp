@@ -50,6 +50,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* handle, SDL_Surface* surface)
     : renderer(handle), target(surface), texts(std::make_unique<TextRenderer>(handle))
 {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software = SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 SdlRenderer::~SdlRenderer()
@@ -351,7 +353,7 @@ bool SdlRenderer::CopyQuads(SDL_Texture* texture)
 
 void SdlRenderer::DrawMesh(SDL_Texture* texture, bool quadsOnly)
 {
-    if (quadsOnly && CopyQuads(texture)) {
+    if (quadsOnly && software && CopyQuads(texture)) {
         return;
     }
     vertices.clear();

@@ -54,7 +54,7 @@ private:
     SDL_Texture* ImageTexture(const std::string& image, Vec2 pixelSize);
     SDL_Surface* LoadSurface(const std::string& image, int width, int height);
     /// Draws the mesh; `quadsOnly` says it is made of whole quads of one colour (AppendQuad), which
-    /// an unrotated transform draws with plain copies, much faster than triangles in software.
+    /// the software renderer draws with plain copies when unrotated, much faster than triangles.
     void DrawMesh(SDL_Texture* texture, bool quadsOnly = false);
     bool CopyQuads(SDL_Texture* texture);
     /// A one-pixel-wide texture of the gradient, stretched when drawn (triangles with colour
@@ -83,6 +83,9 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::uint64_t frame = 0;
     bool clipOn = false;
+    /// Rectangle copies are only faster in the software renderer; a graphics card draws triangles
+    /// just as fast, with sub-pixel positions and watertight edges.
+    bool software = false;
     PixelRect currentClip;
 };
 
