@@ -86,7 +86,13 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
             }
             game.FindCandidateSwaps(swaps);
             if (swaps.empty()) {
-                // Nothing will change any more: the game is over for the player.
+                // Nothing will change any more. A time level is still decided when its clock
+                // runs out (won if the goals are met by then); a moves level stays lost.
+                if (game.Board().level.limitType == Game::Common::LimitType::Time) {
+                    const double wait = game.Board().currentLimit + 2.0;
+                    game.Wait(wait);
+                    record.steps.push_back({Game::Common::ScenarioAction::Kind::Wait, {}, {}, wait});
+                }
                 break;
             }
         }

@@ -288,9 +288,6 @@ int RunRecordCommand(const Options& options)
     if (!level || !configuration) {
         return Fail(error);
     }
-    if (level->limitType != Game::Common::LimitType::Moves) {
-        return Fail(argument + ": only moves levels can be recorded (a time level's record would need its waits)");
-    }
     Game::Common::HeadlessGame game;
     game.SetConfiguration(std::move(*configuration));
     Core::RandomGenerator botRandom(seed ^ 0xB07B07B07ull);
@@ -311,8 +308,8 @@ int RunRecordCommand(const Options& options)
         if (!levelObject.is_object()) {
             return Fail(argument + ": the level resource is not a JSON object");
         }
-        document["recordedFrom"] = *levelValue;
     }
+    document["recordedFrom"] = argument;
     document["level"] = levelObject;
     // The configuration too, as overrides of every key, for the same reason.
     const auto configurationText = Core::Resources::LoadText(Game::Common::GameConfigurationPath);
