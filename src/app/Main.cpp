@@ -10,8 +10,14 @@
 #include "engine/Random.h"
 #include "engine/WallClock.h"
 #include "engine/scenes/PlaceholderScenes.h"
+#include "data/FileUtils.h"
+#include "data/Level.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "level/GameScene.h"
+#include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
+#include "presentation/SoundManager.h"
+#include "progression/PuzzleMatchManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +43,7 @@ struct Options {
     std::string screenshot;
     double settleSeconds = 3.0;
     bool listScenes = false;
+    std::optional<int> level;
 };
 
 const char* const Usage =
@@ -47,6 +54,7 @@ const char* const Usage =
     "  --screenshot FILE  headless: render the first settled frame to a PNG and exit\n"
     "  --settle S         headless: at most S virtual seconds to wait for the scene to settle\n"
     "                     before the screenshot (default 3)\n"
+    "  --level N          play level N straight away (opens GameScene unless --scene names another)\n"
     "  --seed N           seed of the random generator, so a game can be replayed\n"
     "  --data-dir DIR     folder for the player's progress and the log file\n"
     "  --seconds S        headless without --screenshot: virtual time to run (default 5)\n"
@@ -79,6 +87,7 @@ std::optional<ScreenSize> ParseSize(const std::string& text)
 std::optional<Options> ParseOptions(int argc, char** argv)
 {
     Options options;
+    bool sceneGiven = false;
     for (int index = 1; index < argc; ++index) {
         const std::string argument = argv[index];
         auto value = [&]() -> std::optional<std::string> {
@@ -133,12 +142,25 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                 return std::nullopt;
             }
             (argument == "--scene" ? options.scene : options.screenshot) = *text;
+            sceneGiven = sceneGiven || argument == "--scene";
         } else if (argument == "--list-scenes") {
             options.listScenes = true;
+        } else if (argument == "--level") {
+            auto text = value();
+            char* end = nullptr;
+            const long level = text ? std::strtol(text->c_str(), &end, 10) : 0;
+            if (!text || text->empty() || *end != '\0' || level < 1 || level > 100000) {
+                std::fprintf(stderr, "jellomix: --level wants a level number from 1, e.g. --level 3\n");
+                return std::nullopt;
+            }
+            options.level = int(level);
         } else {
             std::fprintf(stderr, "jellomix: unknown option \"%s\"\n%s", argument.c_str(), Usage);
             return std::nullopt;
         }
+    }
+    if (options.level && !sceneGiven) {
+        options.scene = "GameScene";
     }
     if (!options.screenshot.empty() && !options.headless) {
         // A screenshot is always taken offscreen, so it looks the same on every machine.
@@ -161,6 +183,35 @@ void RegisterScenes()
         SceneRegistry::Register("HomeScene", BuildPlaceholderHomeScene);
     }
     SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
+    Cordelo::Game::Scenes::RegisterGameScene();
+}
+
+/// The objects that live for the whole run: the application manager first, since it writes the
+/// first-start settings the sound manager reads, then the sound manager and the music.
+void StartServices(GameLoop& loop)
+{
+    Cordelo::Game::Common::PuzzleMatchManager::Create(loop);
+    SoundManager::Create(loop, SoundManager::ListSoundNames());
+    BackgroundMusic::Create(loop);
+}
+
+/// With --level, the application manager exists before the first scene and holds the level, as if
+/// the player had picked it on the map. False (with the reason printed) when the level is missing.
+bool PrepareLevel(GameLoop& loop, const Options& options)
+{
+    if (!options.level) {
+        return true;
+    }
+    const std::string path = Cordelo::Game::Common::LevelResourcePath(*options.level);
+    if (!FileUtils::FileExists(path)) {
+        std::fprintf(stderr, "jellomix: Level %d does not exist.\n", *options.level);
+        return false;
+    }
+    Cordelo::Game::Common::PuzzleMatchManager::Create(loop).lastSelectedLevel = *options.level;
+    // The home scene chooses the language; starting past it needs the table all the same.
+    using Cordelo::Localization::LocalizationManager;
+    LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
+    return true;
 }
 
 /// Runs frames without drawing until nothing waits for a frame or a time any more (the scene's
@@ -199,7 +250,10 @@ int RunHeadless(const Options& options)
         GameLoop loop;
         ConnectLoopToPlatform(loop);
         loop.Step(0.0);
-        if (!SceneRegistry::Load(options.scene)) {
+        StartServices(loop);
+        if (!PrepareLevel(loop, options)) {
+            code = 1;
+        } else if (!SceneRegistry::Load(options.scene)) {
             std::fprintf(stderr, "jellomix: the scene \"%s\" cannot be opened (see the log)\n", options.scene.c_str());
             code = 1;
         } else if (screenshot) {
@@ -258,7 +312,11 @@ int RunWindowed(const Options& options)
             }
         });
         loop.Step(0.0);
-        if (!SceneRegistry::Load(options.scene)) {
+        StartServices(loop);
+        if (!PrepareLevel(loop, options)) {
+            running = false;
+            exitCode = 1;
+        } else if (!SceneRegistry::Load(options.scene)) {
             std::fprintf(stderr, "jellomix: the scene \"%s\" cannot be opened (see the log)\n", options.scene.c_str());
             running = false;
             exitCode = 1;
