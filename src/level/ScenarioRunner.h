@@ -100,8 +100,8 @@ public:
     /// `limitSeconds`. On a finished game it also lets a running cascade end.
     bool Settle(double limitSeconds = 600.0);
     /// Settles, then waits `seconds` more and settles again until the board is still at the end
-    /// of such a wait: a cascade chain still pending in parallel (a collected fruit starts one)
-    /// has run by then. False when the board never comes to rest.
+    /// of such a wait: a cascade chain still pending beside the one that released input has run
+    /// by then. False when the board never comes to rest.
     bool Rest(double seconds, double limitSeconds = 600.0);
     /// Why the board is not still, for messages: its busy flags and whether anything is pending
     /// ("inputLocked, nothing pending").

@@ -17,8 +17,8 @@ namespace Cordelo::Tools {
 /// How a bot picks among the swaps it could make.
 enum class BotKind { Greedy, Random };
 
-/// A second cascade chain may still wait up to 1.5 s (its special-candy delay and its settle
-/// wait) when the first one releases input.
+/// A cascade chain running beside the one that released input may still wait up to 1.5 s (its
+/// special-candy delay and its settle wait) before its next pass.
 inline constexpr double DefaultRestSeconds = 1.5;
 
 struct PlayOptions {
