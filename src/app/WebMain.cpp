@@ -1,6 +1,8 @@
 // The game's entry point in the browser (WebAssembly builds only; the desktop one is Main.cpp).
 // Reads the saved data from the browser's storage, opens the canvas as the window and lets the
-// page's animation frames drive the frame loop. window.jellomix reports to the page and its tests:
+// page's animation frames drive the frame loop. The page's address may ask for a start like the
+// desktop's command line: "?level=N" plays level N straight away, "?scene=NAME" opens that scene.
+// window.jellomix reports to the page and its tests:
 //   visits        how many times this browser opened the game (a value kept in the preference store)
 //   firstFrameMs  milliseconds from navigation to the first drawn frame of the first scene
 //   frames        frames drawn so far;  scene  the current scene's name
@@ -18,13 +20,21 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/WallClock.h"
+#include "data/FileUtils.h"
+#include "data/Level.h"
 #include "engine/scenes/PlaceholderScenes.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/web/WebPlatform.h"
+#include "level/GameScene.h"
+#include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
+#include "presentation/SoundManager.h"
+#include "progression/PuzzleMatchManager.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <exception>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,12 +63,49 @@ WebGame& Game()
     return game;
 }
 
+// The start-up below follows the desktop entry point (Main.cpp), so both run the same game.
+
 void RegisterScenes()
 {
     // The home screen is a stand-in until the real one registers under the same name.
     if (!SceneRegistry::IsRegistered("HomeScene")) {
         SceneRegistry::Register("HomeScene", BuildPlaceholderHomeScene);
     }
+    SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
+    Cordelo::Game::Scenes::RegisterGameScene();
+}
+
+/// The objects that live for the whole run: the application manager first, since it writes the
+/// first-start settings the sound manager reads, then the sound manager and the music.
+void StartServices(GameLoop& loop)
+{
+    Cordelo::Game::Common::PuzzleMatchManager::Create(loop);
+    SoundManager::Create(loop, SoundManager::ListSoundNames());
+    BackgroundMusic::Create(loop);
+}
+
+/// The scene the page's address asks for ("?scene=", or the game scene for "?level=N", with the
+/// level held by the manager as if picked on the map); the home scene otherwise, and when the
+/// address names a level that does not exist (logged).
+std::string ChooseFirstScene(GameLoop& loop)
+{
+    std::string scene = Web::PageParameter("scene").value_or("HomeScene");
+    const std::optional<std::string> levelText = Web::PageParameter("level");
+    if (!levelText) {
+        return scene;
+    }
+    char* end = nullptr;
+    const long level = std::strtol(levelText->c_str(), &end, 10);
+    if (levelText->empty() || *end != '\0' || level < 1 || level > 100000 ||
+        !FileUtils::FileExists(Cordelo::Game::Common::LevelResourcePath(int(level)))) {
+        Log::Error("Web: the address asks for level \"" + *levelText + "\", which does not exist");
+        return "HomeScene";
+    }
+    Cordelo::Game::Common::PuzzleMatchManager::Create(loop).lastSelectedLevel = int(level);
+    // The home scene chooses the language; starting past it needs the table all the same.
+    using Cordelo::Localization::LocalizationManager;
+    LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
+    return Web::PageParameter("scene").value_or("GameScene");
 }
 
 void CountVisit()
@@ -120,8 +167,10 @@ void Start()
         }
     });
     game.loop->Step(0.0);
-    if (!SceneRegistry::Load("HomeScene")) {
-        Log::Error("Web: the home scene cannot be opened");
+    StartServices(*game.loop);
+    const std::string firstScene = ChooseFirstScene(*game.loop);
+    if (!SceneRegistry::Load(firstScene)) {
+        Log::Error("Web: the scene \"" + firstScene + "\" cannot be opened");
     }
     Web::OnVisibilityChange([](bool visible) {
         Game().paused = !visible;

@@ -11,6 +11,7 @@
 //   2. a reload counts one more visit: a value written to the preference store survives
 //   3. the page hidden pauses the frames, shown again resumes them
 //   4. turned to landscape, the canvas follows; the screenshot home-landscape.png
+//   5. "?level=1" opens the game scene on level 1; the screenshot game-portrait.png
 // The figures (time to the first frame, frames drawn) go to report.json in the output folder, the
 // page's console to console.txt.
 // Hooks for the playable game (tap play, swap, read the score) are at the end of the steps.
@@ -267,7 +268,15 @@ async function run() {
     await new Promise((done) => setTimeout(done, 1000));
     report.landscape = await screenshot(page, 'home-landscape.png', Landscape);
 
-    // When the game is playable: tap play on the home scene (tap(page, x, y)), wait for
+    // 5. A level straight from the address ("?level=1", as the desktop's --level 1), in portrait.
+    await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
+    await page.goto(url + '?level=1', { waitUntil: 'load', timeout: StartTimeoutMs });
+    const level = await waitForFirstFrame(page);
+    check(level.scene === 'GameScene', `?level=1 opens the game scene (${level.scene})`);
+    await new Promise((done) => setTimeout(done, 3500)); // the goals popup closes itself after 2.4 s
+    report.game = await screenshot(page, 'game-portrait.png', Portrait);
+
+    // When the game is playable from the home scene: tap play (tap(page, x, y)), wait for
     // window.jellomix.scene to become the game scene, swap two pieces with page.touchscreen
     // (touchStart, touchMove, touchEnd) and read the score the game reports in window.jellomix.
 

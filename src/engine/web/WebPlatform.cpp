@@ -16,6 +16,7 @@ void JellomixWebFlushPersistentFolder();
 void JellomixWebManageAudioContext();
 void JellomixWebSetStatusNumber(const char* key, double value);
 void JellomixWebSetStatusText(const char* key, const char* text);
+int JellomixWebPageParameter(const char* name, char* buffer, int size);
 }
 
 namespace Cordelo::Core::Web {
@@ -138,6 +139,21 @@ void SetStatus(std::string_view key, std::string_view value)
     const std::string name(key);
     const std::string text(value);
     JellomixWebSetStatusText(name.c_str(), text.c_str());
+}
+
+std::optional<std::string> PageParameter(std::string_view name)
+{
+    const std::string key(name);
+    std::string value(256, '\0');
+    int length = JellomixWebPageParameter(key.c_str(), value.data(), int(value.size()));
+    if (length < 0)
+        return std::nullopt;
+    if (length >= int(value.size())) {
+        value.assign(std::size_t(length) + 1, '\0');
+        length = JellomixWebPageParameter(key.c_str(), value.data(), int(value.size()));
+    }
+    value.resize(std::size_t(length));
+    return value;
 }
 
 double PageMilliseconds()

@@ -5,6 +5,7 @@
 // read (window.jellomix).
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ void CanvasCssSize(int& width, int& height);
 /// Sets window.jellomix[key] for the page and its tests (numbers and texts).
 void SetStatus(std::string_view key, double value);
 void SetStatus(std::string_view key, std::string_view value);
+/// The value of a parameter of the page's address ("?level=3"), or nothing when it is absent.
+std::optional<std::string> PageParameter(std::string_view name);
+
 /// Milliseconds since the page's navigation started.
 double PageMilliseconds();
 

@@ -61,6 +61,15 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Copies the parameter's value (UTF-8, cut to fit) into the buffer; returns its full length in
+  // bytes, or -1 when the address has no such parameter.
+  JellomixWebPageParameter: function(namePointer, buffer, size) {
+    var value = new URLSearchParams(window.location.search).get(UTF8ToString(namePointer));
+    if (value === null) return -1;
+    stringToUTF8(value, buffer, size);
+    return lengthBytesUTF8(value);
+  },
+
   JellomixWebSetStatusNumber: function(keyPointer, value) {
     (window.jellomix = window.jellomix || {})[UTF8ToString(keyPointer)] = value;
   },
