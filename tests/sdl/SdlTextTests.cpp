@@ -107,4 +107,46 @@ TEST_F(SdlTextTest, WrappedTextKeepsToTheWidthAndSteadyTextIsMadeOnce)
     EXPECT_EQ(texts->Get("", look, 0, 1001), nullptr);
 }
 
+TEST_F(SdlTextTest, AnAccentedCapitalKeepsTheRestOfTheLineWhole)
+{
+    // The ink of "ingyen" (a dotted i up to the tails of g and y) is as tall with or without the
+    // accent over the first capital: a tall capital must not push the line down and cut off its
+    // descenders.
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, 600, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* target = SDL_CreateSoftwareRenderer(canvas);
+    ASSERT_NE(target, nullptr);
+    Sdl::TextRenderer local(target);
+    TextLook look;
+    look.pixelSize = 60.0f;
+    auto inkHeightOfTheLastWord = [&](const std::string& text) {
+        const Sdl::TextImage* image = local.Get(text, look, 0, 1);
+        EXPECT_NE(image, nullptr) << text;
+        if (!image) {
+            return -1;
+        }
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+        SDL_RenderClear(target);
+        const SDL_Rect place{0, 0, image->width, image->height};
+        SDL_RenderCopy(target, image->fill, nullptr, &place);
+        SDL_RenderPresent(target);
+        int top = -1;
+        int bottom = -1;
+        for (int y = 0; y < image->height && y < canvas->h; ++y) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(canvas->pixels) + y * canvas->pitch);
+            for (int x = image->width * 11 / 20; x < image->width && x < canvas->w; ++x) {
+                if ((row[x] & 0xFF) > 128) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                }
+            }
+        }
+        return bottom - top;
+    };
+    const int plain = inkHeightOfTheLastWord("Ujra ingyen");
+    EXPECT_GT(plain, 40);
+    EXPECT_EQ(inkHeightOfTheLastWord("\xC3\x9Ajra ingyen"), plain);
+    SDL_DestroyRenderer(target);
+    SDL_FreeSurface(canvas);
+}
+
 } // namespace

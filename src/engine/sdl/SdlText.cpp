@@ -21,6 +21,31 @@ int MeasureRun(TTF_Font* font, const std::string& text)
     return width;
 }
 
+/// How far the run's tallest glyph reaches above the font's ascent. The renderer grows its surface
+/// by that much at the top and moves the baseline down with it (capitals with accents: Ú, É).
+int TopOverflow(TTF_Font* font, const std::string& text)
+{
+    int highest = TTF_FontAscent(font);
+    for (std::size_t index = 0; index < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[index]);
+        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        Uint32 codePoint = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (int more = 1; more < length && index + std::size_t(more) < text.size(); ++more) {
+            codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[index + std::size_t(more)]) & 0x3F);
+        }
+        index += std::size_t(length);
+        int minX = 0;
+        int maxX = 0;
+        int minY = 0;
+        int maxY = 0;
+        int advance = 0;
+        if (TTF_GlyphMetrics32(font, codePoint, &minX, &maxX, &minY, &maxY, &advance) == 0) {
+            highest = std::max(highest, maxY);
+        }
+    }
+    return highest - TTF_FontAscent(font);
+}
+
 } // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* target) : renderer(target) {}
@@ -107,7 +132,16 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(const std::string& text, co
 SDL_Surface* TextRenderer::RenderLines(const std::vector<Line>& lines, const TextLook& look, int outline, bool outlinePass,
                                        int boxWidth, int lineHeight, int ascent)
 {
-    const int height = lineHeight * int(lines.size()) + outline * 2;
+    // Room above the first line for accents that rise over the font's ascent.
+    int headroom = 0;
+    if (!lines.empty()) {
+        for (const Run& run : lines.front().runs) {
+            if (run.font && !run.text.empty()) {
+                headroom = std::max(headroom, TopOverflow(run.font, run.text));
+            }
+        }
+    }
+    const int height = lineHeight * int(lines.size()) + outline * 2 + headroom;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, boxWidth, std::max(height, 1), 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
         return nullptr;
@@ -123,7 +157,7 @@ SDL_Surface* TextRenderer::RenderLines(const std::vector<Line>& lines, const Tex
         } else if (look.horizontal == HorizontalAlign::Right) {
             x += spare;
         }
-        const int baseline = outline + int(row) * lineHeight + ascent;
+        const int baseline = outline + headroom + int(row) * lineHeight + ascent;
         for (const Run& run : line.runs) {
             TTF_Font* font = outlinePass ? run.outlineFont : run.font;
             const int advance = run.width;
@@ -133,7 +167,8 @@ SDL_Surface* TextRenderer::RenderLines(const std::vector<Line>& lines, const Tex
                     // Fonts of a chain differ in ascent: line them up on one baseline. An outline
                     // surface grows by the outline on every side.
                     const int shift = outlinePass ? outline : 0;
-                    SDL_Rect place{x - shift, baseline - TTF_FontAscent(run.font) - shift, glyphs->w, glyphs->h};
+                    const int overflow = TopOverflow(run.font, run.text);
+                    SDL_Rect place{x - shift, baseline - TTF_FontAscent(run.font) - overflow - shift, glyphs->w, glyphs->h};
                     SDL_BlitSurface(glyphs, nullptr, surface, &place);
                     SDL_FreeSurface(glyphs);
                 }
