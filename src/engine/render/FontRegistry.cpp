@@ -48,7 +48,10 @@ bool IsFile(const fs::path& path)
 
 std::vector<fs::path> FontRegistry::SearchFolders()
 {
+    // The build copies the bundled fonts beside the resources folder, so an installed or copied
+    // game carries its own; the system folders serve a source tree.
     return {Resources::Root() / "fonts",
+            Resources::Root().parent_path() / "fonts",
             "/usr/share/fonts/truetype/comfortaa",
             "/usr/share/fonts/truetype/noto",
             "/usr/share/fonts/truetype/droid",
