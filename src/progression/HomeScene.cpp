@@ -1,0 +1,211 @@
+#include "progression/HomeScene.h"
+
+#include "data/PreferenceKeys.h"
+#include "engine/GameLoop.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "presentation/LocalizationManager.h"
+#include "presentation/SceneRegistry.h"
+#include "presentation/SoundManager.h"
+#include "progression/PuzzleMatchManager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace Cordelo::Game::Scenes {
+
+using Core::Color;
+using Core::Vec2;
+namespace Keys = Common::PreferenceKeys;
+namespace Ui = Core::Ui;
+
+std::string_view PlayButtonDestination(const Core::PreferenceStore& store)
+{
+    // The raw value, not ReadNextLevel: that reads an absent key as level 1 and could not tell a
+    // first start from a player whose next level is 1.
+    return store.GetInt(Keys::NextLevel, 0) == 0 ? "GameScene" : "LevelScene";
+}
+
+namespace {
+
+Core::Routine FadeInContent(Core::Node& node, double seconds)
+{
+    Core::GameLoop* loop = Core::GameLoop::Current();
+    double elapsed = 0.0;
+    node.opacity = 0.0f;
+    while (elapsed < seconds) {
+        co_await Core::NextFrame();
+        elapsed += loop ? loop->DeltaTime() : seconds;
+        node.opacity = float(std::min(elapsed / seconds, 1.0));
+    }
+    node.opacity = 1.0f;
+}
+
+/// Candies near the screen's edges: each keeps its place as a fraction of the visible half width
+/// and height, so they stay clear of the logo and the buttons in portrait and in landscape.
+class CandyScatter final : public Core::Node {
+public:
+    CandyScatter() : Node("Candies") { SetUpdateEnabled(true); }
+    void Add(const std::string& image, Vec2 fraction, float size, float rotation)
+    {
+        // Named by the image's own name: a '/' in a node name would read as a path in Find.
+        auto& candy = CreateChild<Core::Node>(image.substr(image.rfind('/') + 1));
+        candy.sprite.image = image;
+        candy.sprite.size = {size, size};
+        candy.localRotation = rotation;
+        candy.sprite.tint = Color::FromHex(0xFFFFFF, 0.55f);
+        fractions.push_back(fraction);
+        Place();
+    }
+    void Update(float deltaTime) override
+    {
+        (void)deltaTime;
+        Place();
+    }
+
+private:
+    void Place()
+    {
+        const Core::Camera& camera = Core::Camera::Main();
+        const float halfWidth = camera.HalfWidth(Core::Platform::Window().Size());
+        const float halfHeight = camera.orthographicSize;
+        for (std::size_t index = 0; index < fractions.size() && index < Children().size(); ++index) {
+            Children()[index]->localPosition = {fractions[index].x * halfWidth, fractions[index].y * halfHeight};
+        }
+    }
+    std::vector<Vec2> fractions;
+};
+
+} // namespace
+
+HomeScene::HomeScene() : BaseScene("HomeScene")
+{
+    playTransition.scene = "LevelScene";
+    playTransition.duration = 1.0;
+    playTransition.color = Color::Black();
+    BuildScene();
+}
+
+void HomeScene::BuildScene()
+{
+    CreateChild<Common::Loader>();
+    Core::Camera& camera = Core::Camera::Main();
+    camera = Core::Camera();
+    camera.position = {0.0f, 0.0f};
+    camera.orthographicSize = 5.0f;
+    camera.background = Color::FromHex(0xF7B6D2);
+
+    // The candies drift in world space, between the background canvas and the UI.
+    auto& candies = CreateChild<CandyScatter>();
+    candies.drawOrder = -10;
+    candies.Add("Game/RedCandy", {-0.78f, 0.72f}, 1.3f, 12.0f);
+    candies.Add("Game/BlueCandy", {0.82f, 0.58f}, 1.1f, -18.0f);
+    candies.Add("Game/YellowCandy", {-0.88f, -0.68f}, 1.2f, 25.0f);
+    candies.Add("Game/GreenCandy", {0.75f, -0.78f}, 1.4f, -8.0f);
+    candies.Add("Game/PurpleCandy", {0.1f, -0.88f}, 0.9f, 40.0f);
+
+    // A gradient on a canvas behind the world, so it fills any window shape.
+    auto& backdrop = CreateChild<Ui::Canvas>("Backdrop");
+    backdrop.sortingOrder = -1;
+    auto& background = backdrop.CreateChild<Ui::Gradient>("Background", Color::FromHex(0xFFE0EC), Color::FromHex(0xF7B6D2));
+    background.StretchToParent();
+
+    canvas->referenceResolution = {1080.0f, 1920.0f};
+    canvas->matchWidthOrHeight = 0.5f;
+    // The title's widgets come first on the canvas, so the popups opened later lie in front.
+    auto& content = canvas->CreateChild<Ui::Widget>("Content");
+    content.StretchToParent();
+
+    auto& logo = content.CreateChild<Ui::Image>("Logo", "UI/Logo");
+    logo.AnchorAt({0.5f, 0.7f}, {900.0f, 352.0f});
+    logo.pivot = {0.5f, 0.5f};
+    logo.preserveAspect = true;
+
+    auto& sparkles = logo.CreateChild<Core::ParticleEmitter>("Sparkles");
+    sparkles.image = "Fx/Sparkle";
+    sparkles.startSize = {30.0f, 60.0f};
+    sparkles.speed = {40.0f, 120.0f};
+    sparkles.gravity = {0.0f, -60.0f};
+    sparkles.lifetime = {0.8f, 1.6f};
+    sparkles.emitBox = {420.0f, 140.0f};
+    sparkles.emissionRate = 6.0f;
+    sparkles.SetSeed(7);
+    sparkles.Play();
+
+    playButton = &content.CreateChild<Core::AnimatedButton>("PlayButton", "UI/Button");
+    playButton->AnchorAt({0.5f, 0.36f}, {576.0f, 192.0f});
+    playButton->pivot = {0.5f, 0.5f};
+    auto& label = playButton->CreateChild<Ui::Text>("Label", "Play");
+    label.StretchToParent();
+    label.sizeDelta = {0.0f, -24.0f};
+    label.anchoredPosition = {0.0f, 6.0f};
+    label.fontSize = 84.0f;
+    label.color = Color::White();
+    label.SetOutline(Color::FromHex(0x2E7D32), 6.0f);
+    playButton->onClick.Add([this] { OnPlayButtonPressed(); });
+
+    settingsButton = &content.CreateChild<Core::AnimatedButton>("SettingsButton", "UI/Pause");
+    settingsButton->AnchorAt({1.0f, 1.0f}, {150.0f, 150.0f}, {-40.0f, -40.0f});
+    settingsButton->preserveAspect = true;
+    settingsButton->onClick.Add([this] { OnSettingsButtonPressed(); });
+
+    playButton->navigation.up = settingsButton;
+    settingsButton->navigation.down = playButton;
+    firstSelected = playButton;
+    Ui::UiSystem::Instance().SetFirstSelected(playButton);
+
+    content.StartRoutine(FadeInContent(content, FadeInSeconds));
+}
+
+void HomeScene::Start()
+{
+    for (const auto& child : Children()) {
+        if (auto* loader = dynamic_cast<Common::Loader*>(child.get())) {
+            loader->Start();
+        }
+    }
+    auto& localization = Localization::LocalizationManager::Instance();
+    // Later visits of the run keep the language chosen on the first.
+    if (!localization.IsInitialized()) {
+        localization.Initialize("Localization", "enUS", Localization::LocalizationManager::GameLanguages());
+    }
+    if (auto* label = playButton ? dynamic_cast<Ui::Text*>(playButton->Find("Label")) : nullptr) {
+        label->text = localization.Localize("Home.Play", "Play");
+    }
+    Core::PlayMusic::Play("HomeScene");
+}
+
+void HomeScene::OnPlayButtonPressed()
+{
+    const std::string_view destination = PlayButtonDestination(Core::PreferenceStore::Instance());
+    if (destination == "GameScene" && Common::PuzzleMatchManager::instance) {
+        Common::PuzzleMatchManager::instance->lastSelectedLevel = Keys::FirstLevel;
+    }
+    Core::SceneTransition transition = playTransition;
+    transition.scene = std::string(destination);
+    transition.PerformTransition();
+}
+
+void HomeScene::OnSettingsButtonPressed()
+{
+    if (!Core::Resources::Exists(SettingsPopupPath)) {
+        Core::Log::Warning(std::string("HomeScene: ") + SettingsPopupPath + " is missing; the settings do not open");
+        return;
+    }
+    OpenPopup<Core::Popup>(SettingsPopupPath, {}, true, 0.0);
+}
+
+void RegisterHomeScene()
+{
+    Core::SceneRegistry::Register("HomeScene", [] { return std::make_unique<HomeScene>(); });
+}
+
+} // namespace Cordelo::Game::Scenes

@@ -1,0 +1,341 @@
+#include "progression/LevelScene.h"
+
+#include "data/FileUtils.h"
+#include "data/PreferenceKeys.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEmitter.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+#include "presentation/LocalizationManager.h"
+#include "presentation/SceneRegistry.h"
+#include "presentation/SoundManager.h"
+#include "progression/LivesViewModels.h"
+#include "progression/PuzzleMatchManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Cordelo::Game::Scenes {
+
+using Core::Color;
+using Core::PreferenceStore;
+using Core::Vec2;
+namespace Keys = Common::PreferenceKeys;
+namespace Ui = Core::Ui;
+
+namespace {
+
+/// The map picture's size in canvas units; copies stack without a seam.
+constexpr float BackgroundWidth = 1080.0f;
+constexpr float BackgroundHeight = 3840.0f;
+/// The road's swing either side of the middle.
+constexpr float RoadAmplitude = 300.0f;
+constexpr float ButtonSize = 230.0f;
+/// More level files than this are not looked for (a runaway count would build forever).
+constexpr int MaxLevelFiles = 10000;
+
+std::string LevelPath(int numLevel) { return "Levels/" + std::to_string(numLevel); }
+
+/// Where the road runs at `height` canvas units above the bottom of the map: the picture's road
+/// is at x = 540 + 300 sin(4 pi y / 3840) with y counted down from the top of each copy, and the
+/// copies stand on the map's bottom edge.
+float RoadOffset(float height)
+{
+    constexpr float Pi = 3.14159265358979f;
+    return -RoadAmplitude * std::sin(4.0f * Pi * height / BackgroundHeight);
+}
+
+Ui::Text& AddNumber(Ui::Widget& parent, const char* name, int numLevel, Color outline)
+{
+    auto& text = parent.CreateChild<Ui::Text>(name, std::to_string(numLevel));
+    text.StretchToParent();
+    text.anchoredPosition = {0.0f, 4.0f};
+    text.fontSize = 92.0f;
+    text.color = Color::White();
+    text.SetOutline(outline, 7.0f);
+    return text;
+}
+
+} // namespace
+
+int CountLevelFiles()
+{
+    int count = 0;
+    while (count < MaxLevelFiles && Core::FileUtils::FileExists(LevelPath(count + 1))) {
+        ++count;
+    }
+    return count;
+}
+
+// ---- LevelButton -------------------------------------------------------------------------------
+
+LevelButton::LevelButton(int level) : AnimatedButton("Level" + std::to_string(level)), numLevel(level)
+{
+    image = lockedButtonSprite;
+    preserveAspect = true;
+
+    auto& shine = CreateChild<Core::ParticleEmitter>("Shine");
+    shine.image = "Fx/Sparkle";
+    shine.startSize = {28.0f, 56.0f};
+    shine.speed = {30.0f, 90.0f};
+    shine.gravity = {0.0f, -40.0f};
+    shine.lifetime = {0.6f, 1.2f};
+    shine.emitBox = {ButtonSize * 0.8f, ButtonSize * 0.8f};
+    shine.emissionRate = 8.0f;
+    shine.SetSeed(static_cast<std::uint64_t>(level));
+    shineAnimation = &shine;
+
+    numLevelTextBlue = &AddNumber(*this, "NumLevelTextBlue", level, Color::FromHex(0x0D3C78));
+    numLevelTextPink = &AddNumber(*this, "NumLevelTextPink", level, Color::FromHex(0xA0265E));
+
+    // Three stars in a shallow arc over the button, the middle one highest.
+    Ui::Image** stars[] = {&star1, &star2, &star3};
+    const Vec2 places[] = {{-78.0f, 104.0f}, {0.0f, 128.0f}, {78.0f, 104.0f}};
+    for (int index = 0; index < 3; ++index) {
+        auto& star = CreateChild<Ui::Image>("Star" + std::to_string(index + 1), greyStarSprite);
+        star.AnchorAt({0.5f, 0.5f}, {84.0f, 84.0f}, places[index]);
+        star.pivot = {0.5f, 0.5f};
+        star.preserveAspect = true;
+        *stars[index] = &star;
+    }
+}
+
+void LevelButton::Refresh()
+{
+    const PreferenceStore& store = PreferenceStore::Instance();
+    const int stored = store.GetInt(Keys::NextLevel, 0);
+    const int next = stored == 0 ? Keys::FirstLevel : stored;
+    Ui::Image* stars[] = {star1, star2, star3};
+    yellowStars = 0;
+    if (numLevel == next) {
+        state = State::Current;
+        image = currentButtonSprite;
+        for (Ui::Image* star : stars) {
+            star->SetActive(false);
+        }
+        shineAnimation->SetActive(true);
+        static_cast<Core::ParticleEmitter*>(shineAnimation)->Play();
+        numLevelTextBlue->SetActive(true);
+        numLevelTextPink->SetActive(false);
+    } else if (numLevel < next) {
+        state = State::Played;
+        image = playedButtonSprite;
+        yellowStars = std::clamp(store.GetInt(Keys::LevelStarsKey(numLevel), 0), 0, 3);
+        for (int index = 0; index < 3; ++index) {
+            stars[index]->SetActive(true);
+            stars[index]->image = index < yellowStars ? yellowStarSprite : greyStarSprite;
+        }
+        shineAnimation->SetActive(false);
+        numLevelTextBlue->SetActive(false);
+        numLevelTextPink->SetActive(true);
+    } else {
+        state = State::Locked;
+        image = lockedButtonSprite;
+        for (Ui::Image* star : stars) {
+            star->SetActive(false);
+        }
+        shineAnimation->SetActive(false);
+        numLevelTextBlue->SetActive(false);
+        numLevelTextPink->SetActive(false);
+    }
+}
+
+// ---- LevelScene --------------------------------------------------------------------------------
+
+LevelScene::LevelScene() : LevelScene(CountLevelFiles()) {}
+
+LevelScene::LevelScene(int levelCount) : BaseScene("LevelScene")
+{
+    transition.scene = "GameScene";
+    transition.duration = 1.0;
+    transition.color = Color::Black();
+    BuildScene(std::max(levelCount, 0));
+    SetUpdateEnabled(true);
+}
+
+void LevelScene::BuildScene(int levelCount)
+{
+    CreateChild<Common::Loader>();
+    Core::Camera& camera = Core::Camera::Main();
+    camera = Core::Camera();
+    // Beside the map in landscape: the map's own grass green.
+    camera.background = Color::FromHex(0x9ED873);
+
+    canvas->referenceResolution = {1080.0f, 1920.0f};
+    canvas->matchWidthOrHeight = 0.5f;
+
+    scrollRect = &canvas->CreateChild<Ui::ScrollView>("ScrollRect");
+    scrollRect->StretchToParent();
+    scrollRect->color = Color::Clear();
+    scrollRect->movement = Ui::ScrollMovement::Elastic;
+
+    const float lastLevelHeight = BottomMargin + LevelSpacing * float(std::max(levelCount - 1, 0));
+    const float contentHeight = std::max(lastLevelHeight + TopMargin, 1920.0f);
+    auto& content = scrollRect->CreateChild<Ui::Widget>("ScrollView");
+    content.anchorMin = {0.5f, 1.0f};
+    content.anchorMax = {0.5f, 1.0f};
+    content.pivot = {0.5f, 1.0f};
+    content.sizeDelta = {BackgroundWidth, contentHeight};
+    scrollRect->content = &content;
+    scrollView = &content;
+
+    const int copies = int(std::ceil(contentHeight / BackgroundHeight));
+    for (int copy = 0; copy < copies; ++copy) {
+        auto& background = content.CreateChild<Ui::Image>("Background" + std::to_string(copy + 1), "Map/Background");
+        background.AnchorAt({0.5f, 0.0f}, {BackgroundWidth, BackgroundHeight}, {0.0f, BackgroundHeight * float(copy)});
+    }
+
+    for (int level = 1; level <= levelCount; ++level) {
+        const float height = BottomMargin + LevelSpacing * float(level - 1);
+        auto& button = content.CreateChild<LevelButton>(level);
+        button.AnchorAt({0.5f, 0.0f}, {ButtonSize, ButtonSize}, {RoadOffset(height), height});
+        button.pivot = {0.5f, 0.5f};
+        button.onClick.Add([this, level] { OnLevelButtonPressed(level); });
+        button.Refresh();
+        levelButtons.push_back(&button);
+    }
+    // Up the road is up the list: each button leads to its neighbours.
+    for (std::size_t index = 0; index < levelButtons.size(); ++index) {
+        levelButtons[index]->navigation.up = index + 1 < levelButtons.size() ? levelButtons[index + 1] : nullptr;
+        levelButtons[index]->navigation.down = index > 0 ? levelButtons[index - 1] : nullptr;
+    }
+
+    auto& localization = Localization::LocalizationManager::Instance();
+    backButton = &canvas->CreateChild<Core::AnimatedButton>("BackButton", "UI/ButtonBlue");
+    backButton->AnchorAt({0.0f, 1.0f}, {300.0f, 120.0f}, {40.0f, -40.0f});
+    backButton->SetSliced(60.0f);
+    auto& backLabel = backButton->CreateChild<Ui::Text>("Label", localization.Localize("Shared.Back", "Back"));
+    backLabel.StretchToParent();
+    backLabel.anchoredPosition = {0.0f, 4.0f};
+    backLabel.fontSize = 54.0f;
+    backLabel.SetOutline(Color::FromHex(0x0D3C78), 4.0f);
+    backButton->onClick.Add([this] { OnBackButtonPressed(); });
+
+    const int stored = PreferenceStore::Instance().GetInt(Keys::NextLevel, 0);
+    const int next = stored == 0 ? Keys::FirstLevel : stored;
+    playButton = &canvas->CreateChild<Core::AnimatedButton>("PlayButton", "UI/Button");
+    playButton->AnchorAt({0.5f, 0.0f}, {560.0f, 160.0f}, {0.0f, 60.0f});
+    playButton->SetSliced(60.0f);
+    auto& playLabel = playButton->CreateChild<Ui::Text>("Label");
+    playLabel.StretchToParent();
+    playLabel.anchoredPosition = {0.0f, 6.0f};
+    playLabel.fontSize = 62.0f;
+    playLabel.SetOutline(Color::FromHex(0x2E7D32), 5.0f);
+    if (ButtonOf(next)) {
+        playLabel.text = localization.Localize("Map.PlayLevel", "Play level {0}", {next});
+        playButton->onClick.Add([this, next] { OnLevelButtonPressed(next); });
+    } else {
+        // Every level is played: the button says more are coming and does nothing.
+        playLabel.text = localization.Localize("Map.ComingSoon", "More levels coming soon!");
+        playLabel.fontSize = 40.0f;
+        playButton->SetInteractable(false);
+    }
+
+    backButton->navigation.down = playButton;
+    playButton->navigation.up = CurrentButton() ? static_cast<Ui::Selectable*>(CurrentButton()) : backButton;
+    firstSelected = CurrentButton() ? static_cast<Node*>(CurrentButton()) : playButton;
+    if (LevelButton* current = CurrentButton()) {
+        Ui::UiSystem::Instance().SetFirstSelected(current);
+    }
+}
+
+void LevelScene::Start()
+{
+    for (const auto& child : Children()) {
+        if (auto* loader = dynamic_cast<Common::Loader*>(child.get())) {
+            loader->Start();
+        }
+    }
+    Core::PlayMusic::Play("LevelScene");
+}
+
+void LevelScene::Update(float deltaTime)
+{
+    BaseScene::Update(deltaTime);
+    if (scrolledToCurrent || !scrollRect || !scrollView) {
+        return;
+    }
+    const float viewport = scrollRect->Size().y;
+    const float content = scrollView->Size().y;
+    LevelButton* current = CurrentButton();
+    if (viewport <= 0.0f || content <= 0.0f || !current) {
+        return;
+    }
+    scrolledToCurrent = true;
+    if (content <= viewport) {
+        return;
+    }
+    // The current level in the middle of the screen, as far as the map reaches.
+    const float height = current->anchoredPosition.y;
+    const float bottomOfView = std::clamp(height - viewport * 0.5f, 0.0f, content - viewport);
+    scrollRect->SetNormalizedPosition({0.0f, 1.0f - bottomOfView / (content - viewport)});
+}
+
+LevelButton* LevelScene::ButtonOf(int numLevel) const
+{
+    for (LevelButton* button : levelButtons) {
+        if (button->numLevel == numLevel) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+LevelButton* LevelScene::CurrentButton() const
+{
+    for (LevelButton* button : levelButtons) {
+        if (button->ButtonState() == LevelButton::State::Current) {
+            return button;
+        }
+    }
+    return levelButtons.empty() ? nullptr : levelButtons.back();
+}
+
+void LevelScene::OnLevelButtonPressed(int numLevel)
+{
+    LevelButton* button = ButtonOf(numLevel);
+    if (!button || button->IsLocked() || IsPopupOpen()) {
+        return;
+    }
+    if (PreferenceStore::Instance().GetInt(Keys::NumLives, 0) < 1) {
+        if (Core::Resources::Exists(Common::BuyLivesPopupPath)) {
+            OpenPopup<Core::Popup>(Common::BuyLivesPopupPath, {}, true, 0.0);
+        } else {
+            Core::Log::Warning(std::string("LevelScene: no lives left and ") + Common::BuyLivesPopupPath +
+                               " is missing; level " + std::to_string(numLevel) + " does not start");
+        }
+        return;
+    }
+    if (!Core::FileUtils::FileExists(LevelPath(numLevel))) {
+        Core::Log::Error(Localization::FormatComposite("Level {0} does not exist.", {numLevel}));
+        return;
+    }
+    if (Common::PuzzleMatchManager::instance) {
+        Common::PuzzleMatchManager::instance->lastSelectedLevel = numLevel;
+    }
+    Core::SceneTransition toGame = transition;
+    toGame.scene = "GameScene";
+    toGame.PerformTransition();
+}
+
+void LevelScene::OnBackButtonPressed()
+{
+    if (IsPopupOpen()) {
+        CloseCurrentPopup();
+        return;
+    }
+    Core::SceneTransition toHome = transition;
+    toHome.scene = "HomeScene";
+    toHome.PerformTransition();
+}
+
+void RegisterLevelScene()
+{
+    Core::SceneRegistry::Register("LevelScene", [] { return std::make_unique<LevelScene>(); });
+}
+
+} // namespace Cordelo::Game::Scenes

@@ -1,0 +1,113 @@
+#pragma once
+// The level map: a vertically scrolling road with one button per level file, level 1 at the
+// bottom. Played levels show their stars, the level to play next shines, the rest are locked.
+// Pressing the current or a played level with a life left starts it in the game scene; with no
+// life left the lives popup opens instead.
+//
+//   LevelButton ...... one level: its picture by state, its number and its three stars
+//   LevelScene ....... the scene controller: the map, the back button and the play button
+//
+// Registered as "LevelScene" by RegisterLevelScene.
+
+#include "presentation/AnimatedButton.h"
+#include "presentation/BaseScene.h"
+#include "presentation/Transition.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+#include <vector>
+
+namespace Cordelo::Game::Scenes {
+
+/// How many level files exist: "Levels/1", "Levels/2", ... up to the first one missing.
+int CountLevelFiles();
+
+/// The button of one level on the map.
+class LevelButton : public Core::AnimatedButton {
+public:
+    enum class State { Locked, Current, Played };
+
+    explicit LevelButton(int numLevel);
+
+    /// Shows the state the stored progress gives: current when `numLevel` is the next level
+    /// ("next_level", read as 1 when 0), played below it with "level_stars_" + n yellow stars,
+    /// locked above it.
+    void Refresh();
+    State ButtonState() const { return state; }
+    bool IsLocked() const { return state == State::Locked; }
+    /// Stars shown yellow (0 to 3).
+    int YellowStars() const { return yellowStars; }
+
+    int numLevel = 0;
+    std::string currentButtonSprite = "Map/LevelButtonCurrent";
+    std::string playedButtonSprite = "Map/LevelButtonPlayed";
+    std::string lockedButtonSprite = "Map/LevelButtonLocked";
+    std::string yellowStarSprite = "UI/StarOn";
+    std::string greyStarSprite = "UI/StarOff";
+    /// The number on the current level's button.
+    Core::Ui::Text* numLevelTextBlue = nullptr;
+    /// The number on a played level's button.
+    Core::Ui::Text* numLevelTextPink = nullptr;
+    Core::Ui::Image* star1 = nullptr;
+    Core::Ui::Image* star2 = nullptr;
+    Core::Ui::Image* star3 = nullptr;
+    /// The sparkles around the current level.
+    Core::Node* shineAnimation = nullptr;
+
+private:
+    State state = State::Locked;
+    int yellowStars = 0;
+};
+
+class LevelScene : public Core::BaseScene {
+public:
+    /// Canvas units between two levels along the road, and the margins below the first and above
+    /// the last.
+    static constexpr float LevelSpacing = 340.0f;
+    static constexpr float BottomMargin = 420.0f;
+    static constexpr float TopMargin = 560.0f;
+
+    /// The map of every level file there is.
+    LevelScene();
+    /// The map of levels 1 to `levelCount` (tests: a button for a level whose file is missing).
+    explicit LevelScene(int levelCount);
+
+    /// Creates the application manager when this is the first scene and starts the map music.
+    void Start() override;
+    /// Scrolls the current level into view once the canvas has its size.
+    void Update(float deltaTime) override;
+
+    /// A level button was pressed: nothing for a locked level; with a life left and the level's
+    /// file present, stores it as lastSelectedLevel and fades to "GameScene" (a missing file logs
+    /// "Level {0} does not exist." and opens nothing); without lives, opens the lives popup.
+    void OnLevelButtonPressed(int numLevel);
+    /// Closes the popup in front, or else goes back to "HomeScene".
+    void OnBackButtonPressed();
+
+    /// The button of the level to play next; the last button once every level is played.
+    LevelButton* CurrentButton() const;
+    /// The button of a level, or null.
+    LevelButton* ButtonOf(int numLevel) const;
+    const std::vector<LevelButton*>& LevelButtons() const { return levelButtons; }
+
+    /// The scrolling area over the whole screen and the map content that scrolls in it.
+    Core::Ui::ScrollView* scrollRect = nullptr;
+    Core::Ui::Widget* scrollView = nullptr;
+    Core::AnimatedButton* backButton = nullptr;
+    /// Presses the current level's button; reads "Play level {0}".
+    Core::AnimatedButton* playButton = nullptr;
+    /// The fade into the game and back home.
+    Core::SceneTransition transition;
+
+private:
+    void BuildScene(int levelCount);
+    bool scrolledToCurrent = false;
+    std::vector<LevelButton*> levelButtons;
+};
+
+/// Registers the factory "LevelScene" (replacing any earlier one of that name).
+void RegisterLevelScene();
+
+} // namespace Cordelo::Game::Scenes

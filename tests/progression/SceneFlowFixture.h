@@ -1,0 +1,121 @@
+#pragma once
+// The game's scenes under test as the application runs them: headless devices, the scenes
+// registered by name, scripted pointer input through the UI system and a game loop on virtual
+// time with a fixed wall clock. The store is fresh and in memory unless a test opens its own.
+
+#include "engine/GameLoop.h"
+#include "engine/Platform.h"
+#include "engine/PlatformLoop.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/WallClock.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widget.h"
+#include "level/GameScene.h"
+#include "level/popups/BoardPopups.h"
+#include "presentation/BaseScene.h"
+#include "presentation/LocalizationManager.h"
+#include "presentation/SceneRegistry.h"
+#include "progression/HomeScene.h"
+#include "progression/LevelScene.h"
+#include "progression/PuzzleMatchManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace Cordelo::Game::Testing {
+
+class SceneFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Core::Platform::ResetToHeadless({1080, 1920});
+        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
+        Core::Resources::ClearOverlays();
+        Core::Ui::UiSystem::Instance().Reset();
+        Core::Random::SetSeed(20261223);
+        Core::WallClock::SetFixed(*Core::DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
+        Localization::LocalizationManager::Instance().Reset();
+        Core::SceneRegistry::Clear();
+        Scenes::RegisterHomeScene();
+        Scenes::RegisterLevelScene();
+        Scenes::RegisterGameScene();
+        Popups::RegisterBoardPopups();
+        auto scripted = std::make_unique<Core::ScriptedInput>();
+        input = scripted.get();
+        Core::Platform::SetInput(std::move(scripted));
+        loop = std::make_unique<Core::GameLoop>();
+        Core::ConnectLoopToPlatform(*loop);
+        loop->onDraw = nullptr;
+        loop->Step(0.0);
+    }
+
+    void TearDown() override
+    {
+        loop.reset();
+        Core::SceneRegistry::Clear();
+        Core::WallClock::SetFixed(std::nullopt);
+        Localization::LocalizationManager::Instance().Reset();
+        Core::Ui::UiSystem::Instance().Reset();
+        Core::Resources::ClearOverlays();
+        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
+    }
+
+    /// Loads a scene by name as the application's start does and lets its fade-in run.
+    void Open(std::string_view sceneName)
+    {
+        ASSERT_TRUE(Core::SceneRegistry::Load(sceneName));
+        Run(0.5);
+    }
+
+    void Run(double seconds) { loop->AdvanceBy(seconds); }
+
+    template <class T>
+    T* Scene() const
+    {
+        return dynamic_cast<T*>(Core::BaseScene::Current());
+    }
+
+    /// The widget of that name in the current scene, or null.
+    template <class T = Core::Ui::Widget>
+    T* Find(std::string_view name) const
+    {
+        Core::BaseScene* scene = Core::BaseScene::Current();
+        return scene ? dynamic_cast<T*>(scene->Find(name)) : nullptr;
+    }
+
+    /// A tap in the middle of a widget: a press and a release, each in its own frame.
+    void Tap(const Core::Ui::Widget& widget)
+    {
+        const Core::PixelRect rect = widget.ScreenRect();
+        TapAt({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+    }
+    void TapAt(Core::Vec2 at)
+    {
+        for (const Core::InputEventType type : {Core::InputEventType::PointerDown, Core::InputEventType::PointerUp}) {
+            Core::InputEvent event;
+            event.type = type;
+            event.position = at;
+            input->Push(event);
+            loop->Step(loop->frameStep);
+        }
+    }
+
+    /// Taps the widget and waits out the button's delay and a scene fade.
+    void TapAndWait(const Core::Ui::Widget& widget, double seconds = 1.5)
+    {
+        Tap(widget);
+        Run(seconds);
+    }
+
+    Core::PreferenceStore& Store() { return Core::PreferenceStore::Instance(); }
+
+    std::unique_ptr<Core::GameLoop> loop;
+    Core::ScriptedInput* input = nullptr;
+};
+
+} // namespace Cordelo::Game::Testing
