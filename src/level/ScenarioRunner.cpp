@@ -109,6 +109,16 @@ void HeadlessHost::PlaySound(std::string_view name, bool loop)
     game.Record(game.sounds, name);
 }
 
+void HeadlessHost::OpenPopup(std::string_view path) { game.Record(game.popups, path); }
+
+void HeadlessHost::OpenWinPopup()
+{
+    game.Record(game.popups, "Popups/WinPopup");
+    game.winPopupOpened = true;
+    // The scene counts the stars when the win popup has opened, after the award.
+    game.starsWon = game.Stars();
+}
+
 // ---- Headless game ---------------------------------------------------------------------------------
 
 struct HeadlessGame::Parts {
@@ -162,6 +172,9 @@ bool HeadlessGame::Load(Level level, std::string& error)
     events.clear();
     compliments.clear();
     sounds.clear();
+    popups.clear();
+    starsWon = 0;
+    winPopupOpened = false;
     const int width = level.width;
     const int height = level.height;
     if (!board->BuildLevel(std::move(level))) {
@@ -180,6 +193,10 @@ void HeadlessGame::Start()
 
 bool HeadlessGame::IsBoardStill() const
 {
+    // A won level's award keeps input locked to the end and ends by opening the win popup.
+    if (outcome == GameOutcome::Won) {
+        return winPopupOpened;
+    }
     return !board->InputLocked() && !board->CurrentlySwapping() && !board->GeneratingCombo() && !board->CurrentlyAwarding();
 }
 
@@ -269,6 +286,8 @@ void HeadlessGame::DecideEndOfLevel()
         board->EndGame();
         outcome = GameOutcome::Won;
         Record(events, "levelWon");
+        // The moves left become special candies that go off; the win popup opens after.
+        board->AwardSpecialCandies();
     } else if (gameFinished) {
         outcome = GameOutcome::Lost;
         Record(events, "levelLost");
@@ -509,7 +528,7 @@ json HeadlessGame::ResultJson() const
     result["score"] = state.score;
     result["movesUsed"] = movesUsed;
     result["outcome"] = OutcomeName(outcome);
-    result["stars"] = outcome == GameOutcome::Won ? Stars() : 0;
+    result["stars"] = starsWon;
     result["boardStill"] = IsBoardStill();
     result["gameState"] = {
         {"score", state.score},
@@ -523,6 +542,7 @@ json HeadlessGame::ResultJson() const
     result["events"] = RecordsJson(events, "event");
     result["sounds"] = RecordsJson(sounds, "sound");
     result["compliments"] = RecordsJson(compliments, "compliment");
+    result["popups"] = RecordsJson(popups, "popup");
     result["stateHash"] = StateHash();
     return result;
 }

@@ -72,6 +72,9 @@ public:
     void CheckEndGame() override;
     void ShowComplimentText(UI::ComplimentType type) override;
     void PlaySound(std::string_view name, bool loop) override;
+    void OpenPopup(std::string_view path) override;
+    /// The award is over: the scene would open the win popup and count the stars now.
+    void OpenWinPopup() override;
 
 private:
     HeadlessGame& game;
@@ -94,7 +97,8 @@ public:
     /// Play starts, as when the goals popup closes: the timer of a time level begins.
     void Start();
 
-    /// True when no swap, cascade or combo is under way, so the board takes input.
+    /// True when no swap, cascade or combo is under way, so the board takes input; for a won
+    /// level, once the award has ended and the win popup has opened.
     bool IsBoardStill() const;
     /// Runs virtual time until the board is still; false when it is still busy after
     /// `limitSeconds`. On a finished game it also lets a running cascade end.
@@ -124,6 +128,9 @@ public:
     GameOutcome Outcome() const { return outcome; }
     /// Stars the current score earns against the level's thresholds (0 to 3).
     int Stars() const;
+    /// Stars of a won level, counted when the win popup opens after the award; until then, or
+    /// for a level not won, 0.
+    int StarsWon() const { return starsWon; }
     /// Moves used so far (moves levels) or accepted swaps (time levels).
     int MovesUsed() const { return movesUsed; }
 
@@ -141,6 +148,7 @@ public:
     const std::vector<TimedRecord>& Events() const { return events; }
     const std::vector<TimedRecord>& Compliments() const { return compliments; }
     const std::vector<TimedRecord>& Sounds() const { return sounds; }
+    const std::vector<TimedRecord>& Popups() const { return popups; }
     /// Keep the records of events, sounds and compliments (off for bulk play, which needs none).
     void SetRecording(bool enabled) { recording = enabled; }
 
@@ -164,6 +172,9 @@ private:
     std::vector<TimedRecord> events;
     std::vector<TimedRecord> compliments;
     std::vector<TimedRecord> sounds;
+    std::vector<TimedRecord> popups;
+    int starsWon = 0;
+    bool winPopupOpened = false;
 };
 
 // ---- Scenarios ---------------------------------------------------------------------------------

@@ -119,11 +119,14 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
             return record;
         }
     }
-    // The last cascade still scores after the decision.
-    game.Settle(SettleLimitSeconds);
+    // The last cascade still scores after the decision, and a won level's award runs to its end.
+    if (!game.Settle(SettleLimitSeconds)) {
+        fail("the board does not come to rest after the end of the level (" + game.BusyText() + ")");
+        return record;
+    }
     record.outcome = game.Outcome() == GameOutcome::Won ? GameOutcome::Won : GameOutcome::Lost;
     record.score = game.Board().gameState.score;
-    record.stars = record.outcome == GameOutcome::Won ? game.Stars() : 0;
+    record.stars = record.outcome == GameOutcome::Won ? game.StarsWon() : 0;
     record.movesUsed = game.MovesUsed();
     return record;
 }
@@ -155,9 +158,6 @@ json ReproductionScenario(const json& levelValue, const GameRecord& record, doub
 bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration configuration, const PlayOptions& options,
                json& statistics, std::string& error)
 {
-    HeadlessGame game;
-    game.SetRecording(false);
-    game.SetConfiguration(std::move(configuration));
     Core::RandomGenerator bot(options.seed ^ 0xB07B07B07ull);
     std::vector<int> scores;
     std::array<int, 4> stars{};
@@ -166,6 +166,11 @@ bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration
     int deadlocks = 0;
     const std::clock_t started = std::clock();
     for (int i = 0; i < options.games; ++i) {
+        // A fresh scene per game, as the game loads one per level played: a rebuilt board keeps
+        // the input lock a won level's award leaves set.
+        HeadlessGame game;
+        game.SetRecording(false);
+        game.SetConfiguration(Game::Common::CopyConfiguration(configuration));
         const GameRecord record = PlayOneGame(game, Game::Common::CopyLevel(level), options.seed + static_cast<std::uint64_t>(i),
                                               options.bot, bot, options.restSeconds, error);
         if (!error.empty()) {
