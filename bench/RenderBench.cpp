@@ -7,7 +7,13 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/scenes/PlaceholderScenes.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/Random.h"
 #include "engine/ui/UiSystem.h"
+#include "level/GameScene.h"
+#include "presentation/LocalizationManager.h"
+#include "presentation/SceneRegistry.h"
+#include "presentation/SoundManager.h"
+#include "progression/PuzzleMatchManager.h"
 
 #include <benchmark/benchmark.h>
 
@@ -97,3 +103,59 @@ void BoardSizedSceneCollectCommands(benchmark::State& state)
 BENCHMARK(BoardSizedSceneCollectCommands)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+/// One frame of level 1 at 1080 x 1920 with the software renderer while a cascade runs: the
+/// pieces in mid-fall, the blast effects and the HUD, after a real swap through the game scene.
+void GameSceneCascadeFrameSoftware(benchmark::State& state)
+{
+    const ScreenSize screen{1080, 1920};
+    Sdl::InitializeMedia();
+    Platform::ResetToHeadless(screen);
+    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    Random::SetSeed(7);
+    {
+        GameLoop loop;
+        Cordelo::Game::Scenes::RegisterGameScene();
+        Cordelo::Game::Common::PuzzleMatchManager::Create(loop).lastSelectedLevel = 1;
+        using Cordelo::Localization::LocalizationManager;
+        LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
+        SoundManager::Create(loop, SoundManager::ListSoundNames());
+        BackgroundMusic::Create(loop);
+        if (!SceneRegistry::Load("GameScene")) {
+            state.SkipWithError("the game scene did not load");
+            return;
+        }
+        auto* scene = dynamic_cast<Cordelo::Game::Scenes::GameScene*>(loop.SceneRoot().Children().empty()
+                                                                           ? nullptr
+                                                                           : loop.SceneRoot().Children().front().get());
+        // Past the goals popup, into play.
+        for (int frame = 0; frame < 60 * 4 && !(scene && scene->gameStarted); ++frame) {
+            loop.Step(1.0 / 60.0);
+        }
+        if (!scene || !scene->gameBoard) {
+            state.SkipWithError("no board in the game scene");
+            return;
+        }
+        const auto swaps = scene->gameBoard->DetectPossibleSwaps();
+        if (swaps.empty()) {
+            state.SkipWithError("level 1 has no move on this seed");
+            return;
+        }
+        scene->gameBoard->HandleInput(swaps.front().tileA, swaps.front().tileB);
+        // Into the fall that follows the first match.
+        for (int frame = 0; frame < 30; ++frame) {
+            loop.Step(1.0 / 60.0);
+        }
+        SceneRenderer::DrawFrame(loop, *renderer, screen); // fills the caches
+        for (auto _ : state) {
+            SceneRenderer::DrawFrame(loop, *renderer, screen);
+        }
+    }
+    Ui::UiSystem::Instance().Reset();
+    Platform::ResetToHeadless();
+}
+BENCHMARK(GameSceneCascadeFrameSoftware)->Unit(benchmark::kMillisecond);
