@@ -1,0 +1,191 @@
+// The level map: a button per level file, each locked, current or played with its stars as the
+// stored progress says; the current level scrolled into view; pressing a level starts it only
+// when it is open, a life is left and its file exists; the back button goes home.
+
+#include "SceneFlowFixture.h"
+
+#include "data/PreferenceKeys.h"
+#include "engine/Log.h"
+
+#include <map>
+#include <optional>
+
+namespace Cordelo::Game::Testing {
+namespace {
+
+namespace Keys = Common::PreferenceKeys;
+using State = Scenes::LevelButton::State;
+
+TEST_F(SceneFlowTest, TheMapHasAButtonForEveryLevelFile)
+{
+    Open("LevelScene");
+    auto* map = Scene<Scenes::LevelScene>();
+    ASSERT_NE(map, nullptr);
+    const int files = Scenes::CountLevelFiles();
+    ASSERT_GE(files, 10) << "the shipped levels";
+    ASSERT_EQ(int(map->LevelButtons().size()), files);
+    for (int level = 1; level <= files; ++level) {
+        EXPECT_EQ(map->LevelButtons()[std::size_t(level - 1)]->numLevel, level);
+    }
+}
+
+struct ButtonCase {
+    const char* name;
+    std::optional<int> nextLevel;
+    std::map<int, int> stars;
+    /// Level, state, yellow stars.
+    std::vector<std::tuple<int, State, int>> expected;
+    int currentButton;
+};
+
+class LevelButtons : public SceneFlowTest, public ::testing::WithParamInterface<ButtonCase> {};
+
+TEST_P(LevelButtons, ShowTheStoredProgress)
+{
+    const ButtonCase& entry = GetParam();
+    if (entry.nextLevel) {
+        Store().SetInt(Keys::NextLevel, *entry.nextLevel);
+    }
+    for (const auto& [level, stars] : entry.stars) {
+        Store().SetInt(Keys::LevelStarsKey(level), stars);
+    }
+    Open("LevelScene");
+    auto* map = Scene<Scenes::LevelScene>();
+    ASSERT_NE(map, nullptr);
+    for (const auto& [level, state, stars] : entry.expected) {
+        const Scenes::LevelButton* button = map->ButtonOf(level);
+        ASSERT_NE(button, nullptr) << "level " << level;
+        EXPECT_EQ(button->ButtonState(), state) << "level " << level;
+        EXPECT_EQ(button->YellowStars(), stars) << "level " << level;
+        int shownYellow = 0;
+        int shownStars = 0;
+        for (const Core::Ui::Image* star : {button->star1, button->star2, button->star3}) {
+            shownStars += star->IsActiveSelf() ? 1 : 0;
+            shownYellow += star->IsActiveSelf() && star->image == button->yellowStarSprite ? 1 : 0;
+        }
+        EXPECT_EQ(shownStars, state == State::Played ? 3 : 0) << "level " << level;
+        EXPECT_EQ(shownYellow, stars) << "level " << level;
+        EXPECT_EQ(button->shineAnimation->IsActiveSelf(), state == State::Current) << "level " << level;
+        EXPECT_EQ(button->numLevelTextBlue->IsActiveSelf(), state == State::Current) << "level " << level;
+        EXPECT_EQ(button->numLevelTextPink->IsActiveSelf(), state == State::Played) << "level " << level;
+    }
+    ASSERT_NE(map->CurrentButton(), nullptr);
+    EXPECT_EQ(map->CurrentButton()->numLevel, entry.currentButton);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, LevelButtons,
+    ::testing::Values(
+        ButtonCase{"FreshInstall", std::nullopt, {}, {{1, State::Current, 0}, {2, State::Locked, 0}, {10, State::Locked, 0}}, 1},
+        ButtonCase{"StoredZeroReadsAsOne", 0, {}, {{1, State::Current, 0}, {2, State::Locked, 0}}, 1},
+        ButtonCase{"TwoPlayed",
+                   3,
+                   {{1, 2}, {2, 0}},
+                   {{1, State::Played, 2}, {2, State::Played, 0}, {3, State::Current, 0}, {4, State::Locked, 0}},
+                   3},
+        ButtonCase{"ThreeStarsAndABadCount", 3, {{1, 3}, {2, 9}}, {{1, State::Played, 3}, {2, State::Played, 3}}, 3},
+        ButtonCase{"EveryLevelPlayed", 11, {{10, 1}}, {{1, State::Played, 0}, {10, State::Played, 1}}, 10}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFlowTest, TheCurrentLevelIsScrolledIntoView)
+{
+    for (const int next : {1, 5, 10}) {
+        Store().SetInt(Keys::NextLevel, next);
+        Open("LevelScene");
+        Run(0.5);
+        auto* map = Scene<Scenes::LevelScene>();
+        ASSERT_NE(map, nullptr);
+        const Core::PixelRect rect = map->CurrentButton()->ScreenRect();
+        EXPECT_GT(rect.y, 0.0f) << "level " << next;
+        EXPECT_LT(rect.y + rect.height, 1920.0f) << "level " << next;
+    }
+}
+
+enum class Outcome { StartsTheLevel, StaysOnTheMap };
+
+struct PressCase {
+    const char* name;
+    int nextLevel;
+    int lives;
+    int pressed;
+    bool fileMissing;
+    Outcome outcome;
+    const char* logged;
+};
+
+class LevelPress : public SceneFlowTest, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(LevelPress, StartsOnlyAnOpenExistingLevelWithALifeLeft)
+{
+    const PressCase& entry = GetParam();
+    Store().SetInt(Keys::NextLevel, entry.nextLevel);
+    Store().SetInt(Keys::NumLives, entry.lives);
+    if (entry.fileMissing) {
+        // The map of twelve levels where only ten files exist.
+        Core::SceneRegistry::Register("LevelScene", [] { return std::make_unique<Scenes::LevelScene>(12); });
+    }
+    Open("LevelScene");
+    auto* map = Scene<Scenes::LevelScene>();
+    ASSERT_NE(map, nullptr);
+    Common::PuzzleMatchManager::instance->lastSelectedLevel = 99;
+    Core::ScopedLogCapture log;
+    Scenes::LevelButton* button = map->ButtonOf(entry.pressed);
+    ASSERT_NE(button, nullptr);
+    // Pressed through the UI when it is on the screen, else as the focus system would.
+    map->scrollRect->SetNormalizedPosition({0.0f, 1.0f - float(entry.pressed - 1) / float(map->LevelButtons().size())});
+    Run(0.1);
+    button->Press();
+    Run(1.5);
+    if (entry.outcome == Outcome::StartsTheLevel) {
+        EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "GameScene");
+        EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, entry.pressed);
+        auto* game = Scene<Scenes::GameScene>();
+        ASSERT_NE(game, nullptr);
+        EXPECT_EQ(game->CurrentLevel().id, entry.pressed);
+    } else {
+        EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "LevelScene");
+        EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, 99);
+        EXPECT_FALSE(map->IsPopupOpen());
+    }
+    if (*entry.logged) {
+        EXPECT_TRUE(log.Contains(entry.logged)) << entry.logged;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, LevelPress,
+    ::testing::Values(PressCase{"Current", 3, 5, 3, false, Outcome::StartsTheLevel, ""},
+                      PressCase{"Played", 3, 1, 2, false, Outcome::StartsTheLevel, ""},
+                      PressCase{"Locked", 3, 5, 4, false, Outcome::StaysOnTheMap, ""},
+                      PressCase{"NoLives", 3, 0, 2, false, Outcome::StaysOnTheMap, "no lives left"},
+                      PressCase{"MissingFile", 12, 5, 11, true, Outcome::StaysOnTheMap, "Level 11 does not exist."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFlowTest, ThePlayButtonStartsTheCurrentLevel)
+{
+    Store().SetInt(Keys::NextLevel, 4);
+    Open("LevelScene");
+    TapAndWait(*Scene<Scenes::LevelScene>()->playButton);
+    ASSERT_EQ(Core::SceneRegistry::CurrentSceneName(), "GameScene");
+    EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, 4);
+}
+
+TEST_F(SceneFlowTest, ALevelButtonTappedOnTheScreenStartsIt)
+{
+    Store().SetInt(Keys::NextLevel, 2);
+    Open("LevelScene");
+    Run(0.5);
+    TapAndWait(*Scene<Scenes::LevelScene>()->ButtonOf(1));
+    ASSERT_EQ(Core::SceneRegistry::CurrentSceneName(), "GameScene");
+    EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, 1);
+}
+
+TEST_F(SceneFlowTest, TheBackButtonGoesHome)
+{
+    Open("LevelScene");
+    TapAndWait(*Scene<Scenes::LevelScene>()->backButton);
+    EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "HomeScene");
+}
+
+} // namespace
+} // namespace Cordelo::Game::Testing
