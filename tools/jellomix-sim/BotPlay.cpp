@@ -206,6 +206,7 @@ bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration
     statistics["totalMoves"] = totalMoves;
     statistics["cpuSeconds"] = cpuSeconds;
     statistics["movesPerSecond"] = cpuSeconds > 0.0 ? static_cast<double>(totalMoves) / cpuSeconds : 0.0;
+    statistics["gamesPerSecond"] = cpuSeconds > 0.0 ? options.games / cpuSeconds : 0.0;
     return true;
 }
 
