@@ -14,6 +14,7 @@
 #include "data/Level.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "level/GameScene.h"
+#include "progression/SettingsPopup.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
@@ -184,6 +185,7 @@ void RegisterScenes()
     }
     SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
     Cordelo::Game::Scenes::RegisterGameScene();
+    Cordelo::Game::Popups::RegisterSettingsPopup();
 }
 
 /// The objects that live for the whole run: the application manager first, since it writes the

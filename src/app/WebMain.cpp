@@ -26,6 +26,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/web/WebPlatform.h"
 #include "level/GameScene.h"
+#include "progression/SettingsPopup.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
@@ -73,6 +74,7 @@ void RegisterScenes()
     }
     SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
     Cordelo::Game::Scenes::RegisterGameScene();
+    Cordelo::Game::Popups::RegisterSettingsPopup();
 }
 
 /// The objects that live for the whole run: the application manager first, since it writes the

@@ -1,5 +1,8 @@
 #include "progression/NotificationManager.h"
 
+#include "data/PreferenceKeys.h"
+#include "engine/PreferenceStore.h"
+
 namespace Cordelo::Game::Common {
 
 namespace {
@@ -11,6 +14,23 @@ NotificationManager* NotificationManager::instance = &silentNotifications;
 void NotificationManager::SetInstance(NotificationManager* manager)
 {
     instance = manager ? manager : &silentNotifications;
+}
+
+void NotificationManager::SetNotificationEnabled(bool enabled)
+{
+    Core::PreferenceStore& store = Core::PreferenceStore::Instance();
+    store.SetInt(PreferenceKeys::NotificationEnabled, enabled ? 1 : 0);
+    store.Save();
+    if (!enabled) {
+        instance->CancelNotification(TAG_LIVES);
+        instance->CancelNotification(TAG_WHEEL);
+        instance->CancelNotification(TAG_WELCOME);
+    }
+}
+
+bool NotificationManager::AreNotificationsEnabled()
+{
+    return ReadNotificationEnabled(Core::PreferenceStore::Instance());
 }
 
 } // namespace Cordelo::Game::Common

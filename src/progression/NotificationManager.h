@@ -28,6 +28,12 @@ public:
 
     virtual ~NotificationManager() = default;
 
+    /// Stores "notification_enabled" and saves the store at once; turning them off also cancels
+    /// what is scheduled, lives first, then the wheel, then the welcome back.
+    static void SetNotificationEnabled(bool enabled);
+    /// The player's choice; allowed until they turn it off.
+    static bool AreNotificationsEnabled();
+
     /// Delivers the notification at `deliveryTime`; scheduling a tag again replaces the earlier one.
     virtual void ScheduleNotification(std::string_view title, std::string_view text, Core::DateTime deliveryTime,
                                       std::string_view tag)

@@ -1,0 +1,166 @@
+#include "progression/SettingsPopup.h"
+
+#include "data/PreferenceKeys.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "presentation/AnimatedButton.h"
+#include "presentation/SoundManager.h"
+#include "progression/NotificationManager.h"
+
+namespace Cordelo::Game::Popups {
+
+namespace Keys = Common::PreferenceKeys;
+using Core::PreferenceStore;
+
+namespace {
+
+/// A toggle of a template: `image` is its face; a small badge child shows while it is on.
+std::unique_ptr<Core::Node> MakeToggle(const Core::WidgetDescription& description)
+{
+    auto toggle = std::make_unique<Core::Ui::Toggle>(description.name, description.image);
+    toggle->color = description.color;
+    auto& badge = toggle->CreateChild<Core::Ui::Image>(description.name + "Badge", "UI/StarOn");
+    badge.AnchorAt({0.85f, 0.85f}, {description.size.y * 0.4f, description.size.y * 0.4f});
+    toggle->graphic = &badge;
+    return toggle;
+}
+
+/// A two-position slider of a template: `image` is its track, with a round handle.
+std::unique_ptr<Core::Node> MakeSlider(const Core::WidgetDescription& description)
+{
+    auto slider = std::make_unique<Core::Ui::Slider>(description.name,
+                                                     description.image.empty() ? "UI/SliderTrack" : description.image);
+    slider->color = description.color;
+    slider->minValue = 0.0f;
+    slider->maxValue = 1.0f;
+    slider->wholeNumbers = true;
+    auto& handle = slider->CreateChild<Core::Ui::Image>(description.name + "Handle", "UI/SliderHandle");
+    handle.AnchorAt({0.0f, 0.5f}, {description.size.y * 1.2f, description.size.y * 1.2f});
+    slider->handle = &handle;
+    return slider;
+}
+
+} // namespace
+
+void SettingsPopup::OnCreate()
+{
+    Popup::OnCreate();
+    girlToggle = WidgetAs<Core::Ui::Toggle>("GirlToggle");
+    boyToggle = WidgetAs<Core::Ui::Toggle>("BoyToggle");
+    soundSlider = WidgetAs<Core::Ui::Slider>("SoundSlider");
+    musicSlider = WidgetAs<Core::Ui::Slider>("MusicSlider");
+    notificationSlider = WidgetAs<Core::Ui::Slider>("NotificationSlider");
+    if (girlToggle && boyToggle) {
+        avatarToggleGroup = &CreateChild<Core::Ui::ToggleGroup>("AvatarToggleGroup");
+        girlToggle->SetGroup(avatarToggleGroup);
+        boyToggle->SetGroup(avatarToggleGroup);
+        girlToggle->onValueChanged.Add([this](bool on) {
+            if (on) {
+                OnGirlAvatarSelected();
+            }
+        });
+        boyToggle->onValueChanged.Add([this](bool on) {
+            if (on) {
+                OnBoyAvatarSelected();
+            }
+        });
+    }
+    if (soundSlider) {
+        soundSlider->onValueChanged.Add([this](float) { OnSoundSliderValueChanged(); });
+    }
+    if (musicSlider) {
+        musicSlider->onValueChanged.Add([this](float) { OnMusicSliderValueChanged(); });
+    }
+    if (notificationSlider) {
+        notificationSlider->onValueChanged.Add([this](float) { OnNotificationSliderValueChanged(); });
+    }
+    if (auto* save = WidgetAs<Core::AnimatedButton>("SaveButton")) {
+        save->onClick.Add([this] { OnSaveButtonPressed(); });
+    }
+    if (auto* close = WidgetAs<Core::AnimatedButton>("CloseButton")) {
+        close->onClick.Add([this] { OnCloseButtonPressed(); });
+    }
+}
+
+void SettingsPopup::OnStart()
+{
+    Popup::OnStart();
+    ShowStoredValues();
+}
+
+void SettingsPopup::ShowStoredValues()
+{
+    const PreferenceStore& store = PreferenceStore::Instance();
+    const bool boy = store.GetInt(Keys::AvatarSelected, 0) == 1;
+    if (girlToggle && boyToggle) {
+        girlToggle->SetIsOn(!boy, false);
+        boyToggle->SetIsOn(boy, false);
+    }
+    if (soundSlider) {
+        soundSlider->SetValue(float(store.GetInt(Keys::SoundEnabled, 0)), false);
+    }
+    if (musicSlider) {
+        musicSlider->SetValue(float(store.GetInt(Keys::MusicEnabled, 0)), false);
+    }
+    if (notificationSlider) {
+        notificationSlider->SetValue(Common::NotificationManager::AreNotificationsEnabled() ? 1.0f : 0.0f, false);
+    }
+}
+
+void SettingsPopup::OnGirlAvatarSelected()
+{
+    PreferenceStore::Instance().SetInt(Keys::AvatarSelected, 0);
+}
+
+void SettingsPopup::OnBoyAvatarSelected()
+{
+    PreferenceStore::Instance().SetInt(Keys::AvatarSelected, 1);
+}
+
+void SettingsPopup::OnSoundSliderValueChanged()
+{
+    const bool on = soundSlider && soundSlider->Value() >= 0.5f;
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->SetSoundEnabled(on);
+    } else {
+        PreferenceStore::Instance().SetInt(Keys::SoundEnabled, on ? 1 : 0);
+    }
+}
+
+void SettingsPopup::OnMusicSliderValueChanged()
+{
+    const bool on = musicSlider && musicSlider->Value() >= 0.5f;
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->SetMusicEnabled(on);
+    } else {
+        PreferenceStore::Instance().SetInt(Keys::MusicEnabled, on ? 1 : 0);
+        Core::Platform::Audio().SetMusicMuted(!on);
+    }
+}
+
+void SettingsPopup::OnNotificationSliderValueChanged()
+{
+    Common::NotificationManager::SetNotificationEnabled(notificationSlider && notificationSlider->Value() >= 0.5f);
+}
+
+void SettingsPopup::OnSaveButtonPressed()
+{
+    PreferenceStore::Instance().Save();
+    Close();
+}
+
+void SettingsPopup::OnCloseButtonPressed()
+{
+    Close();
+}
+
+void RegisterSettingsPopup()
+{
+    Core::RegisterWidgetType("toggle", MakeToggle);
+    Core::RegisterWidgetType("slider", MakeSlider);
+    Core::RegisterPopupClass<SettingsPopup>("SettingsPopup");
+}
+
+} // namespace Cordelo::Game::Popups

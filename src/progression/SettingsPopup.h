@@ -1,0 +1,46 @@
+#pragma once
+// The settings popup of the title and map screens: the player's avatar, sound, music and
+// notifications. Every change goes straight to the store; Save only writes it out at once.
+
+#include "presentation/Popup.h"
+
+namespace Cordelo::Core::Ui {
+class Slider;
+class Toggle;
+class ToggleGroup;
+} // namespace Cordelo::Core::Ui
+
+namespace Cordelo::Game::Popups {
+
+class SettingsPopup : public Core::Popup {
+public:
+    /// Two toggles: index 0 the girl avatar, index 1 the boy.
+    Core::Ui::ToggleGroup* avatarToggleGroup = nullptr;
+    Core::Ui::Toggle* girlToggle = nullptr;
+    Core::Ui::Toggle* boyToggle = nullptr;
+    /// Two-position sliders, 0 or 1.
+    Core::Ui::Slider* soundSlider = nullptr;
+    Core::Ui::Slider* musicSlider = nullptr;
+    Core::Ui::Slider* notificationSlider = nullptr;
+
+    void OnCreate() override;
+    void OnStart() override;
+
+    void OnGirlAvatarSelected();
+    void OnBoyAvatarSelected();
+    void OnSoundSliderValueChanged();
+    void OnMusicSliderValueChanged();
+    void OnNotificationSliderValueChanged();
+    void OnSaveButtonPressed();
+    void OnCloseButtonPressed();
+
+private:
+    /// Shows what the store holds without raising the controls' change events.
+    void ShowStoredValues();
+};
+
+/// Registers the popup class and the "toggle" and "slider" widget types its template uses; once at
+/// start-up.
+void RegisterSettingsPopup();
+
+} // namespace Cordelo::Game::Popups
