@@ -1,6 +1,5 @@
 // The title screen's play button through the UI: a player who never finished a level goes
-// straight into level 1, any other to the level map; the settings button without its popup
-// opens nothing.
+// straight into level 1, any other to the level map; the settings button opens the settings.
 
 #include "SceneFlowFixture.h"
 
@@ -52,13 +51,16 @@ INSTANTIATE_TEST_SUITE_P(Progress, HomePlayButton,
                                            PlayCase{"Further", 6, "LevelScene"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SceneFlowTest, HomeSettingsWithoutItsPopupLogsAndOpensNothing)
+TEST_F(SceneFlowTest, HomeSettingsButtonOpensTheSettingsPopup)
 {
+    // A stand-in template of the plain popup class, so the test does not hang on the settings
+    // popup's own class and layout.
+    Core::Resources::SetOverlay("Popups/SettingsPopup", R"({"class": "LoadingPopup", "size": [600, 400], "widgets": []})");
     Open("HomeScene");
-    Core::ScopedLogCapture log;
     TapAndWait(*Scene<Scenes::HomeScene>()->settingsButton, 0.5);
-    EXPECT_FALSE(Scene<Scenes::HomeScene>()->IsPopupOpen());
-    EXPECT_TRUE(log.Contains("Popups/SettingsPopup is missing"));
+    Core::Popup* popup = Scene<Scenes::HomeScene>()->GetCurrentPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->TemplatePath(), "Popups/SettingsPopup");
 }
 
 TEST_F(SceneFlowTest, HomeSceneChoosesTheLanguageOnlyOnTheFirstVisit)
