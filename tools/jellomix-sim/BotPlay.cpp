@@ -58,6 +58,7 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
         return record;
     }
     game.Start();
+    const std::clock_t playStarted = std::clock();
     std::vector<CandidateSwap> swaps;
     auto fail = [&](const std::string& fault) {
         error = "game with seed " + std::to_string(seed) + ", move " + std::to_string(game.MovesUsed() + 1) + ": " + fault;
@@ -119,6 +120,7 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
             return record;
         }
     }
+    record.playCpuSeconds = static_cast<double>(std::clock() - playStarted) / CLOCKS_PER_SEC;
     // The last cascade still scores after the decision, and a won level's award runs to its end.
     if (!game.Settle(SettleLimitSeconds)) {
         fail("the board does not come to rest after the end of the level (" + game.BusyText() + ")");
@@ -164,6 +166,7 @@ bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration
     int wins = 0;
     long long totalMoves = 0;
     int deadlocks = 0;
+    double playCpuSeconds = 0.0;
     const std::clock_t started = std::clock();
     for (int i = 0; i < options.games; ++i) {
         // A fresh scene per game, as the game loads one per level played: a rebuilt board keeps
@@ -182,6 +185,7 @@ bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration
         wins += record.outcome == GameOutcome::Won ? 1 : 0;
         totalMoves += record.movesUsed;
         deadlocks += record.deadlocks;
+        playCpuSeconds += record.playCpuSeconds;
     }
     const double cpuSeconds = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC;
     std::vector<int> sorted = scores;
@@ -205,7 +209,8 @@ bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration
     statistics["deadlocks"] = deadlocks;
     statistics["totalMoves"] = totalMoves;
     statistics["cpuSeconds"] = cpuSeconds;
-    statistics["movesPerSecond"] = cpuSeconds > 0.0 ? static_cast<double>(totalMoves) / cpuSeconds : 0.0;
+    statistics["playCpuSeconds"] = playCpuSeconds;
+    statistics["movesPerSecond"] = playCpuSeconds > 0.0 ? static_cast<double>(totalMoves) / playCpuSeconds : 0.0;
     statistics["gamesPerSecond"] = cpuSeconds > 0.0 ? options.games / cpuSeconds : 0.0;
     return true;
 }

@@ -41,6 +41,9 @@ struct GameRecord {
     int stars = 0;
     int movesUsed = 0;
     int deadlocks = 0;
+    /// CPU seconds from the start of play to the end-of-level decision: the moves and their
+    /// cascades, without building the scene or the award of a won level.
+    double playCpuSeconds = 0.0;
     /// The swaps made and the waits for a reshuffle between them, in order (the rests before
     /// each swap are not listed: a replay rests the same way).
     std::vector<Game::Common::ScenarioAction> steps;
