@@ -152,7 +152,7 @@ void HomeScene::BuildScene()
     label.SetOutline(Color::FromHex(0x2E7D32), 6.0f);
     playButton->onClick.Add([this] { OnPlayButtonPressed(); });
 
-    settingsButton = &content.CreateChild<Core::AnimatedButton>("SettingsButton", "UI/Pause");
+    settingsButton = &content.CreateChild<Core::AnimatedButton>("SettingsButton", "UI/Settings");
     settingsButton->AnchorAt({1.0f, 1.0f}, {150.0f, 150.0f}, {-40.0f, -40.0f});
     settingsButton->preserveAspect = true;
     settingsButton->onClick.Add([this] { OnSettingsButtonPressed(); });

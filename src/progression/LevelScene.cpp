@@ -162,8 +162,12 @@ void LevelScene::BuildScene(int levelCount)
     CreateChild<Common::Loader>();
     Core::Camera& camera = Core::Camera::Main();
     camera = Core::Camera();
-    // Beside the map in landscape: the map's own grass green.
     camera.background = Color::FromHex(0x9ED873);
+    // Beside the map on a wide screen: grass in the map's greens, behind everything.
+    auto& backdrop = CreateChild<Ui::Canvas>("Backdrop");
+    backdrop.sortingOrder = -1;
+    auto& grass = backdrop.CreateChild<Ui::Gradient>("Grass", Color::FromHex(0xB4E48C), Color::FromHex(0x86C65E));
+    grass.StretchToParent();
 
     canvas->referenceResolution = {1080.0f, 1920.0f};
     canvas->matchWidthOrHeight = 0.5f;
@@ -182,6 +186,16 @@ void LevelScene::BuildScene(int levelCount)
     content.sizeDelta = {BackgroundWidth, contentHeight};
     scrollRect->content = &content;
     scrollView = &content;
+
+    // A soft shadow along both long edges sets the map off from the grass beside it.
+    for (const float side : {0.0f, 1.0f}) {
+        auto& edge = content.CreateChild<Ui::Image>(side == 0.0f ? "EdgeLeft" : "EdgeRight");
+        edge.anchorMin = {side, 0.0f};
+        edge.anchorMax = {side, 1.0f};
+        edge.pivot = {0.5f, 0.5f};
+        edge.sizeDelta = {36.0f, 0.0f};
+        edge.color = Color::FromHex(0x2E5A1C, 0.25f);
+    }
 
     const int copies = int(std::ceil(contentHeight / BackgroundHeight));
     for (int copy = 0; copy < copies; ++copy) {
@@ -256,6 +270,7 @@ void LevelScene::Start()
 void LevelScene::Update(float deltaTime)
 {
     BaseScene::Update(deltaTime);
+    PlacePlayButton();
     if (scrolledToCurrent || !scrollRect || !scrollView) {
         return;
     }
@@ -273,6 +288,26 @@ void LevelScene::Update(float deltaTime)
     const float height = current->anchoredPosition.y;
     const float bottomOfView = std::clamp(height - viewport * 0.5f, 0.0f, content - viewport);
     scrollRect->SetNormalizedPosition({0.0f, 1.0f - bottomOfView / (content - viewport)});
+}
+
+void LevelScene::PlacePlayButton()
+{
+    if (!playButton || !scrollRect) {
+        return;
+    }
+    // On a wide screen the button stands in the grass right of the map instead of over its
+    // bottom; it keeps the width of the margin there.
+    const Vec2 screen = scrollRect->Size();
+    const float margin = (screen.x - BackgroundWidth) * 0.5f;
+    if (margin >= 300.0f) {
+        const float width = std::min(margin - 40.0f, 560.0f);
+        playButton->AnchorAt({1.0f, 0.0f}, {width, 150.0f}, {-(margin - width) * 0.5f, 60.0f});
+    } else {
+        playButton->AnchorAt({0.5f, 0.0f}, {560.0f, 160.0f}, {0.0f, 60.0f});
+    }
+    if (auto* label = dynamic_cast<Ui::Text*>(playButton->Find("Label")); label && playButton->IsInteractable()) {
+        label->fontSize = playButton->sizeDelta.x < 500.0f ? 50.0f : 62.0f;
+    }
 }
 
 LevelButton* LevelScene::ButtonOf(int numLevel) const

@@ -103,6 +103,8 @@ public:
 
 private:
     void BuildScene(int levelCount);
+    /// Over the map's bottom in portrait, in the grass beside it on a wide screen.
+    void PlacePlayButton();
     bool scrolledToCurrent = false;
     std::vector<LevelButton*> levelButtons;
 };
