@@ -9,6 +9,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "level/popups/StartGamePopup.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
@@ -349,6 +350,18 @@ void LevelScene::OnLevelButtonPressed(int numLevel)
         Core::Log::Error(Localization::FormatComposite("Level {0} does not exist.", {numLevel}));
         return;
     }
+    // The start popup shows the goals and starts the level from its play button.
+    if (Core::Resources::Exists(StartGamePopupPath) && Core::IsPopupClassRegistered("StartGamePopup")) {
+        OpenPopup<Popups::StartGamePopup>(
+            StartGamePopupPath,
+            [numLevel](Popups::StartGamePopup* popup) {
+                if (popup) {
+                    popup->LoadLevelData(numLevel);
+                }
+            },
+            true, 0.0);
+        return;
+    }
     if (Common::PuzzleMatchManager::instance) {
         Common::PuzzleMatchManager::instance->lastSelectedLevel = numLevel;
     }
@@ -370,6 +383,7 @@ void LevelScene::OnBackButtonPressed()
 
 void RegisterLevelScene()
 {
+    Popups::RegisterStartGamePopup();
     Core::SceneRegistry::Register("LevelScene", [] { return std::make_unique<LevelScene>(); });
 }
 

@@ -79,9 +79,13 @@ public:
     /// Scrolls the current level into view once the canvas has its size.
     void Update(float deltaTime) override;
 
+    /// The popup a level button opens, which starts the level from its play button.
+    static constexpr const char* StartGamePopupPath = "Popups/StartGamePopup";
+
     /// A level button was pressed: nothing for a locked level; with a life left and the level's
-    /// file present, stores it as lastSelectedLevel and fades to "GameScene" (a missing file logs
-    /// "Level {0} does not exist." and opens nothing); without lives, opens the lives popup.
+    /// file present, opens the start popup (without its template: stores the level as
+    /// lastSelectedLevel and fades to "GameScene"); a missing file logs "Level {0} does not
+    /// exist." and opens nothing; without lives, opens the lives popup.
     void OnLevelButtonPressed(int numLevel);
     /// Closes the popup in front, or else goes back to "HomeScene".
     void OnBackButtonPressed();
@@ -109,7 +113,8 @@ private:
     std::vector<LevelButton*> levelButtons;
 };
 
-/// Registers the factory "LevelScene" (replacing any earlier one of that name).
+/// Registers the factory "LevelScene" (replacing any earlier one of that name) and the start
+/// popup's class.
 void RegisterLevelScene();
 
 } // namespace Cordelo::Game::Scenes

@@ -233,7 +233,8 @@ TEST_F(EndToEndTest, AFreshInstallWinsLevelOneKeepsItOnDiskThenLosesALifeThatCom
     // ---- Level 2 with two moves: out of moves, the offer declined, a life is gone.
     ShortenLevelTwo(2);
     Run(0.5);
-    TapAndWait(*map->CurrentButton());
+    TapAndWait(*map->CurrentButton(), 0.5);
+    ASSERT_TRUE(PlayFromStartPopup()) << "the start popup opens on the map";
     ASSERT_EQ(Core::SceneRegistry::CurrentSceneName(), "GameScene");
     GameScene& level2 = Game();
     ASSERT_EQ(level2.CurrentLevel().id, 2);

@@ -135,8 +135,12 @@ TEST_P(LevelPress, StartsOnlyAnOpenExistingLevelWithALifeLeft)
     map->scrollRect->SetNormalizedPosition({0.0f, 1.0f - float(entry.pressed - 1) / float(map->LevelButtons().size())});
     Run(0.1);
     button->Press();
-    Run(1.5);
+    Run(0.5);
     if (entry.outcome == Outcome::StartsTheLevel) {
+        ASSERT_NE(StartPopup(), nullptr) << "the start popup opens first";
+        EXPECT_EQ(StartPopup()->numLevel, entry.pressed);
+        EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, 99) << "chosen only by its play button";
+        ASSERT_TRUE(PlayFromStartPopup());
         EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "GameScene");
         EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, entry.pressed);
         auto* game = Scene<Scenes::GameScene>();
@@ -165,7 +169,8 @@ TEST_F(SceneFlowTest, ThePlayButtonStartsTheCurrentLevel)
 {
     Store().SetInt(Keys::NextLevel, 4);
     Open("LevelScene");
-    TapAndWait(*Scene<Scenes::LevelScene>()->playButton);
+    TapAndWait(*Scene<Scenes::LevelScene>()->playButton, 0.5);
+    ASSERT_TRUE(PlayFromStartPopup());
     ASSERT_EQ(Core::SceneRegistry::CurrentSceneName(), "GameScene");
     EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, 4);
 }
@@ -175,10 +180,51 @@ TEST_F(SceneFlowTest, ALevelButtonTappedOnTheScreenStartsIt)
     Store().SetInt(Keys::NextLevel, 2);
     Open("LevelScene");
     Run(0.5);
-    TapAndWait(*Scene<Scenes::LevelScene>()->ButtonOf(1));
+    TapAndWait(*Scene<Scenes::LevelScene>()->ButtonOf(1), 0.5);
+    ASSERT_TRUE(PlayFromStartPopup());
     ASSERT_EQ(Core::SceneRegistry::CurrentSceneName(), "GameScene");
     EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, 1);
 }
+
+struct StartPopupCase {
+    const char* name;
+    int level;
+    int storedStars;
+    int goalIcons;
+    bool scoreOnly;
+};
+
+class StartPopupContents : public SceneFlowTest, public ::testing::WithParamInterface<StartPopupCase> {};
+
+TEST_P(StartPopupContents, ShowTheLevelItsStarsAndItsGoals)
+{
+    const StartPopupCase& entry = GetParam();
+    Store().SetInt(Keys::NextLevel, entry.level + 1);
+    Store().SetInt(Keys::LevelStarsKey(entry.level), entry.storedStars);
+    Open("LevelScene");
+    Scene<Scenes::LevelScene>()->OnLevelButtonPressed(entry.level);
+    Run(0.5);
+    Popups::StartGamePopup* popup = StartPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->levelText->text, "Level " + std::to_string(entry.level));
+    int enabled = 0;
+    for (const Core::Ui::Image* star : {popup->star1Image, popup->star2Image, popup->star3Image}) {
+        enabled += star->image == popup->enabledStarSprite ? 1 : 0;
+    }
+    EXPECT_EQ(enabled, entry.storedStars);
+    EXPECT_EQ(int(popup->panel.goalGroup->Children().size()), entry.goalIcons);
+    EXPECT_EQ(popup->panel.scoreGoalOnlyItem->IsActiveSelf(), entry.scoreOnly);
+    // Closing it leaves the player on the map with nothing chosen.
+    TapAndWait(*popup->closeButton, 1.0);
+    EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "LevelScene");
+    EXPECT_FALSE(Scene<Scenes::LevelScene>()->IsPopupOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StartPopupContents,
+                         ::testing::Values(StartPopupCase{"ScoreOnly", 1, 2, 0, true},
+                                           StartPopupCase{"OneCandyGoal", 2, 3, 1, false},
+                                           StartPopupCase{"TwoLayerGoals", 3, 0, 2, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFlowTest, TheBackButtonGoesHome)
 {

@@ -15,6 +15,7 @@
 #include "engine/ui/Widget.h"
 #include "level/GameScene.h"
 #include "level/popups/BoardPopups.h"
+#include "level/popups/StartGamePopup.h"
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
@@ -110,6 +111,24 @@ protected:
     {
         Tap(widget);
         Run(seconds);
+    }
+
+    /// The start popup in front of the current scene, or null.
+    Popups::StartGamePopup* StartPopup() const
+    {
+        Core::BaseScene* scene = Core::BaseScene::Current();
+        return scene ? dynamic_cast<Popups::StartGamePopup*>(scene->GetCurrentPopup()) : nullptr;
+    }
+
+    /// Presses play on the start popup in front and waits out the fade; false when none is open.
+    bool PlayFromStartPopup()
+    {
+        Popups::StartGamePopup* popup = StartPopup();
+        if (!popup || !popup->playButton) {
+            return false;
+        }
+        TapAndWait(*popup->playButton);
+        return true;
     }
 
     Core::PreferenceStore& Store() { return Core::PreferenceStore::Instance(); }
