@@ -1,7 +1,8 @@
 // The scenes a player walks through, rendered offscreen with the software renderer in portrait
-// (1080x1920) and landscape (1920x1080) and written as PNGs for looking at: the level map, the
-// game in the middle of a cascade, the reshuffle notice, the award banner, the win popup and the
-// lose popup. Each picture is checked for the few pixels that show it is not blank.
+// (1080x1920) and landscape (1920x1080) and written as PNGs for looking at: the title screen,
+// the level map, its start popup, the game in the middle of a cascade, the reshuffle notice, the
+// award banner, the win popup and the lose popup. Each picture is checked for the few pixels
+// that show it is not blank.
 
 #include "engine/GameLoop.h"
 #include "engine/Platform.h"
@@ -149,6 +150,21 @@ TEST_P(FlowScreenshot, LevelMap)
     ASSERT_TRUE(Core::SceneRegistry::Load("LevelScene"));
     Run(1.0);
     Shoot("LevelScene");
+}
+
+TEST_P(FlowScreenshot, StartPopupOnTheMap)
+{
+    Core::PreferenceStore& store = Core::PreferenceStore::Instance();
+    store.SetInt(Keys::NextLevel, 4);
+    store.SetInt(Keys::LevelStarsKey(3), 2);
+    ASSERT_TRUE(Core::SceneRegistry::Load("LevelScene"));
+    Run(0.5);
+    auto* map = dynamic_cast<Game::Scenes::LevelScene*>(Core::BaseScene::Current());
+    ASSERT_NE(map, nullptr);
+    map->OnLevelButtonPressed(3);
+    Run(1.0);
+    ASSERT_TRUE(map->IsPopupOpen());
+    Shoot("StartGamePopup");
 }
 
 TEST_P(FlowScreenshot, HomeScene)
