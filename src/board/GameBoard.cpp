@@ -130,6 +130,11 @@ bool GameBoard::BuildLevel(Level newLevel)
 
     host->AddExtraMovesOrTime(level);
     currentLimit = level.limit;
+    // A rebuilt level (a replay after a win or a loss) starts with the board free for input,
+    // whatever the last game left set.
+    inputLocked = false;
+    currentlySwapping = false;
+    generatingCombo = false;
     currentlyAwarding = false;
     countdownExpired = false;
     explodedChocolate = false;

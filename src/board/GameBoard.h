@@ -297,6 +297,9 @@ public:
     /// The camera's vertical half-extent after the last UpdateZoom.
     float cameraHalfHeight = 0.0f;
     bool generatingCombo = false;
+    /// Cascade steps started and not yet ended. Input comes back only when the last one settles:
+    /// a step that ends while another still waits to fall must not let a swap in under it.
+    int pendingGravitySteps = 0;
 
 private:
     Core::Routine StartCountdownAsync();

@@ -224,8 +224,20 @@ Core::Routine GameBoard::CupcakeStep()
     explodedCupcake = false;
 }
 
+namespace {
+/// Counts a cascade step for as long as its routine lives, also when it is stopped early.
+struct PendingStep {
+    explicit PendingStep(int& counter) : count(counter) { ++count; }
+    ~PendingStep() { --count; }
+    PendingStep(const PendingStep&) = delete;
+    PendingStep& operator=(const PendingStep&) = delete;
+    int& count;
+};
+} // namespace
+
 Core::Routine GameBoard::ApplyGravityAsync(double delay)
 {
+    const PendingStep pending(pendingGravitySteps);
     ClearSuggestedMatch();
     suggestedMatchRoutine.Stop();
     suggestedMatchRoutine = {};
@@ -247,7 +259,9 @@ Core::Routine GameBoard::ApplyGravityAsync(double delay)
     } else {
         suggestedMatchRoutine.Stop();
         ExpandChocolate();
-        inputLocked = false;
+        if (pendingGravitySteps == 1) {
+            inputLocked = false;
+        }
         explodedChocolate = false;
         suggestedMatchRoutine = StartRoutine(HighlightRandomMatchAsync());
         onActionEnded.Raise();

@@ -15,6 +15,7 @@ std::uint64_t SeedFromEngine() {
 struct SharedState {
     RandomGenerator generator;
     bool seeded = false;
+    std::uint64_t engineSeedCount = 0;
 };
 
 SharedState& Shared() {
@@ -26,9 +27,9 @@ SharedState& Shared() {
 
 RandomGenerator& ListShuffle::SharedGenerator() {
     // Seeded from the engine's generator on first use, not from the clock, so a replay from the
-    // same engine seed spreads chocolate the same way.
+    // same engine seed spreads chocolate the same way; a new engine seed starts it afresh.
     auto& state = Shared();
-    if (!state.seeded) {
+    if (!state.seeded || state.engineSeedCount != Random::SeedCount()) {
         ReseedFromEngine();
     }
     return state.generator;
@@ -40,6 +41,7 @@ void ListShuffle::ReseedFromEngine() {
     auto& state = Shared();
     state.generator.SetSeed(SeedFromEngine());
     state.seeded = true;
+    state.engineSeedCount = Random::SeedCount();
 }
 
 } // namespace Cordelo::Core

@@ -104,6 +104,7 @@ float RandomGenerator::Range(float minInclusive, float maxInclusive)
 namespace {
 
 struct GlobalRandom {
+    std::uint64_t seedings = 0;
     std::uint64_t seed = 0;
     RandomGenerator generator{0};
 };
@@ -121,11 +122,17 @@ void Random::SetSeed(std::uint64_t seed)
     GlobalRandom& global = Global();
     global.seed = seed;
     global.generator.SetSeed(seed);
+    ++global.seedings;
 }
 
 std::uint64_t Random::Seed()
 {
     return Global().seed;
+}
+
+std::uint64_t Random::SeedCount()
+{
+    return Global().seedings;
 }
 
 float Random::Value()

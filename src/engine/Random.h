@@ -31,6 +31,8 @@ class Random {
 public:
     static void SetSeed(std::uint64_t seed);
     static std::uint64_t Seed();
+    /// How many times the seed was set; generators seeded from this one reseed when it changes.
+    static std::uint64_t SeedCount();
     /// Uniform in [0, 1], both ends included.
     static float Value();
     /// Uniform integer in [minInclusive, maxExclusive).

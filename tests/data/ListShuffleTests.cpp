@@ -61,5 +61,20 @@ TEST(ListShuffle, RepeatsAfterReseedingFromTheSameEngineSeed) {
     EXPECT_EQ(shuffled(), shuffled());
 }
 
+TEST(ListShuffle, SettingTheEngineSeedAloneMakesShufflesRepeat) {
+    // A replay sets only the engine's seed; the shuffles of the game before must not leak in.
+    auto shuffled = [](int warmUps) {
+        Random::SetSeed(5);
+        std::vector<int> list{1, 2, 3, 4, 5, 6, 7, 8};
+        for (int i = 0; i <= warmUps; ++i) {
+            ListShuffle::Shuffle(list);
+        }
+        return list;
+    };
+    const std::vector<int> first = shuffled(0);
+    shuffled(3); // another game in between
+    EXPECT_EQ(shuffled(0), first);
+}
+
 } // namespace
 } // namespace Cordelo::Core
