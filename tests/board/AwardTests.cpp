@@ -55,6 +55,27 @@ TEST_F(AwardTest, MovesLeftBecomeStripedCandiesThatGoOffAfterASecond)
     EXPECT_EQ(CountOnBoard(TileKind::StripedCandy), 0);
 }
 
+TEST_F(AwardTest, PlayingTheLevelAgainAfterTheAwardTakesInput)
+{
+    BuildBoard(R"(
+        G B Y O P
+        B Y O P G
+        Y O P G B)", 20);
+    board->level.awardSpecialCandies = true;
+    board->currentLimit = 2;
+    board->AwardSpecialCandies();
+    Settle(120.0);
+    ASSERT_EQ(host.winPopups, 1);
+    // The replay button builds the level again on the same board.
+    BuildBoard(R"(
+        G B Y O P
+        B Y O P G
+        Y O P G B)", 20);
+    EXPECT_FALSE(board->inputLocked);
+    EXPECT_FALSE(board->currentlySwapping);
+    EXPECT_FALSE(board->CurrentlyAwarding());
+}
+
 TEST_F(AwardTest, TimeLevelMakesNoCandiesButSetsOffThoseOnTheBoard)
 {
     BuildBoard(R"(
