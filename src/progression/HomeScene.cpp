@@ -34,6 +34,14 @@ std::string_view PlayButtonDestination(const Core::PreferenceStore& store)
     return store.GetInt(Keys::NextLevel, 0) == 0 ? "GameScene" : "LevelScene";
 }
 
+void ChooseLanguageOnce()
+{
+    auto& localization = Localization::LocalizationManager::Instance();
+    if (!localization.IsInitialized()) {
+        localization.Initialize("Localization", "enUS", Localization::LocalizationManager::GameLanguages());
+    }
+}
+
 namespace {
 
 Core::Routine FadeInContent(Core::Node& node, double seconds)
@@ -172,11 +180,9 @@ void HomeScene::Start()
             loader->Start();
         }
     }
-    auto& localization = Localization::LocalizationManager::Instance();
     // Later visits of the run keep the language chosen on the first.
-    if (!localization.IsInitialized()) {
-        localization.Initialize("Localization", "enUS", Localization::LocalizationManager::GameLanguages());
-    }
+    ChooseLanguageOnce();
+    auto& localization = Localization::LocalizationManager::Instance();
     if (auto* label = playButton ? dynamic_cast<Ui::Text*>(playButton->Find("Label")) : nullptr) {
         label->text = localization.Localize("Home.Play", "Play");
     }

@@ -18,6 +18,10 @@ namespace Cordelo::Game::Scenes {
 /// is stored (absent or 0: no level finished yet), else "LevelScene".
 std::string_view PlayButtonDestination(const Core::PreferenceStore& store);
 
+/// Loads the translation table and picks the device's language, unless a language was chosen
+/// earlier in the run.
+void ChooseLanguageOnce();
+
 class HomeScene : public Core::BaseScene {
 public:
     /// Seconds the title screen takes to fade in.

@@ -13,6 +13,7 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
+#include "progression/HomeScene.h"
 #include "progression/LivesViewModels.h"
 #include "progression/PuzzleMatchManager.h"
 
@@ -219,6 +220,8 @@ void LevelScene::BuildScene(int levelCount)
         levelButtons[index]->navigation.down = index > 0 ? levelButtons[index - 1] : nullptr;
     }
 
+    // A map opened first (a tool, a test) chooses the language as the title screen would.
+    ChooseLanguageOnce();
     auto& localization = Localization::LocalizationManager::Instance();
     backButton = &canvas->CreateChild<Core::AnimatedButton>("BackButton", "UI/ButtonBlue");
     backButton->AnchorAt({0.0f, 1.0f}, {300.0f, 120.0f}, {40.0f, -40.0f});

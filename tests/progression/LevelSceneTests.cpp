@@ -226,6 +226,52 @@ INSTANTIATE_TEST_SUITE_P(Levels, StartPopupContents,
                                            StartPopupCase{"TwoLayerGoals", 3, 0, 2, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SceneFlowTest, TheBackButtonFirstClosesThePopupInFront)
+{
+    Store().SetInt(Keys::NextLevel, 2);
+    Open("LevelScene");
+    auto* map = Scene<Scenes::LevelScene>();
+    map->OnLevelButtonPressed(1);
+    Run(0.5);
+    ASSERT_NE(StartPopup(), nullptr);
+    // The popup's darkening panel takes taps over the map, so the back action is the controller's.
+    map->OnBackButtonPressed();
+    Run(1.0);
+    EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "LevelScene");
+    EXPECT_FALSE(map->IsPopupOpen());
+    TapAndWait(*map->backButton);
+    EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "HomeScene");
+}
+
+TEST_F(SceneFlowTest, ReplayFromTheWinPopupGoesThroughTheStartPopup)
+{
+    Open("HomeScene");
+    Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+    ASSERT_TRUE(Core::SceneRegistry::Load("GameScene"));
+    Run(Scenes::LevelPlay::GoalsPopupTime + 0.8);
+    auto* game = Scene<Scenes::GameScene>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->gameStarted);
+    game->gameBoard->UpdateScore(game->CurrentLevel().score1);
+    game->CheckEndGame();
+    for (int step = 0; step < 240 && !(game->GetCurrentPopup() && game->GetCurrentPopup()->TemplatePath() == "Popups/WinPopup");
+         ++step) {
+        Run(0.5);
+    }
+    ASSERT_NE(game->GetCurrentPopup(), nullptr);
+    ASSERT_EQ(game->GetCurrentPopup()->TemplatePath(), "Popups/WinPopup");
+    Run(0.5);
+    TapAndWait(*game->GetCurrentPopup()->WidgetAs<Core::Ui::Widget>("ReplayButton"), 0.5);
+    ASSERT_NE(StartPopup(), nullptr);
+    EXPECT_EQ(StartPopup()->numLevel, 1);
+    ASSERT_TRUE(PlayFromStartPopup());
+    auto* replay = Scene<Scenes::GameScene>();
+    ASSERT_NE(replay, nullptr);
+    EXPECT_NE(replay, game) << "a fresh game scene";
+    EXPECT_EQ(replay->CurrentLevel().id, 1);
+    EXPECT_FALSE(replay->gameFinished);
+}
+
 TEST_F(SceneFlowTest, TheBackButtonGoesHome)
 {
     Open("LevelScene");
