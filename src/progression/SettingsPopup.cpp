@@ -22,7 +22,7 @@ std::unique_ptr<Core::Node> MakeToggle(const Core::WidgetDescription& descriptio
     auto toggle = std::make_unique<Core::Ui::Toggle>(description.name, description.image);
     toggle->color = description.color;
     auto& badge = toggle->CreateChild<Core::Ui::Image>(description.name + "Badge", "UI/StarOn");
-    badge.AnchorAt({0.85f, 0.85f}, {description.size.y * 0.4f, description.size.y * 0.4f});
+    badge.AnchorAt({1.0f, 0.0f}, {description.size.y * 0.32f, description.size.y * 0.32f});
     toggle->graphic = &badge;
     return toggle;
 }
@@ -57,11 +57,13 @@ void SettingsPopup::OnCreate()
         girlToggle->SetGroup(avatarToggleGroup);
         boyToggle->SetGroup(avatarToggleGroup);
         girlToggle->onValueChanged.Add([this](bool on) {
+            ShowChosenAvatar();
             if (on) {
                 OnGirlAvatarSelected();
             }
         });
         boyToggle->onValueChanged.Add([this](bool on) {
+            ShowChosenAvatar();
             if (on) {
                 OnBoyAvatarSelected();
             }
@@ -97,6 +99,7 @@ void SettingsPopup::ShowStoredValues()
     if (girlToggle && boyToggle) {
         girlToggle->SetIsOn(!boy, false);
         boyToggle->SetIsOn(boy, false);
+        ShowChosenAvatar();
     }
     if (soundSlider) {
         soundSlider->SetValue(float(store.GetInt(Keys::SoundEnabled, 0)), false);
@@ -106,6 +109,16 @@ void SettingsPopup::ShowStoredValues()
     }
     if (notificationSlider) {
         notificationSlider->SetValue(Common::NotificationManager::AreNotificationsEnabled() ? 1.0f : 0.0f, false);
+    }
+}
+
+void SettingsPopup::ShowChosenAvatar()
+{
+    // The avatar not chosen fades back, so the choice reads at a glance.
+    for (Core::Ui::Toggle* toggle : {girlToggle, boyToggle}) {
+        if (toggle) {
+            toggle->color.a = toggle->IsOn() ? 1.0f : 0.45f;
+        }
     }
 }
 

@@ -37,6 +37,7 @@ public:
 private:
     /// Shows what the store holds without raising the controls' change events.
     void ShowStoredValues();
+    void ShowChosenAvatar();
 };
 
 /// Registers the popup class and the "toggle" and "slider" widget types its template uses; once at

@@ -1,0 +1,80 @@
+#include "SceneFlowFixture.h"
+
+#include "engine/Platform.h"
+#include "engine/ui/Selectable.h"
+#include "progression/NotificationManager.h"
+#include "progression/SettingsPopup.h"
+
+using namespace Cordelo;
+using namespace Cordelo::Game;
+using Cordelo::Game::Testing::SceneFlowTest;
+
+namespace {
+
+class SettingsPopupTest : public SceneFlowTest {
+protected:
+    Popups::SettingsPopup* OpenSettings()
+    {
+        Popups::RegisterSettingsPopup();
+        Open("HomeScene");
+        TapAndWait(*Scene<Scenes::HomeScene>()->settingsButton, 0.5);
+        return dynamic_cast<Popups::SettingsPopup*>(Scene<Scenes::HomeScene>()->GetCurrentPopup());
+    }
+    Core::HeadlessAudio& Audio() { return static_cast<Core::HeadlessAudio&>(Core::Platform::Audio()); }
+};
+
+} // namespace
+
+TEST_F(SettingsPopupTest, ShowsWhatTheStoreHolds)
+{
+    Store().SetInt("avatar_selected", 1);
+    Store().SetInt("music_enabled", 0);
+    Store().SetInt("notification_enabled", 0);
+    Popups::SettingsPopup* popup = OpenSettings();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->girlToggle && popup->boyToggle && popup->soundSlider && popup->musicSlider &&
+                popup->notificationSlider);
+    EXPECT_TRUE(popup->boyToggle->IsOn());
+    EXPECT_FALSE(popup->girlToggle->IsOn());
+    EXPECT_EQ(popup->soundSlider->Value(), 1.0f); // written at first start
+    EXPECT_EQ(popup->musicSlider->Value(), 0.0f);
+    EXPECT_EQ(popup->notificationSlider->Value(), 0.0f);
+}
+
+TEST_F(SettingsPopupTest, EveryChangeGoesStraightToTheStoreAndTheDevices)
+{
+    Popups::SettingsPopup* popup = OpenSettings();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->girlToggle->IsOn());
+
+    TapAndWait(*popup->boyToggle, 0.2);
+    EXPECT_EQ(Store().GetInt("avatar_selected"), 1);
+    EXPECT_FALSE(popup->girlToggle->IsOn()) << "one avatar at a time";
+
+    TapAndWait(*popup->musicSlider, 0.2);
+    EXPECT_EQ(Store().GetInt("music_enabled"), 0);
+    EXPECT_TRUE(Audio().MusicMuted());
+
+    TapAndWait(*popup->soundSlider, 0.2);
+    EXPECT_EQ(Store().GetInt("sound_enabled"), 0);
+
+    TapAndWait(*popup->notificationSlider, 0.2);
+    EXPECT_EQ(Store().GetInt("notification_enabled"), 0);
+    EXPECT_FALSE(Common::NotificationManager::AreNotificationsEnabled());
+
+    // Closing keeps what was changed; Save only writes it out sooner.
+    popup->OnCloseButtonPressed();
+    Run(1.0);
+    EXPECT_FALSE(Scene<Scenes::HomeScene>()->IsPopupOpen());
+    EXPECT_EQ(Store().GetInt("avatar_selected"), 1);
+}
+
+TEST_F(SettingsPopupTest, SaveWritesTheStoreAndCloses)
+{
+    Popups::SettingsPopup* popup = OpenSettings();
+    ASSERT_NE(popup, nullptr);
+    auto* save = dynamic_cast<Core::Ui::Widget*>(popup->Find("SaveButton"));
+    ASSERT_NE(save, nullptr);
+    TapAndWait(*save, 1.0);
+    EXPECT_FALSE(Scene<Scenes::HomeScene>()->IsPopupOpen());
+}
