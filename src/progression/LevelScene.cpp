@@ -2,6 +2,7 @@
 
 #include "data/FileUtils.h"
 #include "data/PreferenceKeys.h"
+#include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
@@ -146,6 +147,37 @@ void LevelButton::Refresh()
     }
 }
 
+// ---- LevelAvatar -------------------------------------------------------------------------------
+
+LevelAvatar::LevelAvatar() : Image("Avatar")
+{
+    preserveAspect = true;
+    SetUpdateEnabled(true);
+    Refresh();
+}
+
+void LevelAvatar::Refresh()
+{
+    image = PreferenceStore::Instance().GetInt(Keys::AvatarSelected, 0) != 0 ? boyAvatarSprite : girlAvatarSprite;
+}
+
+void LevelAvatar::StartFloatingAnimation()
+{
+    restingPosition = anchoredPosition;
+    runningTime = 0.0f;
+    floating = true;
+}
+
+void LevelAvatar::Update(float deltaTime)
+{
+    Image::Update(deltaTime);
+    if (!floating) {
+        return;
+    }
+    anchoredPosition = {restingPosition.x, restingPosition.y + FloatAmplitude * std::sin(runningTime)};
+    runningTime += 2.0f * deltaTime;
+}
+
 // ---- LevelScene --------------------------------------------------------------------------------
 
 LevelScene::LevelScene() : LevelScene(CountLevelFiles()) {}
@@ -222,6 +254,11 @@ void LevelScene::BuildScene(int levelCount)
 
     // A map opened first (a tool, a test) chooses the language as the title screen would.
     ChooseLanguageOnce();
+    auto& avatarPin = content.CreateChild<LevelAvatar>();
+    avatarPin.AnchorAt({0.5f, 0.0f}, {170.0f, 170.0f});
+    avatarPin.pivot = {0.5f, 0.5f};
+    avatar = &avatarPin;
+
     auto& localization = Localization::LocalizationManager::Instance();
     backButton = &canvas->CreateChild<Core::AnimatedButton>("BackButton", "UI/ButtonBlue");
     backButton->AnchorAt({0.0f, 1.0f}, {300.0f, 120.0f}, {40.0f, -40.0f});
@@ -269,6 +306,46 @@ void LevelScene::Start()
         }
     }
     Core::PlayMusic::Play("LevelScene");
+
+    LevelButton* current = CurrentButton();
+    if (!current || !avatar) {
+        if (avatar) {
+            avatar->SetActive(false);
+        }
+        return;
+    }
+    const Vec2 target = current->anchoredPosition + Vec2{0.0f, AvatarHeight};
+    Common::PuzzleMatchManager* manager = Common::PuzzleMatchManager::instance;
+    LevelButton* won = manager ? ButtonOf(manager->lastSelectedLevel) : nullptr;
+    if (manager && manager->unlockedNextLevel && won && won != current) {
+        // Walked once: coming back to the map later shows the avatar where it arrived.
+        manager->unlockedNextLevel = false;
+        avatar->anchoredPosition = won->anchoredPosition + Vec2{0.0f, AvatarHeight};
+        StartRoutine(WalkAvatar(avatar->anchoredPosition, target));
+        return;
+    }
+    avatar->anchoredPosition = target;
+    avatar->StartFloatingAnimation();
+}
+
+Core::Routine LevelScene::WalkAvatar(Vec2 from, Vec2 to)
+{
+    // The map holds still while the avatar walks.
+    scrollRect->vertical = false;
+    co_await Core::WaitForSeconds(AvatarWalkDelay);
+    Core::GameLoop* loop = Core::GameLoop::Current();
+    double elapsed = 0.0;
+    while (elapsed < AvatarWalkTime) {
+        const float t = float(elapsed / AvatarWalkTime);
+        // Ease in and out, so it sets off and arrives gently.
+        const float eased = t * t * (3.0f - 2.0f * t);
+        avatar->anchoredPosition = from + (to - from) * eased;
+        co_await Core::NextFrame();
+        elapsed += loop ? loop->DeltaTime() : AvatarWalkTime;
+    }
+    avatar->anchoredPosition = to;
+    avatar->StartFloatingAnimation();
+    scrollRect->vertical = true;
 }
 
 void LevelScene::Update(float deltaTime)

@@ -61,6 +61,28 @@ private:
     int yellowStars = 0;
 };
 
+/// The player's pin above the level to play next; it bobs gently while it floats.
+class LevelAvatar : public Core::Ui::Image {
+public:
+    /// Canvas units of the bob either way.
+    static constexpr float FloatAmplitude = 12.0f;
+
+    LevelAvatar();
+    /// Shows the boy's pin when "avatar_selected" is not 0, else the girl's.
+    void Refresh();
+    /// Bobs around where it stands now.
+    void StartFloatingAnimation();
+    void Update(float deltaTime) override;
+
+    std::string girlAvatarSprite = "Avatars/MarwenMap";
+    std::string boyAvatarSprite = "Avatars/TolvinMap";
+    bool floating = false;
+    float runningTime = 0.0f;
+
+private:
+    Core::Vec2 restingPosition;
+};
+
 class LevelScene : public Core::BaseScene {
 public:
     /// Canvas units between two levels along the road, and the margins below the first and above
@@ -68,6 +90,11 @@ public:
     static constexpr float LevelSpacing = 340.0f;
     static constexpr float BottomMargin = 420.0f;
     static constexpr float TopMargin = 560.0f;
+    /// Canvas units the avatar stands above its level's button.
+    static constexpr float AvatarHeight = 250.0f;
+    /// After a new level was unlocked: the wait before the avatar walks there, and the walk.
+    static constexpr double AvatarWalkDelay = 0.5;
+    static constexpr double AvatarWalkTime = 0.8;
 
     /// The map of every level file there is.
     LevelScene();
@@ -99,6 +126,7 @@ public:
     /// The scrolling area over the whole screen and the map content that scrolls in it.
     Core::Ui::ScrollView* scrollRect = nullptr;
     Core::Ui::Widget* scrollView = nullptr;
+    LevelAvatar* avatar = nullptr;
     Core::AnimatedButton* backButton = nullptr;
     /// Presses the current level's button; reads "Play level {0}".
     Core::AnimatedButton* playButton = nullptr;
@@ -109,6 +137,8 @@ private:
     void BuildScene(int levelCount);
     /// Over the map's bottom in portrait, in the grass beside it on a wide screen.
     void PlacePlayButton();
+    /// Walks the avatar from the level just won to the one it unlocked, then lets it float.
+    Core::Routine WalkAvatar(Core::Vec2 from, Core::Vec2 to);
     bool scrolledToCurrent = false;
     std::vector<LevelButton*> levelButtons;
 };

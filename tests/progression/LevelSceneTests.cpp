@@ -7,7 +7,9 @@
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
 
+#include <cmath>
 #include <map>
+#include <utility>
 #include <optional>
 
 namespace Cordelo::Game::Testing {
@@ -270,6 +272,49 @@ TEST_F(SceneFlowTest, ReplayFromTheWinPopupGoesThroughTheStartPopup)
     EXPECT_NE(replay, game) << "a fresh game scene";
     EXPECT_EQ(replay->CurrentLevel().id, 1);
     EXPECT_FALSE(replay->gameFinished);
+}
+
+TEST_F(SceneFlowTest, TheAvatarShowsThePlayersChoiceAboveTheCurrentLevel)
+{
+    for (const auto& [selected, image] : {std::pair{0, "Avatars/MarwenMap"}, std::pair{1, "Avatars/TolvinMap"}}) {
+        Store().SetInt(Keys::AvatarSelected, selected);
+        Store().SetInt(Keys::NextLevel, 3);
+        Open("LevelScene");
+        auto* map = Scene<Scenes::LevelScene>();
+        ASSERT_NE(map->avatar, nullptr);
+        EXPECT_EQ(map->avatar->image, image) << "avatar_selected " << selected;
+        EXPECT_TRUE(map->avatar->floating);
+        EXPECT_FLOAT_EQ(map->avatar->anchoredPosition.x, map->ButtonOf(3)->anchoredPosition.x);
+        EXPECT_NEAR(map->avatar->anchoredPosition.y, map->ButtonOf(3)->anchoredPosition.y + Scenes::LevelScene::AvatarHeight,
+                    Scenes::LevelAvatar::FloatAmplitude + 0.01f);
+    }
+}
+
+TEST_F(SceneFlowTest, AfterUnlockingALevelTheAvatarWalksThereOnce)
+{
+    Store().SetInt(Keys::NextLevel, 4);
+    Open("HomeScene");
+    Common::PuzzleMatchManager::instance->lastSelectedLevel = 3;
+    Common::PuzzleMatchManager::instance->unlockedNextLevel = true;
+    ASSERT_TRUE(Core::SceneRegistry::Load("LevelScene"));
+    loop->Step(loop->frameStep);
+    auto* map = Scene<Scenes::LevelScene>();
+    const Core::Vec2 from = map->ButtonOf(3)->anchoredPosition + Core::Vec2{0.0f, Scenes::LevelScene::AvatarHeight};
+    const Core::Vec2 to = map->ButtonOf(4)->anchoredPosition + Core::Vec2{0.0f, Scenes::LevelScene::AvatarHeight};
+    EXPECT_FLOAT_EQ(map->avatar->anchoredPosition.x, from.x) << "starts at the level just won";
+    EXPECT_FALSE(map->scrollRect->vertical) << "the map holds still meanwhile";
+    Run(Scenes::LevelScene::AvatarWalkDelay - 0.05);
+    EXPECT_FLOAT_EQ(map->avatar->anchoredPosition.x, from.x) << "waits before it walks";
+    Run(0.05 + Scenes::LevelScene::AvatarWalkTime * 0.5);
+    EXPECT_GT(std::abs(map->avatar->anchoredPosition.y - from.y), 1.0f) << "on its way";
+    EXPECT_LT(std::abs(map->avatar->anchoredPosition.y - from.y), std::abs(to.y - from.y) - 1.0f);
+    Run(Scenes::LevelScene::AvatarWalkTime * 0.5 + 0.1);
+    EXPECT_FLOAT_EQ(map->avatar->anchoredPosition.x, to.x);
+    EXPECT_TRUE(map->avatar->floating);
+    EXPECT_TRUE(map->scrollRect->vertical);
+    // A later visit finds it already there.
+    Open("LevelScene");
+    EXPECT_FLOAT_EQ(Scene<Scenes::LevelScene>()->avatar->anchoredPosition.x, to.x);
 }
 
 TEST_F(SceneFlowTest, TheBackButtonGoesHome)
