@@ -13,8 +13,7 @@
 #include "data/FileUtils.h"
 #include "data/Level.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "level/GameScene.h"
-#include "progression/SettingsPopup.h"
+#include "progression/GameRegistration.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
@@ -179,13 +178,9 @@ bool HasDisplay()
 
 void RegisterScenes()
 {
-    // The home screen is a stand-in until the real one registers under the same name.
-    if (!SceneRegistry::IsRegistered("HomeScene")) {
-        SceneRegistry::Register("HomeScene", BuildPlaceholderHomeScene);
-    }
+    Cordelo::Game::RegisterGameScenesAndPopups();
+    // Every widget kind on one page, for checking the art and the toolkit.
     SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
-    Cordelo::Game::Scenes::RegisterGameScene();
-    Cordelo::Game::Popups::RegisterSettingsPopup();
 }
 
 /// The objects that live for the whole run: the application manager first, since it writes the

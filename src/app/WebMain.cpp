@@ -26,7 +26,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/web/WebPlatform.h"
 #include "level/GameScene.h"
-#include "progression/SettingsPopup.h"
+#include "progression/GameRegistration.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
@@ -68,13 +68,8 @@ WebGame& Game()
 
 void RegisterScenes()
 {
-    // The home screen is a stand-in until the real one registers under the same name.
-    if (!SceneRegistry::IsRegistered("HomeScene")) {
-        SceneRegistry::Register("HomeScene", BuildPlaceholderHomeScene);
-    }
+    Cordelo::Game::RegisterGameScenesAndPopups();
     SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
-    Cordelo::Game::Scenes::RegisterGameScene();
-    Cordelo::Game::Popups::RegisterSettingsPopup();
 }
 
 /// The objects that live for the whole run: the application manager first, since it writes the

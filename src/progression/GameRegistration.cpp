@@ -1,0 +1,20 @@
+#include "progression/GameRegistration.h"
+
+#include "level/GameScene.h"
+#include "level/popups/BoardPopups.h"
+#include "progression/HomeScene.h"
+#include "progression/LevelScene.h"
+#include "progression/SettingsPopup.h"
+
+namespace Cordelo::Game {
+
+void RegisterGameScenesAndPopups()
+{
+    Scenes::RegisterHomeScene();
+    Scenes::RegisterLevelScene();
+    Scenes::RegisterGameScene();
+    Popups::RegisterBoardPopups();
+    Popups::RegisterSettingsPopup();
+}
+
+} // namespace Cordelo::Game
