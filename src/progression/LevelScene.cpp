@@ -368,7 +368,11 @@ void LevelScene::Update(float deltaTime)
     // The current level in the middle of the screen, as far as the map reaches.
     const float height = current->anchoredPosition.y;
     const float bottomOfView = std::clamp(height - viewport * 0.5f, 0.0f, content - viewport);
+    // The avatar's walk may already hold the player's scrolling; the map still places itself.
+    const bool playerMayScroll = scrollRect->vertical;
+    scrollRect->vertical = true;
     scrollRect->SetNormalizedPosition({0.0f, 1.0f - bottomOfView / (content - viewport)});
+    scrollRect->vertical = playerMayScroll;
 }
 
 void LevelScene::PlacePlayButton()

@@ -292,18 +292,23 @@ TEST_F(SceneFlowTest, TheAvatarShowsThePlayersChoiceAboveTheCurrentLevel)
 
 TEST_F(SceneFlowTest, AfterUnlockingALevelTheAvatarWalksThereOnce)
 {
-    Store().SetInt(Keys::NextLevel, 4);
+    // Low on the map, so both levels are out of view until the map scrolls down to them.
+    Store().SetInt(Keys::NextLevel, 3);
     Open("HomeScene");
-    Common::PuzzleMatchManager::instance->lastSelectedLevel = 3;
+    Common::PuzzleMatchManager::instance->lastSelectedLevel = 2;
     Common::PuzzleMatchManager::instance->unlockedNextLevel = true;
     ASSERT_TRUE(Core::SceneRegistry::Load("LevelScene"));
     loop->Step(loop->frameStep);
     auto* map = Scene<Scenes::LevelScene>();
-    const Core::Vec2 from = map->ButtonOf(3)->anchoredPosition + Core::Vec2{0.0f, Scenes::LevelScene::AvatarHeight};
-    const Core::Vec2 to = map->ButtonOf(4)->anchoredPosition + Core::Vec2{0.0f, Scenes::LevelScene::AvatarHeight};
+    const Core::Vec2 from = map->ButtonOf(2)->anchoredPosition + Core::Vec2{0.0f, Scenes::LevelScene::AvatarHeight};
+    const Core::Vec2 to = map->ButtonOf(3)->anchoredPosition + Core::Vec2{0.0f, Scenes::LevelScene::AvatarHeight};
     EXPECT_FLOAT_EQ(map->avatar->anchoredPosition.x, from.x) << "starts at the level just won";
     EXPECT_FALSE(map->scrollRect->vertical) << "the map holds still meanwhile";
-    Run(Scenes::LevelScene::AvatarWalkDelay - 0.05);
+    Run(0.1);
+    const Core::PixelRect newLevel = map->ButtonOf(3)->ScreenRect();
+    EXPECT_GT(newLevel.y, 0.0f) << "the new level is scrolled into view all the same";
+    EXPECT_LT(newLevel.y + newLevel.height, 1920.0f);
+    Run(Scenes::LevelScene::AvatarWalkDelay - 0.15);
     EXPECT_FLOAT_EQ(map->avatar->anchoredPosition.x, from.x) << "waits before it walks";
     Run(0.05 + Scenes::LevelScene::AvatarWalkTime * 0.5);
     EXPECT_GT(std::abs(map->avatar->anchoredPosition.y - from.y), 1.0f) << "on its way";
