@@ -1,10 +1,12 @@
 #include "presentation/Popup.h"
 
+
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/BaseScene.h"
@@ -59,6 +61,26 @@ std::unique_ptr<Node> MakeBuiltInWidget(const WidgetDescription& description)
         text->color = description.color;
         text->fontSize = description.fontSize;
         widget = std::move(text);
+    } else if (description.type == "toggle") {
+        // `image` is the toggle's face; a small star in its corner shows while it is on.
+        auto toggle = std::make_unique<Ui::Toggle>(description.name, description.image);
+        toggle->color = description.color;
+        auto& badge = toggle->CreateChild<Ui::Image>(description.name + "Badge", "UI/StarOn");
+        badge.AnchorAt({1.0f, 0.0f}, {description.size.y * 0.32f, description.size.y * 0.32f});
+        toggle->graphic = &badge;
+        widget = std::move(toggle);
+    } else if (description.type == "slider") {
+        // A two-position switch: `image` is the track (UI/SliderTrack by default), with a round handle.
+        auto slider = std::make_unique<Ui::Slider>(description.name,
+                                                   description.image.empty() ? "UI/SliderTrack" : description.image);
+        slider->color = description.color;
+        slider->minValue = 0.0f;
+        slider->maxValue = 1.0f;
+        slider->wholeNumbers = true;
+        auto& handle = slider->CreateChild<Ui::Image>(description.name + "Handle", "UI/SliderHandle");
+        handle.AnchorAt({0.0f, 0.5f}, {description.size.y * 1.2f, description.size.y * 1.2f});
+        slider->handle = &handle;
+        widget = std::move(slider);
     } else {
         widget = std::make_unique<Ui::Widget>(description.name);
     }
@@ -72,7 +94,8 @@ std::unique_ptr<Node> MakeBuiltInWidget(const WidgetDescription& description)
 
 bool IsBuiltInWidgetType(std::string_view type)
 {
-    return type == "group" || type == "image" || type == "text" || type == "button";
+    return type == "group" || type == "image" || type == "text" || type == "button" || type == "toggle" ||
+           type == "slider";
 }
 
 } // namespace

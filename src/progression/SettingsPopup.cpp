@@ -3,7 +3,6 @@
 #include "data/PreferenceKeys.h"
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/SoundManager.h"
@@ -14,35 +13,6 @@ namespace Cordelo::Game::Popups {
 namespace Keys = Common::PreferenceKeys;
 using Core::PreferenceStore;
 
-namespace {
-
-/// A toggle of a template: `image` is its face; a small badge child shows while it is on.
-std::unique_ptr<Core::Node> MakeToggle(const Core::WidgetDescription& description)
-{
-    auto toggle = std::make_unique<Core::Ui::Toggle>(description.name, description.image);
-    toggle->color = description.color;
-    auto& badge = toggle->CreateChild<Core::Ui::Image>(description.name + "Badge", "UI/StarOn");
-    badge.AnchorAt({1.0f, 0.0f}, {description.size.y * 0.32f, description.size.y * 0.32f});
-    toggle->graphic = &badge;
-    return toggle;
-}
-
-/// A two-position slider of a template: `image` is its track, with a round handle.
-std::unique_ptr<Core::Node> MakeSlider(const Core::WidgetDescription& description)
-{
-    auto slider = std::make_unique<Core::Ui::Slider>(description.name,
-                                                     description.image.empty() ? "UI/SliderTrack" : description.image);
-    slider->color = description.color;
-    slider->minValue = 0.0f;
-    slider->maxValue = 1.0f;
-    slider->wholeNumbers = true;
-    auto& handle = slider->CreateChild<Core::Ui::Image>(description.name + "Handle", "UI/SliderHandle");
-    handle.AnchorAt({0.0f, 0.5f}, {description.size.y * 1.2f, description.size.y * 1.2f});
-    slider->handle = &handle;
-    return slider;
-}
-
-} // namespace
 
 void SettingsPopup::OnCreate()
 {
@@ -171,8 +141,6 @@ void SettingsPopup::OnCloseButtonPressed()
 
 void RegisterSettingsPopup()
 {
-    Core::RegisterWidgetType("toggle", MakeToggle);
-    Core::RegisterWidgetType("slider", MakeSlider);
     Core::RegisterPopupClass<SettingsPopup>("SettingsPopup");
 }
 

@@ -40,8 +40,7 @@ private:
     void ShowChosenAvatar();
 };
 
-/// Registers the popup class and the "toggle" and "slider" widget types its template uses; once at
-/// start-up.
+/// Registers the popup class; once at start-up.
 void RegisterSettingsPopup();
 
 } // namespace Cordelo::Game::Popups
