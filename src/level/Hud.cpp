@@ -362,7 +362,8 @@ GameUi::GameUi() : Canvas("GameUICanvas")
     scorePanel = &AddWidget<Ui::Widget>(panel, "ScorePanel", {240.0f, 250.0f}, {0.0f, 0.0f});
     AddText(*scorePanel, "ScoreLabel", Localization::LocalizationManager::Instance().Localize("Hud.Score", "Score"), 40.0f,
             {240.0f, 50.0f}, {0.0f, 95.0f});
-    scoreText = &AddText(*scorePanel, "ScoreText", "0", 72.0f, {240.0f, 100.0f}, {0.0f, -5.0f});
+    // Six digits must fit the panel with room at its edge.
+    scoreText = &AddText(*scorePanel, "ScoreText", "0", 60.0f, {240.0f, 100.0f}, {0.0f, -5.0f});
 
     progressBar = &AddWidget<ProgressBar>(panel, "ProgressBar", {620.0f, 90.0f}, {0.0f, 0.0f});
 
