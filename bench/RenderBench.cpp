@@ -5,7 +5,7 @@
 #include "engine/Platform.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/scenes/PlaceholderScenes.h"
+#include "progression/HomeScene.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/Random.h"
 #include "engine/ui/UiSystem.h"
@@ -33,7 +33,8 @@ void HomeSceneFrameSoftware(benchmark::State& state)
     }
     {
         GameLoop loop;
-        loop.SceneRoot().AddChild(BuildPlaceholderHomeScene());
+        Cordelo::Game::Scenes::RegisterHomeScene();
+        SceneRegistry::Load("HomeScene");
         for (int frame = 0; frame < 40; ++frame) {
             loop.Step(1.0 / 60.0);
         }
@@ -53,7 +54,8 @@ void HomeSceneCollectCommands(benchmark::State& state)
     Platform::ResetToHeadless(screen);
     {
         GameLoop loop;
-        loop.SceneRoot().AddChild(BuildPlaceholderHomeScene());
+        Cordelo::Game::Scenes::RegisterHomeScene();
+        SceneRegistry::Load("HomeScene");
         for (int frame = 0; frame < 40; ++frame) {
             loop.Step(1.0 / 60.0);
         }

@@ -9,7 +9,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/WallClock.h"
-#include "engine/scenes/PlaceholderScenes.h"
+#include "engine/scenes/WidgetGallery.h"
 #include "data/FileUtils.h"
 #include "data/Level.h"
 #include "engine/sdl/SdlPlatform.h"

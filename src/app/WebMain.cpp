@@ -22,7 +22,7 @@
 #include "engine/WallClock.h"
 #include "data/FileUtils.h"
 #include "data/Level.h"
-#include "engine/scenes/PlaceholderScenes.h"
+#include "engine/scenes/WidgetGallery.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/web/WebPlatform.h"
 #include "level/GameScene.h"

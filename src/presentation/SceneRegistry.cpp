@@ -2,6 +2,7 @@
 
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "presentation/BaseScene.h"
 
@@ -81,6 +82,10 @@ bool SceneRegistry::Load(std::string_view sceneName)
     Node& added = loop->SceneRoot().AddChild(std::move(built));
     LoadedName() = std::string(sceneName);
     if (auto* scene = dynamic_cast<BaseScene*>(&added)) {
+        // The reset above also forgot the first control the new scene chose while it was built.
+        if (auto* first = dynamic_cast<Ui::Selectable*>(scene->firstSelected)) {
+            Ui::UiSystem::Instance().SetFirstSelected(first);
+        }
         try {
             scene->Start();
         } catch (const std::exception& error) {

@@ -6,7 +6,10 @@
 #include "engine/Platform.h"
 #include "engine/PlatformLoop.h"
 #include "engine/render/Camera.h"
-#include "engine/scenes/PlaceholderScenes.h"
+#include "engine/ui/UiSystem.h"
+#include "presentation/BaseScene.h"
+#include "presentation/SceneRegistry.h"
+#include "progression/HomeScene.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/Keys.h"
@@ -95,7 +98,9 @@ TEST_P(HomeScreenshot, ShowsTheLogoAndButtonsWhereTheLayoutPutsThem)
 
     GameLoop loop;
     ConnectLoopToPlatform(loop);
-    Node& scene = loop.SceneRoot().AddChild(BuildPlaceholderHomeScene());
+    Cordelo::Game::Scenes::RegisterHomeScene();
+    ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
+    Node& scene = *BaseScene::Current();
     // Past the fade-in, on whole frames, drawing only the last one, as the game's --screenshot does.
     auto draw = std::move(loop.onDraw);
     loop.onDraw = nullptr;
@@ -172,7 +177,9 @@ TEST(HomeFocus, AKeyPressFramesThePlayButtonInTheHighlightColour)
     {
         GameLoop loop;
         ConnectLoopToPlatform(loop);
-        Node& scene = loop.SceneRoot().AddChild(BuildPlaceholderHomeScene());
+        Cordelo::Game::Scenes::RegisterHomeScene();
+        ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
+        Node& scene = *BaseScene::Current();
         for (int frame = 0; frame < 40; ++frame) {
             loop.Step(1.0 / 60.0);
         }
