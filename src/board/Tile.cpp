@@ -38,6 +38,9 @@ void Tile::OnEnable()
     opacity = 1.0f;
     localScale = {1.0f, 1.0f};
     localRotation = 0.0f;
+    // A piece taken again from its pool is a new piece: none of its old animations carries over
+    // (a hint's pulse on a piece that was blown up would otherwise go on).
+    ClearTriggers();
 }
 
 void Tile::OnDisable()

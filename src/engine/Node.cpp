@@ -237,6 +237,9 @@ void Node::SetTrigger(std::string_view trigger)
         triggerLog.erase(triggerLog.begin(), triggerLog.begin() + 128);
     }
     triggerLog.emplace_back(trigger);
+    if (const GameLoop* loop = GameLoop::Current()) {
+        lastTriggerTime = loop->Time();
+    }
     OnTrigger(trigger);
 }
 

@@ -101,6 +101,8 @@ public:
     void ResetTrigger(std::string_view trigger);
     int TriggerCount(std::string_view trigger) const;
     const std::string& LastTrigger() const;
+    /// Loop time at which the last trigger fired (0 before any); the renderer animates from it.
+    double LastTriggerTime() const { return lastTriggerTime; }
     void ClearTriggers() { triggerLog.clear(); }
 
     // ---- Hooks -----------------------------------------------------------------------------
@@ -120,6 +122,7 @@ private:
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
     std::vector<std::string> triggerLog;
+    double lastTriggerTime = 0.0;
     bool activeSelf = true;
     bool updateEnabled = false;
     bool destroyPending = false;

@@ -143,6 +143,33 @@ struct Walker {
         }
     }
 
+    /// The look of a piece's named animations, drawn from the trigger it last fired and how long
+    /// ago: a pulse while it is the suggested match, a squash as it lands, a pop as it goes.
+    /// Only the picture moves; the node keeps its place and size.
+    static Vec2 AnimationScale(const Node& node)
+    {
+        const std::string& trigger = node.LastTrigger();
+        if (trigger.empty()) {
+            return {1.0f, 1.0f};
+        }
+        const GameLoop* loop = GameLoop::Current();
+        const double since = loop ? loop->Time() - node.LastTriggerTime() : 0.0;
+        constexpr double Pi = 3.14159265358979;
+        if (trigger == "SuggestedMatch") {
+            const float pulse = 1.0f + 0.09f * float(std::sin(2.0 * Pi * since / 0.9));
+            return {pulse, pulse};
+        }
+        if (trigger == "Falling" && since < 0.18) {
+            const float squash = float(std::sin(Pi * since / 0.18));
+            return {1.0f + 0.10f * squash, 1.0f - 0.12f * squash};
+        }
+        if (trigger == "Kill" && since < 0.2) {
+            const float pop = 1.0f + 0.2f * float(std::sin(Pi * since / 0.2));
+            return {pop, pop};
+        }
+        return {1.0f, 1.0f};
+    }
+
     static void EmitSprite(const Node& node, const DrawContext& context)
     {
         const Sprite& sprite = node.sprite;
@@ -157,6 +184,8 @@ struct Walker {
             }
             size = *natural / context.pixelsPerUnit;
         }
+        const Vec2 pose = AnimationScale(node);
+        size = {size.x * pose.x, size.y * pose.y};
         const Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
         DrawCommand command = context.Quad(min, size);
         command.image = sprite.image;

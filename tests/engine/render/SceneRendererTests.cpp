@@ -51,6 +51,36 @@ protected:
     Camera camera;
 };
 
+TEST_F(SceneRendering, APiecesAnimationTriggersMoveOnlyItsPicture)
+{
+    Node& piece = Sprite(loop.SceneRoot(), "Game/RedCandy", {0.0f, 0.0f});
+    auto size = [&] { return Draw().front().pixelSize; };
+    const Vec2 still = size();
+    EXPECT_NEAR(still.x, 100.0f, 0.01f);
+
+    struct Case {
+        const char* trigger;
+        double after;
+        float widthFactor;
+        float heightFactor;
+    };
+    const std::vector<Case> cases = {
+        {"SuggestedMatch", 0.225, 1.09f, 1.09f}, // the top of its pulse
+        {"Reset", 0.1, 1.0f, 1.0f},               // the hint is over
+        {"Falling", 0.09, 1.10f, 0.88f},          // the deepest squash of its landing
+        {"Falling", 0.3, 1.0f, 1.0f},             // and back
+        {"Kill", 0.1, 1.2f, 1.2f},                // the pop as it goes
+    };
+    for (const Case& c : cases) {
+        piece.SetTrigger(c.trigger);
+        loop.AdvanceBy(c.after);
+        const Vec2 drawn = size();
+        EXPECT_NEAR(drawn.x, still.x * c.widthFactor, 0.5f) << c.trigger << " after " << c.after;
+        EXPECT_NEAR(drawn.y, still.y * c.heightFactor, 0.5f) << c.trigger << " after " << c.after;
+        EXPECT_EQ(piece.localScale, (Vec2{1.0f, 1.0f})) << "drawing never changes the piece";
+    }
+}
+
 TEST_F(SceneRendering, TheCameraMapsWorldUnitsYUpToPixelsYDown)
 {
     Sprite(loop.SceneRoot(), "Centre", {0.0f, 0.0f});
