@@ -649,4 +649,15 @@ void GameBoard::Update(float)
     }
 }
 
+bool GameBoard::ClipsChildren(const Core::DrawContext& context, Core::PixelRect& clip) const
+{
+    if (tilePositions.empty() || level.width <= 0) {
+        return false;
+    }
+    const float topEdge = tilePositions.front().y + tileH * 0.5f;
+    const float topPixel = context.toScreen.Apply({0.0f, topEdge}).y;
+    clip = {0.0f, topPixel, float(context.screen.width), float(context.screen.height) - topPixel};
+    return true;
+}
+
 } // namespace Cordelo::Game::Common

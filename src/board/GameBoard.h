@@ -22,6 +22,7 @@
 #include "data/GameConfiguration.h"
 #include "data/Level.h"
 #include "engine/Event.h"
+#include "engine/render/Drawable.h"
 #include "level/GameState.h"
 
 #include <functional>
@@ -47,7 +48,7 @@ struct BoardPointer {
     Core::Vec2 worldPosition;
 };
 
-class GameBoard : public Core::Node {
+class GameBoard : public Core::Node, public Core::Drawable {
 public:
     /// One swap that makes a match; `tileA` is the upper or left piece.
     struct Swap {
@@ -142,6 +143,10 @@ public:
     Core::Vec2 GetCenter() const;
     /// The camera's vertical half-extent for the board and the current screen.
     void UpdateZoom();
+    /// The board draws nothing of its own; its pieces and effects are its children.
+    void Draw(const Core::DrawContext& context) const override { (void)context; }
+    /// New pieces wait above the top row before they fall in: nothing of the board shows above it.
+    bool ClipsChildren(const Core::DrawContext& context, Core::PixelRect& clip) const override;
     /// Moves everything by the difference of the two centres when the orientation flipped.
     void RepositionTiles();
     /// Per-frame layout check; the scene calls it (or the loop through Update).
