@@ -144,7 +144,8 @@ struct Walker {
     }
 
     /// The look of a piece's named animations, drawn from the trigger it last fired and how long
-    /// ago: a pulse while it is the suggested match, a squash as it lands, a pop as it goes.
+    /// ago: a pulse while it is the suggested match, a squash as it lands, a pop as it goes, a lift
+    /// while it is held.
     /// Only the picture moves; the node keeps its place and size.
     static Vec2 AnimationScale(const Node& node)
     {
@@ -166,6 +167,12 @@ struct Walker {
         if (trigger == "Kill" && since < 0.2) {
             const float pop = 1.0f + 0.2f * float(std::sin(Pi * since / 0.2));
             return {pop, pop};
+        }
+        // Lifted while the finger holds it ("Unpressed" drops it); a press the game never answers
+        // (the level ended under the finger) lets go by itself.
+        if (trigger == "Pressed" && since < 10.0) {
+            const float lift = 1.0f + 0.1f * float(std::min(since / 0.08, 1.0));
+            return {lift, lift};
         }
         return {1.0f, 1.0f};
     }

@@ -70,6 +70,8 @@ TEST_F(SceneRendering, APiecesAnimationTriggersMoveOnlyItsPicture)
         {"Falling", 0.09, 1.10f, 0.88f},          // the deepest squash of its landing
         {"Falling", 0.3, 1.0f, 1.0f},             // and back
         {"Kill", 0.1, 1.2f, 1.2f},                // the pop as it goes
+        {"Pressed", 0.2, 1.1f, 1.1f},             // held under the finger
+        {"Unpressed", 0.05, 1.0f, 1.0f},          // and let go
     };
     for (const Case& c : cases) {
         piece.SetTrigger(c.trigger);
