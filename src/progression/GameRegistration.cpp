@@ -1,6 +1,7 @@
 #include "progression/GameRegistration.h"
 
 #include "level/GameScene.h"
+#include "progression/BuyLivesPopup.h"
 #include "level/popups/BoardPopups.h"
 #include "progression/HomeScene.h"
 #include "progression/LevelScene.h"
@@ -15,6 +16,7 @@ void RegisterGameScenesAndPopups()
     Scenes::RegisterGameScene();
     Popups::RegisterBoardPopups();
     Popups::RegisterSettingsPopup();
+    Popups::RegisterBuyLivesPopup();
 }
 
 } // namespace Cordelo::Game

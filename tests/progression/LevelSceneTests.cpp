@@ -4,6 +4,8 @@
 
 #include "SceneFlowFixture.h"
 
+#include "progression/BuyLivesPopup.h"
+
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
 
@@ -163,9 +165,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PressCase{"Current", 3, 5, 3, false, Outcome::StartsTheLevel, ""},
                       PressCase{"Played", 3, 1, 2, false, Outcome::StartsTheLevel, ""},
                       PressCase{"Locked", 3, 5, 4, false, Outcome::StaysOnTheMap, ""},
-                      PressCase{"NoLives", 3, 0, 2, false, Outcome::StaysOnTheMap, "no lives left"},
                       PressCase{"MissingFile", 12, 5, 11, true, Outcome::StaysOnTheMap, "Level 11 does not exist."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFlowTest, WithNoLivesLeftALevelOpensTheLivesPopupWhereCoinsRefillThem)
+{
+    Store().SetInt(Keys::NextLevel, 3);
+    Open("LevelScene");
+    Store().SetInt("num_lives", 0);
+    Store().SetInt("num_coins", 500);
+    Scene<Scenes::LevelScene>()->OnLevelButtonPressed(2);
+    Run(0.5);
+    auto* popup = dynamic_cast<Popups::BuyLivesPopup*>(Scene<Scenes::LevelScene>()->GetCurrentPopup());
+    ASSERT_NE(popup, nullptr) << "the lives popup, not the level";
+    ASSERT_NE(popup->Model(), nullptr);
+    EXPECT_EQ(popup->Model()->FullLifeIcons(), 0);
+    auto* refill = Find("RefillButton");
+    ASSERT_NE(refill, nullptr);
+    TapAndWait(*refill, 0.5);
+    EXPECT_EQ(Store().GetInt("num_lives"), Common::PuzzleMatchManager::instance->gameConfig.maxLives);
+    EXPECT_EQ(Store().GetInt("num_coins"), 500 - Common::PuzzleMatchManager::instance->gameConfig.livesRefillCost);
+    EXPECT_EQ(popup->Model()->FullLifeIcons(), Common::BuyLivesPopupModel::LifeIcons);
+    EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "LevelScene");
+}
 
 TEST_F(SceneFlowTest, ThePlayButtonStartsTheCurrentLevel)
 {

@@ -21,6 +21,7 @@
 #include "presentation/SceneRegistry.h"
 #include "progression/HomeScene.h"
 #include "progression/LevelScene.h"
+#include "progression/GameRegistration.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <gtest/gtest.h>
@@ -42,10 +43,7 @@ protected:
         Core::WallClock::SetFixed(*Core::DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
         Localization::LocalizationManager::Instance().Reset();
         Core::SceneRegistry::Clear();
-        Scenes::RegisterHomeScene();
-        Scenes::RegisterLevelScene();
-        Scenes::RegisterGameScene();
-        Popups::RegisterBoardPopups();
+        RegisterGameScenesAndPopups();
         auto scripted = std::make_unique<Core::ScriptedInput>();
         input = scripted.get();
         Core::Platform::SetInput(std::move(scripted));
