@@ -3,16 +3,17 @@
 
 #include "engine/GameLoop.h"
 #include "engine/Platform.h"
+#include "engine/Random.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneRenderer.h"
-#include "progression/HomeScene.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "engine/Random.h"
 #include "engine/ui/UiSystem.h"
 #include "level/GameScene.h"
+#include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
-#include "presentation/SoundManager.h"
+#include "progression/GameRegistration.h"
+#include "progression/HomeScene.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,25 @@
 using namespace Cordelo::Core;
 
 namespace {
+
+/// Leaves the devices and the UI as a fresh process has them, whichever way a benchmark ends.
+struct HeadlessAfterwards {
+    ~HeadlessAfterwards()
+    {
+        Ui::UiSystem::Instance().Reset();
+        Platform::ResetToHeadless();
+    }
+};
+
+/// Times whole software-rendered frames of the loop's scene, once its textures are cached as in a
+/// steady game.
+void DrawFramesOf(benchmark::State& state, GameLoop& loop, RenderDevice& renderer, ScreenSize screen)
+{
+    SceneRenderer::DrawFrame(loop, renderer, screen);
+    for (auto _ : state) {
+        SceneRenderer::DrawFrame(loop, renderer, screen);
+    }
+}
 
 void HomeSceneFrameSoftware(benchmark::State& state)
 {
@@ -38,10 +58,7 @@ void HomeSceneFrameSoftware(benchmark::State& state)
         for (int frame = 0; frame < 40; ++frame) {
             loop.Step(1.0 / 60.0);
         }
-        SceneRenderer::DrawFrame(loop, *renderer, screen); // fills the caches
-        for (auto _ : state) {
-            SceneRenderer::DrawFrame(loop, *renderer, screen);
-        }
+        DrawFramesOf(state, loop, *renderer, screen);
     }
     Ui::UiSystem::Instance().Reset();
     Platform::ResetToHeadless();
@@ -104,13 +121,12 @@ void BoardSizedSceneCollectCommands(benchmark::State& state)
 }
 BENCHMARK(BoardSizedSceneCollectCommands)->Unit(benchmark::kMicrosecond);
 
-} // namespace
-
 /// One frame of level 1 at 1080 x 1920 with the software renderer while a cascade runs: the
 /// pieces in mid-fall, the blast effects and the HUD, after a real swap through the game scene.
 void GameSceneCascadeFrameSoftware(benchmark::State& state)
 {
     const ScreenSize screen{1080, 1920};
+    const HeadlessAfterwards afterwards;
     Sdl::InitializeMedia();
     Platform::ResetToHeadless(screen);
     auto renderer = Sdl::CreateOffscreenRenderer(screen);
@@ -119,45 +135,37 @@ void GameSceneCascadeFrameSoftware(benchmark::State& state)
         return;
     }
     Random::SetSeed(7);
-    {
-        GameLoop loop;
-        Cordelo::Game::Scenes::RegisterGameScene();
-        Cordelo::Game::Common::PuzzleMatchManager::Create(loop).lastSelectedLevel = 1;
-        using Cordelo::Localization::LocalizationManager;
-        LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
-        SoundManager::Create(loop, SoundManager::ListSoundNames());
-        BackgroundMusic::Create(loop);
-        if (!SceneRegistry::Load("GameScene")) {
-            state.SkipWithError("the game scene did not load");
-            return;
-        }
-        auto* scene = dynamic_cast<Cordelo::Game::Scenes::GameScene*>(loop.SceneRoot().Children().empty()
-                                                                           ? nullptr
-                                                                           : loop.SceneRoot().Children().front().get());
-        // Past the goals popup, into play.
-        for (int frame = 0; frame < 60 * 4 && !(scene && scene->gameStarted); ++frame) {
-            loop.Step(1.0 / 60.0);
-        }
-        if (!scene || !scene->gameBoard) {
-            state.SkipWithError("no board in the game scene");
-            return;
-        }
-        const auto swaps = scene->gameBoard->DetectPossibleSwaps();
-        if (swaps.empty()) {
-            state.SkipWithError("level 1 has no move on this seed");
-            return;
-        }
-        scene->gameBoard->HandleInput(swaps.front().tileA, swaps.front().tileB);
-        // Into the fall that follows the first match.
-        for (int frame = 0; frame < 30; ++frame) {
-            loop.Step(1.0 / 60.0);
-        }
-        SceneRenderer::DrawFrame(loop, *renderer, screen); // fills the caches
-        for (auto _ : state) {
-            SceneRenderer::DrawFrame(loop, *renderer, screen);
-        }
+    GameLoop loop;
+    Cordelo::Game::RegisterGameScenesAndPopups();
+    Cordelo::Game::StartRunServices(loop);
+    Cordelo::Game::Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+    using Cordelo::Localization::LocalizationManager;
+    LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
+    if (!SceneRegistry::Load("GameScene")) {
+        state.SkipWithError("the game scene did not load");
+        return;
     }
-    Ui::UiSystem::Instance().Reset();
-    Platform::ResetToHeadless();
+    auto* scene = dynamic_cast<Cordelo::Game::Scenes::GameScene*>(BaseScene::Current());
+    // Past the goals popup, into play.
+    for (int frame = 0; frame < 60 * 4 && scene && !scene->gameStarted; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    if (!scene || !scene->gameBoard) {
+        state.SkipWithError("no board in the game scene");
+        return;
+    }
+    const auto swaps = scene->gameBoard->DetectPossibleSwaps();
+    if (swaps.empty()) {
+        state.SkipWithError("level 1 has no move on this seed");
+        return;
+    }
+    scene->gameBoard->HandleInput(swaps.front().tileA, swaps.front().tileB);
+    // Into the fall that follows the first match.
+    for (int frame = 0; frame < 30; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    DrawFramesOf(state, loop, *renderer, screen);
 }
 BENCHMARK(GameSceneCascadeFrameSoftware)->Unit(benchmark::kMillisecond);
+
+} // namespace

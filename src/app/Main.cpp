@@ -16,7 +16,6 @@
 #include "progression/GameRegistration.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
-#include "presentation/SoundManager.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <cstdio>
@@ -183,15 +182,6 @@ void RegisterScenes()
     SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
 }
 
-/// The objects that live for the whole run: the application manager first, since it writes the
-/// first-start settings the sound manager reads, then the sound manager and the music.
-void StartServices(GameLoop& loop)
-{
-    Cordelo::Game::Common::PuzzleMatchManager::Create(loop);
-    SoundManager::Create(loop, SoundManager::ListSoundNames());
-    BackgroundMusic::Create(loop);
-}
-
 /// With --level, the application manager exists before the first scene and holds the level, as if
 /// the player had picked it on the map. False (with the reason printed) when the level is missing.
 bool PrepareLevel(GameLoop& loop, const Options& options)
@@ -247,7 +237,7 @@ int RunHeadless(const Options& options)
         GameLoop loop;
         ConnectLoopToPlatform(loop);
         loop.Step(0.0);
-        StartServices(loop);
+        Cordelo::Game::StartRunServices(loop);
         if (!PrepareLevel(loop, options)) {
             code = 1;
         } else if (!SceneRegistry::Load(options.scene)) {
@@ -309,7 +299,7 @@ int RunWindowed(const Options& options)
             }
         });
         loop.Step(0.0);
-        StartServices(loop);
+        Cordelo::Game::StartRunServices(loop);
         if (!PrepareLevel(loop, options)) {
             running = false;
             exitCode = 1;

@@ -29,7 +29,6 @@
 #include "progression/GameRegistration.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
-#include "presentation/SoundManager.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <cstdint>
@@ -70,15 +69,6 @@ void RegisterScenes()
 {
     Cordelo::Game::RegisterGameScenesAndPopups();
     SceneRegistry::Register("WidgetGallery", BuildWidgetGalleryScene);
-}
-
-/// The objects that live for the whole run: the application manager first, since it writes the
-/// first-start settings the sound manager reads, then the sound manager and the music.
-void StartServices(GameLoop& loop)
-{
-    Cordelo::Game::Common::PuzzleMatchManager::Create(loop);
-    SoundManager::Create(loop, SoundManager::ListSoundNames());
-    BackgroundMusic::Create(loop);
 }
 
 /// The scene the page's address asks for ("?scene=", or the game scene for "?level=N", with the
@@ -164,7 +154,7 @@ void Start()
         }
     });
     game.loop->Step(0.0);
-    StartServices(*game.loop);
+    Cordelo::Game::StartRunServices(*game.loop);
     const std::string firstScene = ChooseFirstScene(*game.loop);
     if (!SceneRegistry::Load(firstScene)) {
         Log::Error("Web: the scene \"" + firstScene + "\" cannot be opened");

@@ -4,7 +4,9 @@
 #include "progression/BuyLivesPopup.h"
 #include "level/popups/BoardPopups.h"
 #include "progression/HomeScene.h"
+#include "presentation/SoundManager.h"
 #include "progression/LevelScene.h"
+#include "progression/PuzzleMatchManager.h"
 #include "progression/SettingsPopup.h"
 
 namespace Cordelo::Game {
@@ -17,6 +19,13 @@ void RegisterGameScenesAndPopups()
     Popups::RegisterBoardPopups();
     Popups::RegisterSettingsPopup();
     Popups::RegisterBuyLivesPopup();
+}
+
+void StartRunServices(Core::GameLoop& loop)
+{
+    Common::PuzzleMatchManager::Create(loop);
+    Core::SoundManager::Create(loop, Core::SoundManager::ListSoundNames());
+    Core::BackgroundMusic::Create(loop);
 }
 
 } // namespace Cordelo::Game

@@ -2,9 +2,18 @@
 // Every scene and popup class of the game, registered by name in one place, so the desktop and
 // the browser entry points start the same game.
 
+namespace Cordelo::Core {
+class GameLoop;
+}
+
 namespace Cordelo::Game {
 
 /// Registers "HomeScene", "LevelScene" and "GameScene" with their popups; once at start-up.
 void RegisterGameScenesAndPopups();
+
+/// Creates the objects that live for the whole run under the loop's persistent root: the
+/// application manager first, since it writes the first-start settings the sound manager reads,
+/// then the sound manager and the music.
+void StartRunServices(Core::GameLoop& loop);
 
 } // namespace Cordelo::Game
