@@ -114,6 +114,11 @@ bool GameBoard::BuildLevel(Level newLevel)
         list->clear();
     }
     tiles.assign(cells, nullptr);
+    holes.assign(cells, 0);
+    for (std::size_t index = 0; index < cells; ++index) {
+        const LevelTile* cell = level.tiles[index].get();
+        holes[index] = cell && cell->Kind() == LevelTileKind::Hole ? 1 : 0;
+    }
     for (auto* list : {&honeys, &ices, &syrups1, &syrups2, &ice2}) {
         list->assign(cells, nullptr);
     }
@@ -361,7 +366,9 @@ PropertyType ChooseRefillProperty(int draw, const Level& level)
 
 Tile* GameBoard::CreateTile(int x, int y, bool runtime)
 {
-    ColorRandomizer randomizer;
+    // One randomizer for the board, refilled per piece: a refill draws dozens of pieces a move.
+    ColorRandomizer& randomizer = colorDraw;
+    randomizer.ClearWeights();
     FillFromLevel(randomizer, level);
     ExcludeColor(randomizer, GetTile(x - 1, y), GetTile(x - 2, y));
     ExcludeColor(randomizer, GetTile(x, y - 1), GetTile(x, y - 2));
@@ -496,12 +503,6 @@ void GameBoard::SetTile(Tile* tile, int x, int y)
     if (IsInside(x, y)) {
         tiles[static_cast<std::size_t>(IndexOf(x, y))] = tile;
     }
-}
-
-bool GameBoard::IsHole(int x, int y) const
-{
-    const LevelTile* cell = level.TileAt(x, y);
-    return cell && cell->Kind() == LevelTileKind::Hole;
 }
 
 int GameBoard::FindTileIndex(const Tile* tile) const

@@ -21,10 +21,12 @@
 #include "board/Tile.h"
 #include "data/GameConfiguration.h"
 #include "data/Level.h"
+#include "data/WeightedRandomizer.h"
 #include "engine/Event.h"
 #include "engine/render/Drawable.h"
 #include "level/GameState.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -130,7 +132,10 @@ public:
     ElementType GetElement(int x, int y) const { return level.ElementAt(x, y); }
     /// The layer object of the cell for that kind, or null.
     PooledObject* GetElementObject(ElementType type, int x, int y) const;
-    bool IsHole(int x, int y) const;
+    bool IsHole(int x, int y) const
+    {
+        return IsInside(x, y) && holes[static_cast<std::size_t>(x + y * level.width)] != 0;
+    }
     /// Index of the piece in the grid, or -1.
     int FindTileIndex(const Tile* tile) const;
     Core::Vec2 TilePosition(int x, int y) const { return tilePositions[static_cast<std::size_t>(IndexOf(x, y))]; }
@@ -331,6 +336,11 @@ private:
     int reachDepth = 0;
     std::vector<Tile*> explodedBuffer;
     std::vector<std::pair<int, int>> pathBuffer;
+    /// One entry per cell, 1 for a hole: the level's shape, fixed for a build and asked for
+    /// on every step of every fall.
+    std::vector<std::uint8_t> holes;
+    /// The colour draw of CreateTile, kept for its capacity.
+    Randomization::WeightedRandomizer<CandyColor> colorDraw;
     /// Colours of the grid with a border of two empty cells, for the swap test (-1: no colour).
     std::vector<std::int8_t> colorGrid;
     bool fallSoundPending = false;

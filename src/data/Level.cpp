@@ -32,22 +32,6 @@ std::string DestroyAllChocolateGoal::ToString() const {
     return "Destroy all chocolate";
 }
 
-const LevelTile* Level::TileAt(std::int32_t x, std::int32_t y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        return nullptr;
-    }
-    const auto index = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    return index < tiles.size() ? tiles[index].get() : nullptr;
-}
-
-ElementType Level::ElementAt(std::int32_t x, std::int32_t y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) {
-        return ElementType::None;
-    }
-    const auto index = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-    return index < elements.size() ? elements[index] : ElementType::None;
-}
-
 std::string LevelResourcePath(std::int32_t levelNumber) {
     return "Levels/" + std::to_string(levelNumber);
 }

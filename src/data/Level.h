@@ -226,9 +226,22 @@ struct Level {
     std::int32_t countdown15Chance = 0;
 
     /// The cell at (x, y), or null outside the grid or for an empty entry.
-    const LevelTile* TileAt(std::int32_t x, std::int32_t y) const;
+    // Inline: the board's falls and scans ask these for every cell several times a move.
+    const LevelTile* TileAt(std::int32_t x, std::int32_t y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            return nullptr;
+        }
+        const auto index = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        return index < tiles.size() ? tiles[index].get() : nullptr;
+    }
     /// The layer at (x, y); None outside the grid.
-    ElementType ElementAt(std::int32_t x, std::int32_t y) const;
+    ElementType ElementAt(std::int32_t x, std::int32_t y) const {
+        if (x < 0 || y < 0 || x >= width || y >= height) {
+            return ElementType::None;
+        }
+        const auto index = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        return index < elements.size() ? elements[index] : ElementType::None;
+    }
 };
 
 /// The resource path of a level's file: "Levels/" and the number without leading zeros.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace Cordelo::Randomization {
@@ -141,16 +142,25 @@ private:
         return nullptr;
     }
 
+    /// Stable insertion sort: the lists hold a handful of entries (colours, prizes), a draw
+    /// follows almost every change, and std::stable_sort would take a buffer from the heap.
+    template <typename Item, typename Less>
+    static void StableSort(std::vector<Item>& items, Less less) {
+        for (std::size_t i = 1; i < items.size(); ++i) {
+            for (std::size_t j = i; j > 0 && less(items[j], items[j - 1]); --j) {
+                std::swap(items[j], items[j - 1]);
+            }
+        }
+    }
+
     void CalculateAdjustedWeights() {
         // Stable sorts keep entries of equal weight in the order they were added, which is what
         // makes a draw on a shared boundary predictable.
-        std::vector<WeightedChance<T>*> order;
-        order.reserve(weights.size());
+        order.clear();
         for (auto& entry : weights) {
             order.push_back(&entry);
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const WeightedChance<T>* a, const WeightedChance<T>* b) { return a->Weight() < b->Weight(); });
+        StableSort(order, [](const WeightedChance<T>* a, const WeightedChance<T>* b) { return a->Weight() < b->Weight(); });
         double total = 0.0;
         const WeightedChance<T>* previous = nullptr;
         for (auto* entry : order) {
@@ -158,10 +168,11 @@ private:
             entry->SetAdjustedWeight(previous ? entry->Weight() + previous->AdjustedWeight() : entry->Weight());
             previous = entry;
         }
+        order.clear();
         if (std::abs(total - 1.0) > 0.0001) {
             Core::Log::Error("The weights of all items must add up to 1.0");
         }
-        std::stable_sort(weights.begin(), weights.end(), [](const WeightedChance<T>& a, const WeightedChance<T>& b) {
+        StableSort(weights, [](const WeightedChance<T>& a, const WeightedChance<T>& b) {
             return a.AdjustedWeight() < b.AdjustedWeight();
         });
         adjusted = true;
@@ -177,6 +188,8 @@ private:
     bool adjusted = false;
     bool missReported = false;
     std::vector<WeightedChance<T>> weights;
+    /// Scratch of CalculateAdjustedWeights, empty between calls; kept for its capacity.
+    std::vector<WeightedChance<T>*> order;
     std::shared_ptr<IRandomizationProvider> provider;
 };
 
