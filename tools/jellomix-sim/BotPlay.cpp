@@ -168,12 +168,12 @@ bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration
     int deadlocks = 0;
     double playCpuSeconds = 0.0;
     const std::clock_t started = std::clock();
+    // One scene for every game: a rebuild returns every piece to its pools and starts the board
+    // free of the last game's locks, so the pools are filled once.
+    HeadlessGame game;
+    game.SetRecording(false);
+    game.SetConfiguration(Game::Common::CopyConfiguration(configuration));
     for (int i = 0; i < options.games; ++i) {
-        // A fresh scene per game, as the game loads one per level played: a rebuilt board keeps
-        // the input lock a won level's award leaves set.
-        HeadlessGame game;
-        game.SetRecording(false);
-        game.SetConfiguration(Game::Common::CopyConfiguration(configuration));
         const GameRecord record = PlayOneGame(game, Game::Common::CopyLevel(level), options.seed + static_cast<std::uint64_t>(i),
                                               options.bot, bot, options.restSeconds, error);
         if (!error.empty()) {
