@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 namespace Cordelo::Game::Common {
 
@@ -63,16 +65,36 @@ constexpr std::array<ShapePattern, 4> LPatterns{{
 void DetectShapes(const GameBoard& board, const std::array<ShapePattern, 4>& patterns, MatchType type,
                   std::vector<Match>& matches)
 {
-    for (int j = 0; j < board.Height(); ++j) {
-        for (int i = 0; i < board.Width(); ++i) {
-            Tile* anchor = board.GetTile(i, j);
-            if (!anchor || !anchor->IsCandy()) {
+    // The colours are copied into a flat grid with a border as wide as the farthest required cell
+    // (three), so fitting a pattern reads bytes instead of following every piece's pointer.
+    // The scratch is reused across calls: the board is scanned on one thread.
+    constexpr int Border = 3;
+    static std::vector<std::int8_t> grid;
+    const int width = board.Width();
+    const int height = board.Height();
+    const int stride = width + 2 * Border;
+    grid.assign(static_cast<std::size_t>(stride * (height + 2 * Border)), -1);
+    const auto at = [stride](int x, int y) { return static_cast<std::ptrdiff_t>((x + Border) + (y + Border) * stride); };
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const Tile* tile = board.GetTile(i, j);
+            if (tile && tile->IsCandy()) {
+                grid[static_cast<std::size_t>(at(i, j))] = static_cast<std::int8_t>(static_cast<const Candy*>(tile)->color);
+            }
+        }
+    }
+    const std::int8_t* colors = grid.data();
+    for (int j = 0; j < height; ++j) {
+        for (int i = 0; i < width; ++i) {
+            const std::ptrdiff_t anchorCell = at(i, j);
+            const std::int8_t color = colors[anchorCell];
+            if (color < 0) {
                 continue;
             }
-            const CandyColor color = static_cast<Candy*>(anchor)->color;
+            Tile* anchor = board.GetTile(i, j);
             for (const ShapePattern& pattern : patterns) {
                 const bool fits = std::all_of(pattern.cells.begin(), pattern.cells.end(),
-                                              [&](Offset o) { return MatchesColor(board, i + o.dx, j + o.dy, color); });
+                                              [&](Offset o) { return colors[anchorCell + o.dx + o.dy * stride] == color; });
                 if (!fits) {
                     continue;
                 }
@@ -86,7 +108,8 @@ void DetectShapes(const GameBoard& board, const std::array<ShapePattern, 4>& pat
                     const Extension& extension = pattern.extensions[static_cast<std::size_t>(e)];
                     int x = i + extension.start.dx;
                     int y = j + extension.start.dy;
-                    while (MatchesColor(board, x, y, color)) {
+                    // The border is never a colour, so a run stops there at the latest.
+                    while (colors[at(x, y)] == color) {
                         match.AddTile(board.GetTile(x, y));
                         x += extension.step.dx;
                         y += extension.step.dy;

@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cassert>
 
 namespace Cordelo::Core {
@@ -17,6 +19,84 @@ RoutineEntry& EntryOf(Routine::Handle handle)
     return *entry;
 }
 } // namespace
+
+// ---- Routine frames -------------------------------------------------------------------------
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define JELLOMIX_POOL_FRAMES 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JELLOMIX_POOL_FRAMES 0
+#endif
+#endif
+#ifndef JELLOMIX_POOL_FRAMES
+#define JELLOMIX_POOL_FRAMES 1
+#endif
+
+/// Frames of up to MaxPooledFrame bytes are kept after use in one list per FrameGranule-sized
+/// class, linked through their own first bytes; the game runs its routines on one thread. A
+/// sanitizer build gives every frame back, so a use after the end is still caught.
+constexpr std::size_t FrameGranule = 64;
+constexpr std::size_t MaxPooledFrame = 4096;
+constexpr std::size_t FrameClasses = MaxPooledFrame / FrameGranule;
+constexpr std::size_t MaxFramesPerClass = 512;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+struct FrameLists {
+    std::array<FreeFrame*, FrameClasses> heads{};
+    std::array<std::size_t, FrameClasses> counts{};
+};
+
+FrameLists& Frames()
+{
+    static FrameLists lists;
+    return lists;
+}
+
+std::size_t FrameClassOf(std::size_t size) { return (size + FrameGranule - 1) / FrameGranule - 1; }
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size)
+{
+    if (!JELLOMIX_POOL_FRAMES || size == 0 || size > MaxPooledFrame) {
+        return ::operator new(size);
+    }
+    const std::size_t frameClass = FrameClassOf(size);
+    FrameLists& lists = Frames();
+    if (FreeFrame* frame = lists.heads[frameClass]) {
+        lists.heads[frameClass] = frame->next;
+        --lists.counts[frameClass];
+        return frame;
+    }
+    return ::operator new((frameClass + 1) * FrameGranule);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept
+{
+    if (!frame) {
+        return;
+    }
+    if (!JELLOMIX_POOL_FRAMES || size == 0 || size > MaxPooledFrame) {
+        ::operator delete(frame);
+        return;
+    }
+    const std::size_t frameClass = FrameClassOf(size);
+    FrameLists& lists = Frames();
+    if (lists.counts[frameClass] >= MaxFramesPerClass) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* freed = static_cast<FreeFrame*>(frame);
+    freed->next = lists.heads[frameClass];
+    lists.heads[frameClass] = freed;
+    ++lists.counts[frameClass];
+}
 
 // ---- Routine ------------------------------------------------------------------------------
 
@@ -144,32 +224,49 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Node* owner)
     if (!handle) {
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry;
+    if (spareEntries.empty()) {
+        entry = std::make_unique<RoutineEntry>();
+    } else {
+        entry = std::move(spareEntries.back());
+        spareEntries.pop_back();
+        *entry = RoutineEntry{};
+    }
     entry->id = nextId++;
     entry->owner = owner;
     entry->top = handle;
     entry->current = handle;
     handle.promise().entry = entry.get();
     RoutineEntry& started = *entry;
-    byId.emplace(started.id, entry.get());
     entries.push_back(std::move(entry));
+    ++liveCount;
     const std::uint64_t id = started.id;
     Resume(started);
     return RoutineHandle(id);
 }
 
+RoutineEntry* RoutineScheduler::FindLive(std::uint64_t id) const
+{
+    const auto found = std::lower_bound(entries.begin(), entries.end(), id,
+                                        [](const std::unique_ptr<RoutineEntry>& entry, std::uint64_t wanted) { return entry->id < wanted; });
+    if (found == entries.end() || (*found)->id != id || (*found)->dead) {
+        return nullptr;
+    }
+    return found->get();
+}
+
 bool RoutineScheduler::IsRunning(std::uint64_t id) const
 {
-    return byId.find(id) != byId.end();
+    return FindLive(id) != nullptr;
 }
 
 void RoutineScheduler::Stop(std::uint64_t id)
 {
-    auto found = byId.find(id);
-    if (found == byId.end()) {
+    RoutineEntry* found = FindLive(id);
+    if (!found) {
         return;
     }
-    RoutineEntry& entry = *found->second;
+    RoutineEntry& entry = *found;
     if (entry.running) {
         // Destroying a frame that is executing is undefined: it ends at its next wait.
         entry.stopRequested = true;
@@ -310,7 +407,7 @@ void RoutineScheduler::Finish(RoutineEntry& entry)
         return;
     }
     entry.dead = true;
-    byId.erase(entry.id);
+    --liveCount;
     // Destroying the top frame destroys the awaiters it holds, and with them every child frame.
     Routine::Handle top = entry.top;
     entry.top = {};
@@ -334,8 +431,24 @@ void RoutineScheduler::Sweep()
     if (resumeDepth > 0) {
         return;
     }
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const auto& entry) { return entry->dead; }),
-                  entries.end());
+    // Compacts in order (ids must stay ascending) and keeps a bounded stock of the swept entries.
+    constexpr std::size_t SpareLimit = 256;
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index]->dead) {
+            if (spareEntries.size() < SpareLimit) {
+                spareEntries.push_back(std::move(entries[index]));
+            } else {
+                entries[index].reset();
+            }
+        } else {
+            if (kept != index) {
+                entries[kept] = std::move(entries[index]);
+            }
+            ++kept;
+        }
+    }
+    entries.resize(kept);
 }
 
 } // namespace Cordelo::Core

@@ -16,11 +16,11 @@
 
 #include "engine/Coroutine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace Cordelo::Core {
@@ -50,6 +50,11 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept;
+
+        // Frames come from free lists by size: a cascade starts and ends dozens of routines
+        // (and their awaited children) a move.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
 
     /// Runs the child routine inline; the awaiting routine continues when it ends.
@@ -178,7 +183,7 @@ public:
     void StopAllOwnedBy(const Node* owner);
     void StopAll();
     bool IsRunning(std::uint64_t id) const;
-    std::size_t RunningCount() const { return byId.size(); }
+    std::size_t RunningCount() const { return liveCount; }
 
     /// Frame phases, called by the game loop.
     void BeginFrame(double time, std::uint64_t frame);
@@ -203,10 +208,16 @@ private:
     void Resume(RoutineEntry& entry);
     void Finish(RoutineEntry& entry);
     void Sweep();
+    /// The live entry of a routine, or null once it has ended.
+    RoutineEntry* FindLive(std::uint64_t id) const;
 
     RoutineScheduler* previous = nullptr;
+    /// Every routine not yet swept, in the order started: ids grow along the list, so an id is
+    /// found by halving.
     std::vector<std::unique_ptr<RoutineEntry>> entries;
-    std::unordered_map<std::uint64_t, RoutineEntry*> byId;
+    /// Swept entries kept for the next starts: a cascade starts and ends dozens a move.
+    std::vector<std::unique_ptr<RoutineEntry>> spareEntries;
+    std::size_t liveCount = 0;
     std::uint64_t nextId = 1;
     double time = 0.0;
     std::uint64_t frame = 0;

@@ -281,6 +281,11 @@ void HeadlessGame::DecideEndOfLevel()
         gameFinished = true;
         board->EndGame();
     }
+    if (gameFinished || won) {
+        if (onDecision) {
+            onDecision();
+        }
+    }
     if (won) {
         gameFinished = true;
         board->EndGame();

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -151,6 +152,9 @@ public:
     const std::vector<TimedRecord>& Popups() const { return popups; }
     /// Keep the records of events, sounds and compliments (off for bulk play, which needs none).
     void SetRecording(bool enabled) { recording = enabled; }
+    /// Called once per game when the end of the level is decided (won or lost), before a won
+    /// level's award begins: a tool's hook for timing play apart from the award.
+    void SetDecisionListener(std::function<void()> listener) { onDecision = std::move(listener); }
 
 private:
     friend class HeadlessHost;
@@ -173,6 +177,7 @@ private:
     std::vector<TimedRecord> compliments;
     std::vector<TimedRecord> sounds;
     std::vector<TimedRecord> popups;
+    std::function<void()> onDecision;
     int starsWon = 0;
     bool winPopupOpened = false;
 };

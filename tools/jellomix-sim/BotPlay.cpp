@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <ctime>
+#include <optional>
 #include <sstream>
 
 namespace Cordelo::Tools {
@@ -59,6 +60,19 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
     }
     game.Start();
     const std::clock_t playStarted = std::clock();
+    // The play clock stops at the end-of-level decision: a won level's award that follows is
+    // the game's, not the bot's.
+    std::optional<std::clock_t> decidedAt;
+    game.SetDecisionListener([&decidedAt] {
+        if (!decidedAt) {
+            decidedAt = std::clock();
+        }
+    });
+    // The listener points into this frame: it goes on every way out.
+    struct ListenerGuard {
+        HeadlessGame& game;
+        ~ListenerGuard() { game.SetDecisionListener({}); }
+    } listenerGuard{game};
     std::vector<CandidateSwap> swaps;
     auto fail = [&](const std::string& fault) {
         error = "game with seed " + std::to_string(seed) + ", move " + std::to_string(game.MovesUsed() + 1) + ": " + fault;
@@ -120,7 +134,7 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
             return record;
         }
     }
-    record.playCpuSeconds = static_cast<double>(std::clock() - playStarted) / CLOCKS_PER_SEC;
+    record.playCpuSeconds = static_cast<double>(decidedAt.value_or(std::clock()) - playStarted) / CLOCKS_PER_SEC;
     // The last cascade still scores after the decision, and a won level's award runs to its end.
     if (!game.Settle(SettleLimitSeconds)) {
         fail("the board does not come to rest after the end of the level (" + game.BusyText() + ")");
