@@ -339,6 +339,8 @@ private:
     /// One entry per cell, 1 for a hole: the level's shape, fixed for a build and asked for
     /// on every step of every fall.
     std::vector<std::uint8_t> holes;
+    /// Scratch of ApplyGravityInternal, kept for its capacity.
+    std::vector<int> columnBuffer;
     /// The colour draw of CreateTile, kept for its capacity.
     Randomization::WeightedRandomizer<CandyColor> colorDraw;
     /// Colours of the grid with a border of two empty cells, for the swap test (-1: no colour).

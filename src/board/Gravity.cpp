@@ -142,8 +142,25 @@ void GameBoard::ApplyGravityInternal()
     // Phase 2: cells under a fixed piece or hole are filled from the columns beside it.
     std::vector<int> vacancies;
     std::vector<std::pair<int, int>> candidates[2];
+    // Empty cells of each column below the top row, kept up to date by the moves below: a column
+    // without one has nothing to fill, whichever row the scan starts from.
+    std::vector<int>& emptyInColumn = columnBuffer;
+    emptyInColumn.assign(static_cast<std::size_t>(width), 0);
+    for (int x = 0; x < width; ++x) {
+        for (int r = 1; r < height; ++r) {
+            emptyInColumn[static_cast<std::size_t>(x)] += IsEmptyCell(*this, x, r) ? 1 : 0;
+        }
+    }
+    const auto moveInPhase2 = [&](Tile* tile, int fromX, int fromY, int toX, int toY) {
+        moveInGrid(tile, fromX, fromY, toX, toY);
+        emptyInColumn[static_cast<std::size_t>(fromX)] += fromY >= 1 ? 1 : 0;
+        emptyInColumn[static_cast<std::size_t>(toX)] -= toY >= 1 ? 1 : 0;
+    };
     for (int startRow = height - 1; startRow >= 1; --startRow) {
         for (int x = 0; x < width; ++x) {
+            if (emptyInColumn[static_cast<std::size_t>(x)] == 0) {
+                continue;
+            }
             vacancies.clear();
             int obstacle = -1;
             for (int r = startRow; r >= 1; --r) {
@@ -191,7 +208,7 @@ void GameBoard::ApplyGravityInternal()
                 points.push_back(TilePosition(x, vacancy));
                 points.push_back(TilePosition(x, vacancy));
                 ++taken[side];
-                moveInGrid(tile, cx, cy, x, vacancy);
+                moveInPhase2(tile, cx, cy, x, vacancy);
                 MoveTileAlong(*tile, std::move(points), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, vacancy)));
             }
             // The donor columns close up by as many cells as they gave.
@@ -208,7 +225,7 @@ void GameBoard::ApplyGravityInternal()
                     if (!tile) {
                         continue;
                     }
-                    moveInGrid(tile, fromX, fromY, toX, toY);
+                    moveInPhase2(tile, fromX, fromY, toX, toY);
                     MoveTile(*tile, TilePosition(toX, toY), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(toX, toY)));
                 }
             }

@@ -335,10 +335,14 @@ bool GameBoard::HandleMatches(bool isPlayerMatch, bool& didAnySpecialCandyExplod
     hMatches.clear();
     vMatches.clear();
     merged.clear();
-    tShapedMatchDetector.DetectMatches(*this, tMatches);
-    lShapedMatchDetector.DetectMatches(*this, lMatches);
     horizontalMatchDetector.DetectMatches(*this, hMatches);
     verticalMatchDetector.DetectMatches(*this, vMatches);
+    // Every T and L holds a line of three across and one down, so without both kinds of line
+    // there is no shape to look for (the detectors only read the board).
+    if (!hMatches.empty() && !vMatches.empty()) {
+        tShapedMatchDetector.DetectMatches(*this, tMatches);
+        lShapedMatchDetector.DetectMatches(*this, lMatches);
+    }
 
     // Shapes win over the lines they share pieces with; an L next to a T waits for a later pass.
     if (!tMatches.empty()) {

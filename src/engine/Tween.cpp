@@ -144,6 +144,24 @@ using detail::TweenState;
 std::uint64_t nextTweenId = 1;
 TweenManager* currentManager = nullptr;
 
+/// A blank record for a new tween, from the spares when there are any.
+std::unique_ptr<TweenState> TakeState(std::vector<std::unique_ptr<TweenState>>& spares, detail::TweenKind kind, Node* target,
+                                      double duration, Ease ease)
+{
+    std::unique_ptr<TweenState> state;
+    if (spares.empty()) {
+        state = std::make_unique<TweenState>();
+    } else {
+        state = std::move(spares.back());
+        spares.pop_back();
+    }
+    state->kind = kind;
+    state->target = target;
+    state->duration = std::max(duration, 0.0);
+    state->ease = ease;
+    return state;
+}
+
 float Mix(float a, float b, float e)
 {
     if (e == 0.0f) {
@@ -292,16 +310,6 @@ void Apply(TweenState& state, float e)
     }
 }
 
-std::unique_ptr<TweenState> NewState(detail::TweenKind kind, Node* target, double duration, Ease ease)
-{
-    auto state = std::make_unique<TweenState>();
-    state->kind = kind;
-    state->target = target;
-    state->duration = std::max(duration, 0.0);
-    state->ease = ease;
-    return state;
-}
-
 } // namespace
 
 // ============================================================================================
@@ -403,56 +411,56 @@ TweenState* TweenManager::Find(TweenId id) const
 
 TweenBuilder TweenManager::MoveTo(Node& node, Vec2 target, double duration, Ease ease)
 {
-    TweenState& state = Add(NewState(detail::TweenKind::WorldPosition, &node, duration, ease));
+    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::WorldPosition, &node, duration, ease));
     state.toVec = target;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::MoveLocal(Node& node, Vec2 target, double duration, Ease ease)
 {
-    TweenState& state = Add(NewState(detail::TweenKind::LocalPosition, &node, duration, ease));
+    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::LocalPosition, &node, duration, ease));
     state.toVec = target;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::MoveAlong(Node& node, std::vector<Vec2> controlPoints, double duration, Ease ease)
 {
-    TweenState& state = Add(NewState(detail::TweenKind::Path, &node, duration, ease));
+    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Path, &node, duration, ease));
     state.points = std::move(controlPoints);
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::ScaleTo(Node& node, Vec2 target, double duration, Ease ease)
 {
-    TweenState& state = Add(NewState(detail::TweenKind::Scale, &node, duration, ease));
+    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Scale, &node, duration, ease));
     state.toVec = target;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::RotateTo(Node& node, float degrees, double duration, Ease ease)
 {
-    TweenState& state = Add(NewState(detail::TweenKind::Rotation, &node, duration, ease));
+    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Rotation, &node, duration, ease));
     state.toFloat = degrees;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::FadeTo(Node& node, float opacity, double duration, Ease ease)
 {
-    TweenState& state = Add(NewState(detail::TweenKind::Opacity, &node, duration, ease));
+    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Opacity, &node, duration, ease));
     state.toFloat = opacity;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::ColorTo(Node& node, Color color, double duration, Ease ease)
 {
-    TweenState& state = Add(NewState(detail::TweenKind::Tint, &node, duration, ease));
+    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Tint, &node, duration, ease));
     state.toColor = color;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::Value(float from, float to, double duration, Ease ease, std::function<void(float)> onUpdate)
 {
-    TweenState& state = Add(NewState(detail::TweenKind::Value, nullptr, duration, ease));
+    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Value, nullptr, duration, ease));
     state.fromFloat = from;
     state.toFloat = to;
     state.onUpdate = std::move(onUpdate);
@@ -632,7 +640,34 @@ void TweenManager::Sweep()
         return;
     }
     hasDead = false;
-    tweens.erase(std::remove_if(tweens.begin(), tweens.end(), [](const auto& state) { return state->dead; }), tweens.end());
+    // Compacts in order (Find halves the id-ordered list); ended records are kept, blank, for
+    // the next tweens: a cascade starts dozens a move.
+    constexpr std::size_t SpareLimit = 512;
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < tweens.size(); ++index) {
+        if (tweens[index]->dead) {
+            if (spareStates.size() < SpareLimit) {
+                TweenState& ended = *tweens[index];
+                // The curve buffers keep their capacity; everything else, callbacks too, goes.
+                std::vector<Vec2> points = std::move(ended.points);
+                std::vector<double> distances = std::move(ended.distances);
+                points.clear();
+                distances.clear();
+                ended = TweenState{};
+                ended.points = std::move(points);
+                ended.distances = std::move(distances);
+                spareStates.push_back(std::move(tweens[index]));
+            } else {
+                tweens[index].reset();
+            }
+        } else {
+            if (kept != index) {
+                tweens[kept] = std::move(tweens[index]);
+            }
+            ++kept;
+        }
+    }
+    tweens.resize(kept);
 }
 
 std::optional<double> TweenManager::NextEndTime() const

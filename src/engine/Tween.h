@@ -174,6 +174,7 @@ private:
     TweenManager* previous = nullptr;
     // In creation order (so by id); records stay put while callbacks run.
     std::vector<std::unique_ptr<detail::TweenState>> tweens;
+    std::vector<std::unique_ptr<detail::TweenState>> spareStates;
     double time = 0.0;
     int updateDepth = 0;
     bool hasDead = false;
