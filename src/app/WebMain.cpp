@@ -1,7 +1,8 @@
 // The game's entry point in the browser (WebAssembly builds only; the desktop one is Main.cpp).
 // Reads the saved data from the browser's storage, opens the canvas as the window and lets the
 // page's animation frames drive the frame loop. The page's address may ask for a start like the
-// desktop's command line: "?level=N" plays level N straight away, "?scene=NAME" opens that scene.
+// desktop's command line: "?level=N" plays level N straight away, "?scene=NAME" opens that scene,
+// "?seed=N" seeds the random generator so the boards repeat.
 // window.jellomix reports to the page and its tests:
 //   visits        how many times this browser opened the game (a value kept in the preference store)
 //   firstFrameMs  milliseconds from navigation to the first drawn frame of the first scene
@@ -9,9 +10,12 @@
 //   width, height the drawing size in device pixels;  paused  1 while the page is hidden
 //   pointerDowns  presses of the pointer (a finger or the mouse) so far, the last one at
 //                 pointerX, pointerY in device pixels
+//   popup, buttons, level, player   the game's state as WebStatus.h describes it
+//   frameMs, frameStats(since)      the frames' times, see engine/web/WebPlatform.js
 
 #ifdef __EMSCRIPTEN__
 
+#include "app/WebStatus.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
@@ -48,9 +52,13 @@ const char* const SavedDataFolder = "/persist";
 /// Counts the game's starts in this browser, so a reload shows that saved values survive.
 const char* const VisitCountKey = "web_visit_count";
 
+/// After a save failed (logged), the next try waits this long, so a broken store does not log every frame.
+const double SaveRetrySeconds = 10.0;
+
 struct WebGame {
     std::unique_ptr<GameLoop> loop;
     bool paused = false;
+    double nextSaveTryMs = 0.0;
     std::uint64_t framesDrawn = 0;
     std::uint64_t pointerDowns = 0;
     std::string reportedScene;
@@ -117,11 +125,27 @@ void ReportSize()
     Web::SetStatus("height", size.height);
 }
 
+/// The seed the page's address asks for ("?seed=N"), else one from the clock. A seed that is not a
+/// whole number is logged and the clock's is used.
+std::uint64_t ChooseSeed()
+{
+    const std::optional<std::string> text = Web::PageParameter("seed");
+    if (text) {
+        char* end = nullptr;
+        const unsigned long long seed = std::strtoull(text->c_str(), &end, 10);
+        if (!text->empty() && *end == '\0' && (*text)[0] != '-') {
+            return seed;
+        }
+        Log::Error("Web: the address asks for the seed \"" + *text + "\", which is not a whole number; using the clock");
+    }
+    return std::uint64_t(WallClock::Now().ticks);
+}
+
 /// Runs once the saved data has arrived: the store, the devices, the first scene.
 void Start()
 {
     Paths::SetUserDataDir(SavedDataFolder);
-    Random::SetSeed(std::uint64_t(WallClock::Now().ticks));
+    Random::SetSeed(ChooseSeed());
     PreferenceStore::SetInstance(std::make_unique<SqlitePreferenceStore>(Paths::UserDataDir() + "/progress.db"));
     // Every save is copied on to the browser's storage; the copy runs in the background.
     PreferenceStore::SetAfterSaveHook(Web::FlushPersistentFolder);
@@ -183,6 +207,13 @@ void Frame(double seconds)
         Log::Error(std::string("Web: a frame failed: ") + error.what());
         return;
     }
+    // A page can be closed at any moment without running any of the game's code, so what a frame
+    // wrote to the store (a spent life, coins) is saved at its end; the save copies it on to the
+    // browser's storage. A frame that wrote nothing costs nothing here.
+    const double now = Web::PageMilliseconds();
+    if (now >= game.nextSaveTryMs && !PreferenceStore::Instance().Save()) {
+        game.nextSaveTryMs = now + SaveRetrySeconds * 1000.0;
+    }
     ++game.framesDrawn;
     if (game.framesDrawn == 1) {
         const double milliseconds = Web::PageMilliseconds();
@@ -195,6 +226,7 @@ void Frame(double seconds)
         Web::SetStatus("scene", game.reportedScene);
     }
     ReportSize();
+    Cordelo::App::Web::ReportGameStatus();
 }
 
 } // namespace

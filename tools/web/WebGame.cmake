@@ -1,6 +1,6 @@
 # Browser build, part 2 (included by the top CMakeLists.txt when EMSCRIPTEN): the SDL2 devices, the
-# browser glue of src/engine/web/ and the page made of src/app/WebMain.cpp (the desktop entry point,
-# src/app/Main.cpp, is not part of this build).
+# browser glue of src/engine/web/ and the page made of src/app/WebMain.cpp and WebStatus.cpp (the
+# desktop entry point, src/app/Main.cpp, is not part of this build).
 set(JELLOMIX_WEB_FONTS "" CACHE PATH "Folder with the bundled fonts, packed as resources/fonts")
 set(JELLOMIX_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/index.html)
 set(JELLOMIX_WEB_SITE ${CMAKE_BINARY_DIR}/site)
@@ -13,7 +13,7 @@ file(GLOB_RECURSE JELLOMIX_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src
 add_library(jellomix_web STATIC ${JELLOMIX_WEB_SOURCES})
 target_link_libraries(jellomix_web PUBLIC jellomix_game PRIVATE jellomix_warnings)
 
-add_executable(jellomix ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp)
+add_executable(jellomix ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/WebStatus.cpp)
 target_link_libraries(jellomix PRIVATE jellomix_sdl jellomix_web jellomix_warnings)
 set_target_properties(jellomix PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${JELLOMIX_WEB_SITE})

@@ -10,7 +10,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 export NODE_PATH=/usr/share/nodejs # emcc's optimizer needs acorn from Debian's module folder
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 
 packages=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype sqlite3)
 # The .dsc file names carry the versions apt would fetch now.

@@ -32,5 +32,5 @@ if ! grep -qsx "JELLOMIX_WEB_DEPS:PATH=$deps" "$out/CMakeCache.txt"; then
     -DJELLOMIX_WEB_DEPS="$deps" -DJELLOMIX_WEB_FONTS="$out/fonts" \
     -DJELLOMIX_BUILD_TESTS=OFF -DJELLOMIX_BUILD_BENCH=OFF -DJELLOMIX_BUILD_APP=OFF > /dev/null
 fi
-cmake --build "$out" -j "$(nproc)"
+cmake --build "$out" -j "${JOBS:-$(nproc)}"
 echo "web: the game's page is in $out/site (make serve-web serves it)"

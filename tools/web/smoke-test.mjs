@@ -1,20 +1,25 @@
 // Browser smoke test of the web build: serves build/web/site on 127.0.0.1 and drives the system's
 // Chromium (headless, through puppeteer-core: no browser is downloaded) on a phone-sized touch
-// screen, 390 x 844 CSS pixels at a device-pixel ratio of 3.
+// screen, 390 x 844 CSS pixels at a device-pixel ratio of 3, as a player with a fresh browser would.
 //
 //   node smoke-test.mjs [--site DIR] [--out DIR] [--chromium PATH]
 //
 // Steps, each failing the run with a clear line:
 //   1. the page loads without console errors and the home scene draws its first frame at full
-//      device resolution; the screenshot home-portrait.png shows more than the loading screen; a
-//      tap arrives as the pointer and starts the audio
-//   2. a reload counts one more visit: a value written to the preference store survives
-//   3. the page hidden pauses the frames, shown again resumes them
-//   4. turned to landscape, the canvas follows; the screenshot home-landscape.png
-//   5. "?level=1" opens the game scene on level 1; the screenshot game-portrait.png
-// The figures (time to the first frame, frames drawn) go to report.json in the output folder, the
+//      device resolution; home-portrait.png shows more than the loading screen; a tap arrives as
+//      the pointer and starts the audio
+//   2. a tap on the home scene's play button starts level 1 (a first start goes straight there);
+//      once the goals have closed, a touch drag of a listed move makes the swap and the score
+//      rises; the frame times of that cascade go to report.json; game-portrait.png
+//   3. the pause button, "Leave level" and "Leave" take the player to the map and cost a life
+//   4. after a reload the visit counter is one higher and the spent life is still spent
+//   5. the page hidden pauses the frames, shown again resumes them
+//   6. turned to landscape, the home scene follows (home-landscape.png); so does a level, where a
+//      drag still makes a move (game-landscape.png)
+// The page's address carries a seed, so the boards are the same every run. Where the buttons are
+// and which drag makes a move the game reports in window.jellomix (src/app/WebStatus.h).
+// The figures (time to the first frame, frame times) go to report.json in the output folder, the
 // page's console to console.txt.
-// Hooks for the playable game (tap play, swap, read the score) are at the end of the steps.
 
 import { createServer } from 'node:http';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
@@ -124,6 +129,7 @@ function describeImage(image) {
 
 // ---- The run -------------------------------------------------------------------------------
 
+const Seed = 7;
 const failures = [];
 const report = {};
 function check(condition, text) {
@@ -132,8 +138,15 @@ function check(condition, text) {
   return condition;
 }
 
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
 async function status(page) {
-  return page.evaluate(() => ({ ...window.jellomix }));
+  return page.evaluate(() => JSON.parse(JSON.stringify(window.jellomix)));
+}
+
+/// Waits until `condition(window.jellomix)` holds; false (not a throw) when it never does.
+async function waitFor(page, condition, timeout = 10000) {
+  return page.waitForFunction(`(${condition})(window.jellomix || {})`, { timeout, polling: 50 }).then(() => true, () => false);
 }
 
 async function waitForFirstFrame(page) {
@@ -148,15 +161,61 @@ async function screenshot(page, name, viewport) {
   const look = describeImage(image);
   check(image.width === viewport.width * viewport.deviceScaleFactor && image.height === viewport.height * viewport.deviceScaleFactor,
     `${name} is ${image.width}x${image.height} device pixels`);
-  // The home scene is a picture: many colours, and little of the loading screen's flat background.
+  // A scene is a picture: many colours, and little of the loading screen's flat background.
   check(look.colours >= 24 && look.loadingShare < 0.5, `${name} shows the scene (${look.colours} colours, ${(look.loadingShare * 100).toFixed(1)}% loading background)`);
   return look;
 }
 
 /// Taps at a point given in CSS pixels; arrives in the game as a finger, so as the pointer.
-export async function tap(page, x, y) {
+async function tap(page, x, y) {
   await page.touchscreen.tap(x, y);
 }
+
+/// Taps the middle of a button the game reports (window.jellomix.buttons, device pixels), once
+/// it has stopped moving (popups grow in). False when the button is not there.
+async function tapButton(page, name, viewport) {
+  let rect = null;
+  for (let tries = 0; tries < 40; ++tries) {
+    const next = (await status(page)).buttons?.[name];
+    if (next && rect && JSON.stringify(next) === JSON.stringify(rect)) break;
+    rect = next;
+    await sleep(100);
+  }
+  if (!rect) return false;
+  const ratio = viewport.deviceScaleFactor;
+  await tap(page, (rect.x + rect.width / 2) / ratio, (rect.y + rect.height / 2) / ratio);
+  return true;
+}
+
+/// Drags a finger along the move the game reports (device pixels) in a few steps, as a player
+/// swipes from one piece onto its neighbour.
+async function dragSwap(page, swap, viewport) {
+  const ratio = viewport.deviceScaleFactor;
+  const steps = 6;
+  await page.touchscreen.touchStart(swap.fromX / ratio, swap.fromY / ratio);
+  for (let step = 1; step <= steps; ++step) {
+    await page.touchscreen.touchMove((swap.fromX + (swap.toX - swap.fromX) * step / steps) / ratio,
+      (swap.fromY + (swap.toY - swap.fromY) * step / steps) / ratio);
+  }
+  await page.touchscreen.touchEnd();
+}
+
+/// Makes the reported move and waits for its cascade to settle. Returns the score before and
+/// after and the frame times from the start of the drag to the settled board.
+async function playMove(page, viewport) {
+  const before = (await status(page)).level;
+  const since = await page.evaluate(() => performance.now());
+  await dragSwap(page, before.swap, viewport);
+  const scored = await waitFor(page, `(game) => game.level && game.level.score > ${before.score}`, 10000);
+  // The board takes the next move only when the last cascade step has settled.
+  await waitFor(page, '(game) => game.level && game.level.settled', 20000);
+  const frames = await page.evaluate((from) => window.jellomix.frameStats(from), since);
+  const after = (await status(page)).level;
+  return { before, after, scored, frames };
+}
+
+/// True when a point (device pixels) lies on a screen of this size.
+const inside = (point, screen) => point.x >= 0 && point.y >= 0 && point.x < screen.width && point.y < screen.height;
 
 async function run() {
   if (!existsSync(join(options.site, 'index.html'))) throw new Error(`no web build in ${options.site}: run make web`);
@@ -193,7 +252,7 @@ async function run() {
 
     // 1. First load.
     const started = Date.now();
-    await page.goto(url, { waitUntil: 'load', timeout: StartTimeoutMs });
+    await page.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
     const first = await waitForFirstFrame(page);
     report.firstLoadWallMs = Date.now() - started;
     report.firstFrameMs = Math.round(first.firstFrameMs);
@@ -208,12 +267,9 @@ async function run() {
     report.loadingSteps = steps;
     check(steps.length > 0 && steps[steps.length - 1] === 100 && steps.every((value, index) => index === 0 || value >= steps[index - 1]),
       `the loading bar fills up to 100% and never goes back (${steps.join(', ')})`);
-    await new Promise((done) => setTimeout(done, 1500)); // the home scene's fade-in
+    await sleep(1500); // the home scene's fade-in
     report.home = await screenshot(page, 'home-portrait.png', Portrait);
-    // Frame rate on this machine, reported only (a headless software renderer is no phone).
-    const framesBefore = (await status(page)).frames;
-    await new Promise((done) => setTimeout(done, 2000));
-    report.framesPerSecondPortrait = Math.round(((await status(page)).frames - framesBefore) / 2 * 10) / 10;
+    report.homeFrames = await page.evaluate(() => window.jellomix.frameMs);
 
     // A tap reaches the game as the pointer, at the device pixels under the finger, and lets the
     // page's audio start (browsers keep it suspended until the player touches the page).
@@ -223,7 +279,7 @@ async function run() {
     const audioBefore = await audioState();
     const tapPoint = { x: 60, y: 700 }; // the background, away from the buttons
     await tap(page, tapPoint.x, tapPoint.y);
-    await page.waitForFunction(() => window.jellomix.pointerDowns > 0, { timeout: 5000 }).catch(() => {});
+    await waitFor(page, '(game) => game.pointerDowns > 0', 5000);
     const tapped = await status(page);
     check(tapped.pointerDowns === 1 && Math.abs(tapped.pointerX - tapPoint.x * 3) <= 3 && Math.abs(tapped.pointerY - tapPoint.y * 3) <= 3,
       `a tap at (${tapPoint.x}, ${tapPoint.y}) arrives as the pointer at (${tapped.pointerX}, ${tapped.pointerY}) device pixels`);
@@ -232,19 +288,55 @@ async function run() {
     report.audio = { beforeTap: audioBefore, afterTap: audioAfter };
     check(audioBefore === 'suspended' && audioAfter === 'running', `the first touch starts the audio (${audioBefore} before, ${audioAfter} after)`);
 
-    // 2. The store survives a reload: the visit counter written at start is read back one higher.
+    // 2. Play: on a first start the play button goes straight into level 1.
+    const fresh = (await status(page)).player;
+    check(fresh && fresh.nextLevel === 0 && fresh.lives > 0, `a fresh player: no level finished, ${fresh?.lives} lives`);
+    check(await tapButton(page, 'PlayButton', Portrait), 'the home scene shows its play button');
+    const inLevel = await waitFor(page, '(game) => game.scene === "GameScene" && game.level && game.level.number === 1', 10000);
+    check(inLevel, `a tap on play starts level 1 (${(await status(page)).scene})`);
+    // The goals show first and close themselves after 2.4 s; then the board takes moves.
+    const ready = await waitFor(page, '(game) => game.level && game.level.settled && game.popup === ""', 15000);
+    const playing = await status(page);
+    check(ready && playing.level.started && playing.level.swap, `the goals closed and the board offers a move (${JSON.stringify(playing.level.swap)})`);
+    if (!ready || !playing.level.swap) throw new Error('level 1 never became playable');
+    const move = await playMove(page, Portrait);
+    report.cascade = { scoreBefore: move.before.score, scoreAfter: move.after.score, movesBefore: move.before.moves, movesAfter: move.after.moves, ...move.frames };
+    check(move.scored && move.after.score > move.before.score, `a touch drag makes the swap and the score changes (${move.before.score} to ${move.after.score})`);
+    check(move.after.moves === move.before.moves - 1, `the move is counted (${move.before.moves} moves left, then ${move.after.moves})`);
+    console.log(`     frames during the cascade: ${move.frames.count}, work median ${move.frames.workMedianMs} ms, max ${move.frames.workMaxMs} ms; ` +
+      `between frames median ${move.frames.intervalMedianMs} ms, max ${move.frames.intervalMaxMs} ms`);
+    report.game = await screenshot(page, 'game-portrait.png', Portrait);
+
+    // 3. Leaving a level that has been played costs a life: pause, "Leave level", "Leave".
+    const livesBefore = (await status(page)).player.lives;
+    check(await tapButton(page, 'SettingsButton', Portrait), 'the level shows its pause button');
+    check(await waitFor(page, '(game) => game.popup === "Popups/InGameSettingsPopup"', 5000), `the pause button opens the pause popup (${(await status(page)).popup})`);
+    check(await tapButton(page, 'ExitButton', Portrait), 'the pause popup offers to leave the level');
+    check(await waitFor(page, '(game) => game.popup === "Popups/ExitGamePopup"', 5000), `"Leave level" asks to confirm (${(await status(page)).popup})`);
+    await sleep(600); // the popup's opening animation
+    await screenshot(page, 'exit-portrait.png', Portrait);
+    const savedBefore = (await status(page)).savedAt ?? 0;
+    check(await tapButton(page, 'ExitButton', Portrait), 'the confirmation has its leave button');
+    check(await waitFor(page, '(game) => game.scene === "LevelScene"', 10000), `leaving goes to the map (${(await status(page)).scene})`);
+    const left = (await status(page)).player;
+    check(left.lives === livesBefore - 1, `leaving cost a life (${livesBefore} before, ${left.lives} after)`);
+    await sleep(1500); // the map's fade-in
+    await screenshot(page, 'map-portrait.png', Portrait);
+    check(await waitFor(page, `(game) => game.savedAt > ${savedBefore}`, 10000), 'the spent life reached the browser storage');
+
+    // 4. A reload keeps the store: the visit counter written at start and the spent life.
     const visits = first.visits;
     check(Number.isInteger(visits) && visits >= 1, `the visit counter reads ${visits}`);
-    await page.waitForFunction(() => window.jellomix.savedAt !== undefined, { timeout: 10000 }).catch(() => {});
-    check((await status(page)).savedAt !== undefined, 'the saved data reached the browser storage');
     const reloaded = Date.now();
     await page.reload({ waitUntil: 'load', timeout: StartTimeoutMs });
     const second = await waitForFirstFrame(page);
     report.reloadWallMs = Date.now() - reloaded;
     report.reloadFirstFrameMs = Math.round(second.firstFrameMs);
     check(second.visits === visits + 1, `after a reload the visit counter reads ${second.visits} (was ${visits})`);
+    check(second.player?.lives === left.lives && second.player?.nextLevel === left.nextLevel,
+      `after a reload the player still has ${second.player?.lives} lives (had ${left.lives}) and next level ${second.player?.nextLevel}`);
 
-    // 3. A hidden page pauses the game; shown again it goes on.
+    // 5. A hidden page pauses the game; shown again it goes on.
     const setHidden = (hidden) => page.evaluate((value) => {
       Object.defineProperty(document, 'hidden', { configurable: true, get: () => value });
       Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (value ? 'hidden' : 'visible') });
@@ -252,33 +344,43 @@ async function run() {
     }, hidden);
     await setHidden(true);
     const pausedAt = (await status(page)).frames;
-    await new Promise((done) => setTimeout(done, 500));
+    await sleep(500);
     const paused = await status(page);
     check(paused.paused === 1 && paused.frames === pausedAt, `hidden, the game is paused (${paused.frames - pausedAt} frames in 0.5 s)`);
     await setHidden(false);
-    await page.waitForFunction((at) => window.jellomix.frames > at + 5, { timeout: 5000 }, pausedAt).catch(() => {});
+    await waitFor(page, `(game) => game.frames > ${pausedAt + 5}`, 5000);
     const resumed = await status(page);
     check(resumed.paused === 0 && resumed.frames > pausedAt + 5, 'shown again, the game runs');
 
-    // 4. The phone turns to landscape and the canvas follows.
+    // 6. The phone turns to landscape and the layout follows: the canvas, the home scene's
+    // buttons, then a level's board, which still takes a move.
+    const portraitPlay = resumed.buttons?.PlayButton;
     await page.emulate({ viewport: Landscape, userAgent: await browser.userAgent() });
-    await page.waitForFunction(() => window.jellomix.width === 844 * 3 && window.jellomix.height === 390 * 3, { timeout: 5000 }).catch(() => {});
+    await waitFor(page, '(game) => game.width === 844 * 3 && game.height === 390 * 3', 5000);
+    await sleep(1000);
     const turned = await status(page);
+    const landscapeScreen = { width: turned.width, height: turned.height };
     check(turned.width === 2532 && turned.height === 1170, `in landscape the game draws at ${turned.width}x${turned.height} device pixels`);
-    await new Promise((done) => setTimeout(done, 1000));
+    const play = turned.buttons?.PlayButton;
+    check(play && portraitPlay && Math.abs(play.x + play.width / 2 - turned.width / 2) < 2 && play.y + play.height <= turned.height &&
+      JSON.stringify(play) !== JSON.stringify(portraitPlay), `the play button moves to the middle of the wide screen (${JSON.stringify(play)})`);
     report.landscape = await screenshot(page, 'home-landscape.png', Landscape);
 
-    // 5. A level straight from the address ("?level=1", as the desktop's --level 1), in portrait.
     await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
-    await page.goto(url + '?level=1', { waitUntil: 'load', timeout: StartTimeoutMs });
-    const level = await waitForFirstFrame(page);
-    check(level.scene === 'GameScene', `?level=1 opens the game scene (${level.scene})`);
-    await new Promise((done) => setTimeout(done, 3500)); // the goals popup closes itself after 2.4 s
-    report.game = await screenshot(page, 'game-portrait.png', Portrait);
-
-    // When the game is playable from the home scene: tap play (tap(page, x, y)), wait for
-    // window.jellomix.scene to become the game scene, swap two pieces with page.touchscreen
-    // (touchStart, touchMove, touchEnd) and read the score the game reports in window.jellomix.
+    await page.goto(`${url}?seed=${Seed}&level=1`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    await waitForFirstFrame(page);
+    check(await waitFor(page, '(game) => game.level && game.level.settled && game.popup === ""', 15000), '?level=1 opens a playable level 1');
+    const portraitSwap = (await status(page)).level.swap;
+    await page.emulate({ viewport: Landscape, userAgent: await browser.userAgent() });
+    await waitFor(page, `(game) => game.width === 2532 && game.level && game.level.swap && JSON.stringify(game.level.swap) !== '${JSON.stringify(portraitSwap)}'`, 5000);
+    await sleep(500);
+    const wide = (await status(page)).level;
+    check(wide.swap && inside({ x: wide.swap.fromX, y: wide.swap.fromY }, landscapeScreen) && inside({ x: wide.swap.toX, y: wide.swap.toY }, landscapeScreen) &&
+      JSON.stringify(wide.swap) !== JSON.stringify(portraitSwap), `in landscape the board moves with the screen (a move at ${JSON.stringify(wide.swap)})`);
+    const wideMove = await playMove(page, Landscape);
+    check(wideMove.scored, `in landscape a drag still makes a move (score ${wideMove.before.score} to ${wideMove.after.score})`);
+    report.landscapeCascade = wideMove.frames;
+    report.gameLandscape = await screenshot(page, 'game-landscape.png', Landscape);
 
     report.framesDrawn = (await status(page)).frames;
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ':\n  ' + consoleErrors.join('\n  ') : ''}`);
@@ -299,5 +401,6 @@ try {
 report.failures = failures;
 mkdirSync(options.out, { recursive: true });
 writeFileSync(join(options.out, 'report.json'), JSON.stringify(report, null, 2) + '\n');
-console.log(`smoke-test: ${failures.length === 0 ? 'passed' : failures.length + ' failed'}; first frame ${report.firstFrameMs} ms after navigation (reload ${report.reloadFirstFrameMs} ms); screenshots and report.json in ${options.out}`);
+console.log(`smoke-test: ${failures.length === 0 ? 'passed' : failures.length + ' failed'}; first frame ${report.firstFrameMs} ms after navigation (reload ${report.reloadFirstFrameMs} ms); ` +
+  `cascade frames: median ${report.cascade?.workMedianMs} ms, max ${report.cascade?.workMaxMs} ms; screenshots and report.json in ${options.out}`);
 process.exit(failures.length === 0 ? 0 : 1);

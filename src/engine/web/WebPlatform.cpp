@@ -7,6 +7,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <utility>
 
 // The page side, in WebPlatform.js.
@@ -16,6 +17,8 @@ void JellomixWebFlushPersistentFolder();
 void JellomixWebManageAudioContext();
 void JellomixWebSetStatusNumber(const char* key, double value);
 void JellomixWebSetStatusText(const char* key, const char* text);
+void JellomixWebSetStatusJson(const char* key, const char* json);
+void JellomixWebRecordFrame(double workMs, double intervalMs);
 int JellomixWebPageParameter(const char* name, char* buffer, int size);
 }
 
@@ -40,13 +43,16 @@ void RunFrame()
 {
     WebState& state = State();
     const double now = emscripten_get_now();
-    double seconds = state.lastFrameMs < 0.0 ? 0.0 : (now - state.lastFrameMs) / 1000.0;
+    // The first frame, and the first after the page was hidden, have no interval.
+    const double intervalMs = state.lastFrameMs < 0.0 ? 0.0 : now - state.lastFrameMs;
     state.lastFrameMs = now;
     // A hidden page gets no frames; its return is not replayed as one giant frame.
-    if (seconds > 0.25)
-        seconds = 0.25;
+    const double seconds = std::min(intervalMs / 1000.0, 0.25);
     if (state.frame)
         state.frame(seconds);
+    // The work of the frame in the page: the game's step and its drawing calls. The browser's own
+    // compositing comes after and shows only in the interval between frames.
+    JellomixWebRecordFrame(emscripten_get_now() - now, intervalMs);
 }
 
 EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, void*)
@@ -139,6 +145,13 @@ void SetStatus(std::string_view key, std::string_view value)
     const std::string name(key);
     const std::string text(value);
     JellomixWebSetStatusText(name.c_str(), text.c_str());
+}
+
+void SetStatusJson(std::string_view key, std::string_view json)
+{
+    const std::string name(key);
+    const std::string text(json);
+    JellomixWebSetStatusJson(name.c_str(), text.c_str());
 }
 
 std::optional<std::string> PageParameter(std::string_view name)

@@ -20,7 +20,9 @@ void MountPersistentFolder(const std::string& folder, std::function<void()> read
 void FlushPersistentFolder();
 
 /// Calls `frame(seconds since the last frame)` on every animation frame of the page, from now on.
-/// Does not return to the caller's caller (the browser owns the loop).
+/// Does not return to the caller's caller (the browser owns the loop). The time each call takes
+/// and the time between calls are recorded for the page (window.jellomix.frameStats, see
+/// WebPlatform.js).
 void RunFrameLoop(std::function<void(double)> frame);
 
 /// Calls `changed(visible)` when the page is hidden (another tab, the phone locked) or shown again.
@@ -38,6 +40,8 @@ void CanvasCssSize(int& width, int& height);
 /// Sets window.jellomix[key] for the page and its tests (numbers and texts).
 void SetStatus(std::string_view key, double value);
 void SetStatus(std::string_view key, std::string_view value);
+/// Sets window.jellomix[key] to the value of a JSON text (an object, a list, null...).
+void SetStatusJson(std::string_view key, std::string_view json);
 /// The value of a parameter of the page's address ("?level=3"), or nothing when it is absent.
 std::optional<std::string> PageParameter(std::string_view name);
 

@@ -1,5 +1,6 @@
 // The page side of engine/web/WebPlatform.cpp (linked with --js-library): the persistent folder in
-// the browser's storage, the audio context and the status object window.jellomix.
+// the browser's storage, the audio context, the status object window.jellomix and the record of
+// frame times behind window.jellomix.frameStats.
 mergeInto(LibraryManager.library, {
   JellomixWebMountPersistentFolder__deps: ['$FS', '$IDBFS'],
   JellomixWebMountPersistentFolder: function(folderPointer) {
@@ -76,5 +77,47 @@ mergeInto(LibraryManager.library, {
 
   JellomixWebSetStatusText: function(keyPointer, textPointer) {
     (window.jellomix = window.jellomix || {})[UTF8ToString(keyPointer)] = UTF8ToString(textPointer);
+  },
+
+  JellomixWebSetStatusJson: function(keyPointer, jsonPointer) {
+    (window.jellomix = window.jellomix || {})[UTF8ToString(keyPointer)] = JSON.parse(UTF8ToString(jsonPointer));
+  },
+
+  // The last 1024 frames: when each ended (performance.now()), the milliseconds the game's frame
+  // took in the page and the milliseconds since the frame before (0 for the first one).
+  // window.jellomix.frameStats(since) sums up the frames that ended after `since` (all without
+  // it): {count, workMedianMs, workP95Ms, workMaxMs, intervalMedianMs, intervalMaxMs};
+  // window.jellomix.frameMs holds the work figures of the last 120 frames, renewed every 30.
+  JellomixWebRecordFrame: function(workMs, intervalMs) {
+    var record = Module.jellomixFrames;
+    if (!record) {
+      record = Module.jellomixFrames = {size: 1024, count: 0, end: new Float64Array(1024), work: new Float64Array(1024), interval: new Float64Array(1024)};
+      var median = function(values) { return values.length ? values[Math.floor((values.length - 1) / 2)] : 0; };
+      var round = function(value) { return Math.round(value * 100) / 100; };
+      var stats = function(since, last) {
+        var work = [], interval = [];
+        var first = Math.max(0, record.count - Math.min(record.size, last || record.size));
+        for (var index = first; index < record.count; ++index) {
+          var slot = index % record.size;
+          if (since !== undefined && record.end[slot] < since) continue;
+          work.push(record.work[slot]);
+          if (record.interval[slot] > 0) interval.push(record.interval[slot]);
+        }
+        var ascending = function(a, b) { return a - b; };
+        work.sort(ascending);
+        interval.sort(ascending);
+        return {count: work.length, workMedianMs: round(median(work)), workP95Ms: round(work.length ? work[Math.floor((work.length - 1) * 0.95)] : 0),
+          workMaxMs: round(work.length ? work[work.length - 1] : 0), intervalMedianMs: round(median(interval)),
+          intervalMaxMs: round(interval.length ? interval[interval.length - 1] : 0)};
+      };
+      record.stats = stats;
+      (window.jellomix = window.jellomix || {}).frameStats = function(since) { return stats(since); };
+    }
+    var slot = record.count % record.size;
+    record.end[slot] = performance.now();
+    record.work[slot] = workMs;
+    record.interval[slot] = intervalMs;
+    ++record.count;
+    if (record.count % 30 === 0) window.jellomix.frameMs = record.stats(undefined, 120);
   },
 });

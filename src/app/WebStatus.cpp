@@ -1,0 +1,131 @@
+#ifdef __EMSCRIPTEN__
+
+#include "app/WebStatus.h"
+
+#include "data/PreferenceKeys.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Selectable.h"
+#include "engine/web/WebPlatform.h"
+#include "level/GameScene.h"
+#include "presentation/BaseScene.h"
+#include "presentation/Popup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace Cordelo::App::Web {
+
+namespace {
+
+using nlohmann::json;
+namespace Keys = Game::Common::PreferenceKeys;
+
+/// The buttons a player can press under `root`: active, interactable, not hidden behind an
+/// inactive parent (inactive subtrees, such as the pools' spare pieces, are not walked).
+void CollectButtons(const Core::Node& root, json& buttons)
+{
+    for (const auto& child : root.Children()) {
+        if (!child->IsActiveSelf() || child->IsDestroyPending()) {
+            continue;
+        }
+        if (const auto* button = dynamic_cast<const Core::Ui::Button*>(child.get());
+            button && button->IsInteractable() && !child->name.empty() && !buttons.contains(child->name)) {
+            const Core::PixelRect rect = button->ScreenRect();
+            buttons[child->name] = {{"x", rect.x}, {"y", rect.y}, {"width", rect.width}, {"height", rect.height}};
+        }
+        CollectButtons(*child, buttons);
+    }
+}
+
+json DescribeButtons(const Core::BaseScene* scene)
+{
+    json buttons = json::object();
+    if (!scene) {
+        return buttons;
+    }
+    const Core::Popup* popup = scene->GetCurrentPopup();
+    CollectButtons(popup ? static_cast<const Core::Node&>(*popup) : *scene, buttons);
+    return buttons;
+}
+
+/// The first listed move of two pieces that are both on the board, as a drag between their
+/// centres on the screen, through the same camera mapping the scene reads the pointer with.
+json DescribeSwap(const Game::Common::GameBoard& board)
+{
+    const Core::ScreenSize screen = Core::Platform::Window().Size();
+    const Core::Camera& camera = Core::Camera::Main();
+    for (const Game::Common::GameBoard::Swap& swap : board.possibleSwaps) {
+        if (!swap.tileA || !swap.tileB || board.FindTileIndex(swap.tileA) < 0 || board.FindTileIndex(swap.tileB) < 0) {
+            continue;
+        }
+        const Core::Vec2 from = camera.WorldToScreenPoint(swap.tileA->localPosition, screen);
+        const Core::Vec2 to = camera.WorldToScreenPoint(swap.tileB->localPosition, screen);
+        return {{"fromX", from.x}, {"fromY", from.y}, {"toX", to.x}, {"toY", to.y}};
+    }
+    return nullptr;
+}
+
+json DescribeLevel(const Core::BaseScene* scene)
+{
+    const auto* game = dynamic_cast<const Game::Scenes::GameScene*>(scene);
+    if (!game || !game->gameBoard) {
+        return nullptr;
+    }
+    const Game::Common::GameBoard& board = *game->gameBoard;
+    const bool settled = game->AcceptsInput() && !game->boosterMode && !board.InputLocked() && !board.CurrentlySwapping() &&
+                         !board.CurrentlyAwarding() && !board.GeneratingCombo();
+    return {{"number", board.level.id},
+            {"score", board.gameState.score},
+            {"moves", board.currentLimit},
+            {"started", game->gameStarted},
+            {"finished", game->gameFinished},
+            {"settled", settled},
+            {"swap", settled ? DescribeSwap(board) : json(nullptr)}};
+}
+
+json DescribePlayer()
+{
+    const Core::PreferenceStore& store = Core::PreferenceStore::Instance();
+    const int nextLevel = store.GetInt(Keys::NextLevel, 0);
+    json stars = json::object();
+    for (int level = 1; level <= std::max(nextLevel, 1); ++level) {
+        stars[std::to_string(level)] = store.GetInt(Keys::LevelStarsKey(level), 0);
+    }
+    return {{"lives", store.GetInt(Keys::NumLives, 0)},
+            {"nextLevel", nextLevel},
+            {"coins", store.GetInt(Keys::NumCoins, 0)},
+            {"stars", stars}};
+}
+
+/// Sends an entry only when its text changed: the page parses it, which is not free every frame.
+void Send(const char* key, const json& value)
+{
+    static std::unordered_map<std::string, std::string> sent;
+    std::string text = value.dump();
+    std::string& last = sent[key];
+    if (text != last) {
+        Core::Web::SetStatusJson(key, text);
+        last = std::move(text);
+    }
+}
+
+} // namespace
+
+void ReportGameStatus()
+{
+    const Core::BaseScene* scene = Core::BaseScene::Current();
+    const Core::Popup* popup = scene ? scene->GetCurrentPopup() : nullptr;
+    Send("popup", popup ? json(popup->TemplatePath()) : json(""));
+    Send("buttons", DescribeButtons(scene));
+    Send("level", DescribeLevel(scene));
+    Send("player", DescribePlayer());
+}
+
+} // namespace Cordelo::App::Web
+
+#endif // __EMSCRIPTEN__
