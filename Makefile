@@ -1,5 +1,6 @@
 # make run   installs what is missing, builds the game (Release) and starts it
-# make test  installs what is missing, builds with the sanitizers (Debug) and runs every test
+# make test  installs what is missing, builds with the sanitizers (Debug) and runs every test, then
+#            builds the browser version and runs its smoke test in headless Chromium (make web-test)
 # make bench builds Release and runs the benchmarks
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
@@ -30,6 +31,7 @@ run: release
 
 test: debug
 	@ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory web-test
 
 bench: release
 	@$(RELEASE_DIR)/bench/jellomix_bench
@@ -40,13 +42,14 @@ clean:
 # ---- Browser build (tools/web/, docs/web.md) ------------------------------------------------
 # make web        builds the game for the browser into build/web/site (installs what it needs)
 # make serve-web  builds it and serves it on http://127.0.0.1:$(WEB_PORT)/ for a person to try
-# make web-test   builds it and runs the headless-Chromium smoke test (screenshots in build/web/test)
+# make web-test   builds it and runs the headless-Chromium smoke test (screenshots in build/web/test);
+#                 make test runs it too, after the native tests
 WEB_PORT ?= 8080
 
 .PHONY: web serve-web web-test
 
 web:
-	@tools/web/build.sh
+	@JOBS=$(JOBS) tools/web/build.sh
 
 serve-web: web
 	@echo "web: serving build/web/site on http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"

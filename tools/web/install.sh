@@ -43,6 +43,13 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   update
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+# The smoke test installs puppeteer-core with npm, which Debian ships apart from nodejs (a nodejs
+# from elsewhere may bring its own npm, and then must not be replaced).
+if ! command -v npm > /dev/null; then
+  echo "web: installing npm"
+  update
+  "${sudo[@]}" apt-get install -y -qq --no-install-recommends npm
+fi
 # The source index may be missing on a machine that had the entry before its last update.
 if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q '^Package: libsdl2$'; then
   update
