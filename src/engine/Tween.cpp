@@ -119,6 +119,7 @@ struct TweenState {
     bool started = false;  ///< its delay is over and it has taken its channel over
     bool captured = false; ///< the start value is read
     bool dead = false;
+    bool counted = false;  ///< counted among its target's playing tweens
 
     Vec2 fromVec, toVec;
     float fromFloat = 0.0f, toFloat = 0.0f;
@@ -482,8 +483,7 @@ void TweenManager::Cancel(TweenId id, bool complete)
         Finish(*state);
         --updateDepth;
     } else {
-        state->dead = true;
-        hasDead = true;
+        MarkDead(*state);
     }
     Sweep();
 }
@@ -500,10 +500,11 @@ void TweenManager::KillTweensOf(const Node* target)
     }
     for (const auto& state : tweens) {
         if (!state->dead && (state->target == target || state->owner == target)) {
-            state->dead = true;
-            hasDead = true;
+            MarkDead(*state);
         }
     }
+    // The node is going (or gives its tweens up): a later node at its address starts from none.
+    playingOn.erase(target);
     Sweep();
 }
 
@@ -511,7 +512,9 @@ void TweenManager::KillAll()
 {
     for (const auto& state : tweens) {
         state->dead = true;
+        state->counted = false;
     }
+    playingOn.clear();
     hasDead = !tweens.empty();
     Sweep();
 }
@@ -604,29 +607,48 @@ void TweenManager::StartPlaying(TweenState& state)
         return;
     }
     // Of two tweens of one kind on one node, the one that began earlier gives way if it would
-    // still be running when the other begins.
-    for (const auto& other : tweens) {
-        if (other.get() == &state || other->dead || !other->started || other->target != state.target ||
-            detail::ChannelOf(other->kind) != channel) {
-            continue;
+    // still be running when the other begins. Most nodes play one tween at a time, so the list
+    // is walked only for a node that already plays one.
+    std::uint32_t& playing = playingOn[state.target];
+    if (playing > 0) {
+        for (const auto& other : tweens) {
+            if (other.get() == &state || other->dead || !other->started || other->target != state.target ||
+                detail::ChannelOf(other->kind) != channel) {
+                continue;
+            }
+            TweenState& earlier = other->startTime <= state.startTime ? *other : state;
+            const TweenState& later = &earlier == &state ? *other : state;
+            if (earlier.EndTime() > later.startTime) {
+                if (&earlier == &state) {
+                    state.dead = true;
+                    hasDead = true;
+                    return;
+                }
+                MarkDead(earlier);
+            }
         }
-        TweenState& earlier = other->startTime <= state.startTime ? *other : state;
-        const TweenState& later = &earlier == &state ? *other : state;
-        if (earlier.EndTime() > later.startTime) {
-            earlier.dead = true;
-            hasDead = true;
-        }
-        if (state.dead) {
-            return;
-        }
+    }
+    state.counted = true;
+    ++playing;
+}
+
+void TweenManager::MarkDead(TweenState& state)
+{
+    if (state.dead) {
+        return;
+    }
+    state.dead = true;
+    hasDead = true;
+    if (state.counted) {
+        state.counted = false;
+        --playingOn[state.target];
     }
 }
 
 void TweenManager::Finish(TweenState& state)
 {
     Apply(state, FinalProgress(state));
-    state.dead = true;
-    hasDead = true;
+    MarkDead(state);
     // Moved out first: the callback may cancel, start or sweep tweens.
     std::function<void()> onComplete = std::move(state.onComplete);
     if (onComplete) {

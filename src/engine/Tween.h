@@ -25,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Cordelo::Core {
@@ -170,11 +171,16 @@ private:
     void StartPlaying(detail::TweenState& state);
     void Finish(detail::TweenState& state);
     void Sweep();
+    /// Ends a tween without its callbacks; its target plays one tween fewer.
+    void MarkDead(detail::TweenState& state);
 
     TweenManager* previous = nullptr;
     // In creation order (so by id); records stay put while callbacks run.
     std::vector<std::unique_ptr<detail::TweenState>> tweens;
     std::vector<std::unique_ptr<detail::TweenState>> spareStates;
+    /// Started, unfinished tweens by target node (an entry stays, at 0, while the node lives:
+    /// pooled pieces come back). The nodes are only compared, never reached through this.
+    std::unordered_map<const Node*, std::uint32_t> playingOn;
     double time = 0.0;
     int updateDepth = 0;
     bool hasDead = false;
