@@ -4,6 +4,7 @@
 #include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
@@ -16,6 +17,7 @@
 #include "presentation/SoundManager.h"
 #include "progression/HomeScene.h"
 #include "progression/LivesViewModels.h"
+#include "progression/MapBars.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <algorithm>
@@ -260,7 +262,9 @@ void LevelScene::BuildScene(int levelCount)
     avatar = &avatarPin;
 
     auto& localization = Localization::LocalizationManager::Instance();
-    backButton = &canvas->CreateChild<Core::AnimatedButton>("BackButton", "UI/ButtonBlue");
+    // The back button and the two bars share one row, which PlaceTopBar lays out by the screen.
+    topBar = &canvas->CreateChild<Ui::Widget>("TopBar");
+    backButton = &topBar->CreateChild<Core::AnimatedButton>("BackButton", "UI/ButtonBlue");
     backButton->AnchorAt({0.0f, 1.0f}, {300.0f, 120.0f}, {40.0f, -40.0f});
     backButton->SetSliced(60.0f);
     auto& backLabel = backButton->CreateChild<Ui::Text>("Label", localization.Localize("Shared.Back", "Back"));
@@ -269,6 +273,8 @@ void LevelScene::BuildScene(int levelCount)
     backLabel.fontSize = 54.0f;
     backLabel.SetOutline(Color::FromHex(0x0D3C78), 4.0f);
     backButton->onClick.Add([this] { OnBackButtonPressed(); });
+    livesBar = &topBar->CreateChild<UI::BuyLivesBar>();
+    coinsBar = &topBar->CreateChild<UI::BuyCoinsBar>();
 
     const int stored = PreferenceStore::Instance().GetInt(Keys::NextLevel, 0);
     const int next = stored == 0 ? Keys::FirstLevel : stored;
@@ -291,6 +297,9 @@ void LevelScene::BuildScene(int levelCount)
     }
 
     backButton->navigation.down = playButton;
+    backButton->navigation.right = livesBar->buttonImage;
+    livesBar->buttonImage->navigation.left = backButton;
+    livesBar->buttonImage->navigation.down = playButton;
     playButton->navigation.up = CurrentButton() ? static_cast<Ui::Selectable*>(CurrentButton()) : backButton;
     firstSelected = CurrentButton() ? static_cast<Node*>(CurrentButton()) : playButton;
     if (LevelButton* current = CurrentButton()) {
@@ -306,6 +315,11 @@ void LevelScene::Start()
         }
     }
     Core::PlayMusic::Play("LevelScene");
+    // After the loader: a map opened first has its manager only now.
+    livesBar->Start(*this);
+    coinsBar->Start(*this);
+    PlacePlayButton();
+    PlaceTopBar();
 
     LevelButton* current = CurrentButton();
     if (!current || !avatar) {
@@ -352,6 +366,7 @@ void LevelScene::Update(float deltaTime)
 {
     BaseScene::Update(deltaTime);
     PlacePlayButton();
+    PlaceTopBar();
     if (scrolledToCurrent || !scrollRect || !scrollView) {
         return;
     }
@@ -382,7 +397,7 @@ void LevelScene::PlacePlayButton()
     }
     // On a wide screen the button stands in the grass right of the map instead of over its
     // bottom; it keeps the width of the margin there.
-    const Vec2 screen = scrollRect->Size();
+    const Vec2 screen = CanvasSize();
     const float margin = (screen.x - BackgroundWidth) * 0.5f;
     if (margin >= 300.0f) {
         const float width = std::min(margin - 40.0f, 560.0f);
@@ -393,6 +408,51 @@ void LevelScene::PlacePlayButton()
     if (auto* label = dynamic_cast<Ui::Text*>(playButton->Find("Label")); label && playButton->IsInteractable()) {
         label->fontSize = playButton->sizeDelta.x < 500.0f ? 50.0f : 62.0f;
     }
+}
+
+Vec2 LevelScene::CanvasSize() const
+{
+    // From the window, not from the last layout: the canvas lays out after this scene's update,
+    // and a button placed for the old size would move away under a tap in the first frames.
+    const Core::ScreenSize screen = Core::Platform::Window().Size();
+    const float scale = canvas->ScaleFor(screen);
+    return scale > 0.0f ? Vec2{float(screen.width) / scale, float(screen.height) / scale} : Vec2{};
+}
+
+void LevelScene::PlaceTopBar()
+{
+    if (!topBar || !scrollRect) {
+        return;
+    }
+    const Vec2 screen = CanvasSize();
+    const float margin = (screen.x - BackgroundWidth) * 0.5f;
+    if (margin >= SideColumnWidth) {
+        // A wide screen: the back button in the grass left of the map, the lives and the coins
+        // one above the other in the grass right of it, over the play button.
+        topBar->StretchToParent();
+        topBar->localScale = {1.0f, 1.0f};
+        backButton->AnchorAt({0.0f, 1.0f}, {300.0f, 120.0f}, {40.0f, -40.0f});
+        // Centred in the grass, with some of it left at both ends.
+        const float scale = std::min(1.0f, (margin - 2.0f * TopRowMargin) / UI::BuyLivesBar::Width);
+        for (Ui::Widget* bar : {static_cast<Ui::Widget*>(livesBar), static_cast<Ui::Widget*>(coinsBar)}) {
+            const bool lives = bar == livesBar;
+            const float top = lives ? -35.0f : -35.0f - (UI::BuyLivesBar::Height + 20.0f) * scale;
+            bar->AnchorAt({1.0f, 1.0f}, {lives ? UI::BuyLivesBar::Width : UI::BuyCoinsBar::Width, UI::BuyLivesBar::Height},
+                          {-margin * 0.5f, top});
+            bar->pivot = {0.5f, 1.0f};
+            bar->localScale = {scale, scale};
+        }
+        return;
+    }
+    // Portrait: one row across the top, shrunk as a whole on a screen narrower than the row.
+    const float scale = std::min(1.0f, (screen.x - 2.0f * TopRowMargin) / TopRowWidth);
+    topBar->AnchorAt({0.5f, 1.0f}, {TopRowWidth, UI::BuyLivesBar::Height}, {0.0f, -35.0f});
+    topBar->localScale = {scale, scale};
+    backButton->AnchorAt({0.0f, 0.5f}, {300.0f, 120.0f}, {0.0f, 0.0f});
+    livesBar->AnchorAt({0.0f, 0.5f}, {UI::BuyLivesBar::Width, UI::BuyLivesBar::Height}, {300.0f + TopRowGap, 0.0f});
+    coinsBar->AnchorAt({1.0f, 0.5f}, {UI::BuyCoinsBar::Width, UI::BuyCoinsBar::Height}, {0.0f, 0.0f});
+    livesBar->localScale = {1.0f, 1.0f};
+    coinsBar->localScale = {1.0f, 1.0f};
 }
 
 LevelButton* LevelScene::ButtonOf(int numLevel) const

@@ -2,7 +2,7 @@
 // The level map: a vertically scrolling road with one button per level file, level 1 at the
 // bottom. Played levels show their stars, the level to play next shines, the rest are locked.
 // Pressing the current or a played level with a life left starts it in the game scene; with no
-// life left the lives popup opens instead.
+// life left the lives popup opens instead. The lives and coins bars stand over the map.
 //
 //   LevelButton ...... one level: its picture by state, its number and its three stars
 //   LevelScene ....... the scene controller: the map, the back button and the play button
@@ -12,6 +12,7 @@
 #include "presentation/AnimatedButton.h"
 #include "presentation/BaseScene.h"
 #include "presentation/Transition.h"
+#include "progression/MapBars.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -95,13 +96,21 @@ public:
     /// After a new level was unlocked: the wait before the avatar walks there, and the walk.
     static constexpr double AvatarWalkDelay = 0.5;
     static constexpr double AvatarWalkTime = 0.8;
+    /// The top row in portrait: back button, lives bar and coins bar with gaps between, and its
+    /// least margin at the screen's sides.
+    static constexpr float TopRowGap = 20.0f;
+    static constexpr float TopRowWidth = 300.0f + TopRowGap + UI::BuyLivesBar::Width + TopRowGap + UI::BuyCoinsBar::Width;
+    static constexpr float TopRowMargin = 20.0f;
+    /// The grass beside the map, in canvas units, from which the bars stand there instead.
+    static constexpr float SideColumnWidth = 420.0f;
 
     /// The map of every level file there is.
     LevelScene();
     /// The map of levels 1 to `levelCount` (tests: a button for a level whose file is missing).
     explicit LevelScene(int levelCount);
 
-    /// Creates the application manager when this is the first scene and starts the map music.
+    /// Creates the application manager when this is the first scene, starts the map music and
+    /// binds the bars to the lives and coins.
     void Start() override;
     /// Scrolls the current level into view once the canvas has its size.
     void Update(float deltaTime) override;
@@ -127,7 +136,12 @@ public:
     Core::Ui::ScrollView* scrollRect = nullptr;
     Core::Ui::Widget* scrollView = nullptr;
     LevelAvatar* avatar = nullptr;
+    /// The row of the back button and the two bars.
+    Core::Ui::Widget* topBar = nullptr;
     Core::AnimatedButton* backButton = nullptr;
+    /// The lives and the coins, with the button to the lives popup.
+    UI::BuyLivesBar* livesBar = nullptr;
+    UI::BuyCoinsBar* coinsBar = nullptr;
     /// Presses the current level's button; reads "Play level {0}".
     Core::AnimatedButton* playButton = nullptr;
     /// The fade into the game and back home.
@@ -137,6 +151,11 @@ private:
     void BuildScene(int levelCount);
     /// Over the map's bottom in portrait, in the grass beside it on a wide screen.
     void PlacePlayButton();
+    /// The back button and the bars: a row over the map's top in portrait, the grass beside the
+    /// map on a wide screen.
+    void PlaceTopBar();
+    /// The screen in canvas units.
+    Core::Vec2 CanvasSize() const;
     /// Walks the avatar from the level just won to the one it unlocked, then lets it float.
     Core::Routine WalkAvatar(Core::Vec2 from, Core::Vec2 to);
     bool scrolledToCurrent = false;

@@ -250,13 +250,13 @@ def play_icon():
     return round_button(ic, "#3fcf3a")
 
 
-def plus_icon():
+def plus_icon(enabled=True):
     def ic(s):
-        s.add(line(38, 65, 90, 65, stroke="#0a3a0a", sw=18, cap="round", op=0.4))
-        s.add(line(64, 39, 64, 91, stroke="#0a3a0a", sw=18, cap="round", op=0.4))
-        s.add(line(38, 62, 90, 62, stroke="#ffffff", sw=16, cap="round"))
-        s.add(line(64, 36, 64, 88, stroke="#ffffff", sw=16, cap="round"))
-    return round_button(ic, "#3fcf3a")
+        s.add(line(38, 65, 90, 65, stroke="#0a3a0a" if enabled else "#2a2e3a", sw=18, cap="round", op=0.4))
+        s.add(line(64, 39, 64, 91, stroke="#0a3a0a" if enabled else "#2a2e3a", sw=18, cap="round", op=0.4))
+        s.add(line(38, 62, 90, 62, stroke="#ffffff" if enabled else "#e8eaf0", sw=16, cap="round"))
+        s.add(line(64, 36, 64, 88, stroke="#ffffff" if enabled else "#e8eaf0", sw=16, cap="round"))
+    return round_button(ic, "#3fcf3a" if enabled else "#9aa0ae")
 
 
 # ---------------------------------------------------------------- boosters
@@ -564,10 +564,17 @@ def lock_icon():
     return s
 
 
-def lives_badge():
+def lives_badge(empty=False):
     s = Svg(192, 192)
     # a heart with a round space in its middle for the lives count
     pts = heart_pts(96, 92, 88)
+    if empty:
+        # no life left: the empty heart's slate colours, the count's space still light
+        s.add(poly(pts, fill="#5a5f7a"))
+        s.add(poly(inset(pts, 9), fill=s.lin([(0, "#2a2e44"), (1, "#6a708e")])))
+        s.add(circle(96, 94, 38, fill="#1a1c2a", op=0.5))
+        s.add(circle(96, 92, 36, fill="#d8dbe6", op=0.95))
+        return s
     glossy(s, pts, "#ff3060", rim=8, rim_color="#8a0a2a")
     s.add(circle(96, 94, 38, fill="#8a0a2a", op=0.5))
     s.add(circle(96, 92, 36, fill="#ffffff", op=0.95))
@@ -621,3 +628,9 @@ def generate():
     lock_icon().save("UI/Lock")
     lives_badge().save("UI/Lives")
     logo().save("UI/Logo")
+    # Drawn after the rest with the id count put back, so adding them renumbered no other file;
+    # none of them is embedded in another drawing.
+    first_free_id = Svg._next
+    lives_badge(empty=True).save("UI/LivesEmpty")
+    plus_icon(enabled=False).save("UI/PlusDisabled")
+    Svg._next = first_free_id
