@@ -234,6 +234,10 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Node* owner)
     }
     entry->id = nextId++;
     entry->owner = owner;
+    if (owner) {
+        entry->ownerCounted = true;
+        ++ownedBy[owner];
+    }
     entry->top = handle;
     entry->current = handle;
     handle.promise().entry = entry.get();
@@ -280,12 +284,38 @@ void RoutineScheduler::StopAllOwnedBy(const Node* owner)
     if (!owner) {
         return;
     }
+    const auto owned = ownedBy.find(owner);
+    if (owned == ownedBy.end()) {
+        return;
+    }
+    if (owned->second == 0) {
+        ownedBy.erase(owned);
+        return;
+    }
     // Finishing wakes routines that wait on the stopped one, which may start more: index loop.
     for (std::size_t index = 0; index < entries.size(); ++index) {
         RoutineEntry& entry = *entries[index];
         if (!entry.dead && entry.owner == owner) {
-            Stop(entry.id);
+            if (entry.running) {
+                // It ends at its next wait; asking again would change nothing.
+                entry.stopRequested = true;
+                ReleaseOwner(entry);
+            } else {
+                Finish(entry);
+            }
         }
+    }
+}
+
+void RoutineScheduler::ReleaseOwner(RoutineEntry& entry)
+{
+    if (!entry.ownerCounted) {
+        return;
+    }
+    entry.ownerCounted = false;
+    const auto owned = ownedBy.find(entry.owner);
+    if (owned != ownedBy.end() && owned->second > 0) {
+        --owned->second;
     }
 }
 
@@ -382,6 +412,9 @@ void RoutineScheduler::SuspendForEndOfFrame(RoutineEntry& entry)
 
 void RoutineScheduler::SuspendForRoutine(RoutineEntry& entry, std::uint64_t other)
 {
+    if (RoutineEntry* awaited = FindLive(other)) {
+        ++awaited->waiters;
+    }
     entry.wait = RoutineEntry::WaitKind::Routine;
     entry.waitingOn = other;
 }
@@ -408,6 +441,7 @@ void RoutineScheduler::Finish(RoutineEntry& entry)
     }
     entry.dead = true;
     --liveCount;
+    ReleaseOwner(entry);
     // Destroying the top frame destroys the awaiters it holds, and with them every child frame.
     Routine::Handle top = entry.top;
     entry.top = {};
@@ -416,6 +450,9 @@ void RoutineScheduler::Finish(RoutineEntry& entry)
         top.destroy();
     }
     const std::uint64_t finishedId = entry.id;
+    if (entry.waiters == 0) {
+        return;
+    }
     for (std::size_t index = 0; index < entries.size(); ++index) {
         RoutineEntry& waiter = *entries[index];
         if (!waiter.dead && !waiter.running && waiter.wait == RoutineEntry::WaitKind::Routine &&

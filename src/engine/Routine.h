@@ -21,6 +21,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace Cordelo::Core {
@@ -163,6 +164,11 @@ struct RoutineEntry {
     bool running = false;
     bool stopRequested = false;
     bool dead = false;
+    /// Counted in its owner's tally of routines (until it ends or is asked to stop).
+    bool ownerCounted = false;
+    /// How many routines have waited for this one to end (never lowered: a stopped waiter only
+    /// costs a look through the list).
+    std::uint32_t waiters = 0;
 };
 
 /// Runs every started routine. One per game loop; reached through Current().
@@ -210,6 +216,8 @@ private:
     void Sweep();
     /// The live entry of a routine, or null once it has ended.
     RoutineEntry* FindLive(std::uint64_t id) const;
+    /// Takes the routine out of its owner's tally.
+    void ReleaseOwner(RoutineEntry& entry);
 
     RoutineScheduler* previous = nullptr;
     /// Every routine not yet swept, in the order started: ids grow along the list, so an id is
@@ -218,6 +226,9 @@ private:
     /// Swept entries kept for the next starts: a cascade starts and ends dozens a move.
     std::vector<std::unique_ptr<RoutineEntry>> spareEntries;
     std::size_t liveCount = 0;
+    /// Routines each node owns that are neither ended nor asked to stop, so disabling a node
+    /// without any skips the walk through the list. The nodes are keys only, never reached.
+    std::unordered_map<const Node*, std::uint32_t> ownedBy;
     std::uint64_t nextId = 1;
     double time = 0.0;
     std::uint64_t frame = 0;
