@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include "engine/Log.h"
+#include "engine/SweepInOrder.h"
 
 #include <algorithm>
 #include <array>
@@ -468,24 +469,8 @@ void RoutineScheduler::Sweep()
     if (resumeDepth > 0) {
         return;
     }
-    // Compacts in order (ids must stay ascending) and keeps a bounded stock of the swept entries.
-    constexpr std::size_t SpareLimit = 256;
-    std::size_t kept = 0;
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        if (entries[index]->dead) {
-            if (spareEntries.size() < SpareLimit) {
-                spareEntries.push_back(std::move(entries[index]));
-            } else {
-                entries[index].reset();
-            }
-        } else {
-            if (kept != index) {
-                entries[kept] = std::move(entries[index]);
-            }
-            ++kept;
-        }
-    }
-    entries.resize(kept);
+    // In order: ids must stay ascending. A reused entry is blanked when it is taken.
+    SweepInOrder(entries, spareEntries, 256, [](RoutineEntry&) {});
 }
 
 } // namespace Cordelo::Core

@@ -2,6 +2,7 @@
 
 #include "engine/GameLoop.h"
 #include "engine/Node.h"
+#include "engine/SweepInOrder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -662,34 +663,17 @@ void TweenManager::Sweep()
         return;
     }
     hasDead = false;
-    // Compacts in order (Find halves the id-ordered list); ended records are kept, blank, for
-    // the next tweens: a cascade starts dozens a move.
-    constexpr std::size_t SpareLimit = 512;
-    std::size_t kept = 0;
-    for (std::size_t index = 0; index < tweens.size(); ++index) {
-        if (tweens[index]->dead) {
-            if (spareStates.size() < SpareLimit) {
-                TweenState& ended = *tweens[index];
-                // The curve buffers keep their capacity; everything else, callbacks too, goes.
-                std::vector<Vec2> points = std::move(ended.points);
-                std::vector<double> distances = std::move(ended.distances);
-                points.clear();
-                distances.clear();
-                ended = TweenState{};
-                ended.points = std::move(points);
-                ended.distances = std::move(distances);
-                spareStates.push_back(std::move(tweens[index]));
-            } else {
-                tweens[index].reset();
-            }
-        } else {
-            if (kept != index) {
-                tweens[kept] = std::move(tweens[index]);
-            }
-            ++kept;
-        }
-    }
-    tweens.resize(kept);
+    // In order: Find halves the id-ordered list.
+    SweepInOrder(tweens, spareStates, 512, [](TweenState& ended) {
+        // The curve buffers keep their capacity; everything else, callbacks too, goes.
+        std::vector<Vec2> points = std::move(ended.points);
+        std::vector<double> distances = std::move(ended.distances);
+        points.clear();
+        distances.clear();
+        ended = TweenState{};
+        ended.points = std::move(points);
+        ended.distances = std::move(distances);
+    });
 }
 
 std::optional<double> TweenManager::NextEndTime() const
