@@ -15,7 +15,14 @@ std::string Cells(const Match& match)
 {
     std::string text;
     for (const Tile* tile : match) {
-        text += (text.empty() ? "" : " ") + std::string("(") + std::to_string(tile->x) + "," + std::to_string(tile->y) + ")";
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += '(';
+        text += std::to_string(tile->x);
+        text += ',';
+        text += std::to_string(tile->y);
+        text += ')';
     }
     return text;
 }
