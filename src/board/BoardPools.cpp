@@ -149,6 +149,9 @@ TilePool::TilePool() : Node("TilePool")
             mark->name = image;
             mark->type = type;
             mark->sprite.image = image;
+            // A badge over the candy's lower right, so the candy's colour still shows.
+            mark->sprite.size = {PropertyCountdown::BadgeSize, PropertyCountdown::BadgeSize};
+            mark->sprite.pivot = PropertyCountdown::BadgePivot;
             mark->drawOrder = 1;
             return mark;
         }, SpecialPoolSize);

@@ -1,6 +1,7 @@
 #include "board/Property.h"
 
 #include "board/GameBoard.h"
+#include "engine/ui/Text.h"
 
 namespace Cordelo::Game::Common {
 
@@ -27,6 +28,21 @@ void PropertyBonusTime::Apply(GameBoard& board)
     // Whatever the level counts gets the bonus: seconds on a time level, moves on a moves level.
     board.currentLimit += BonusAmount;
     board.UpdateLimitText();
+}
+
+PropertyCountdown::PropertyCountdown()
+{
+    // In the white face of "Game/Countdown", half the picture wide, its centre 2/128 left of and
+    // 4/128 below the picture's. Over the mark, which draws over the candies.
+    const Core::Vec2 pictureCentre = (Core::Vec2{0.5f, 0.5f} - BadgePivot) * BadgeSize;
+    auto& number = CreateChild<Core::Ui::Text>("Label");
+    number.PlaceFreely({BadgeSize * 0.5f, BadgeSize * 0.5f});
+    number.localPosition = pictureCentre + Core::Vec2{-2.0f / 128.0f, -4.0f / 128.0f} * BadgeSize;
+    number.fontSize = 0.3f;
+    number.wrap = false;
+    number.color = Core::Color::FromHex(0x8A0A1F);
+    number.drawOrder = 2;
+    label = &number;
 }
 
 void PropertyCountdown::Initialize(GameBoard& owner)
@@ -76,6 +92,7 @@ void PropertyCountdown::OnActionEnded()
 void PropertyCountdown::UpdateText()
 {
     text = std::to_string(turns);
+    label->text = text;
 }
 
 } // namespace Cordelo::Game::Common

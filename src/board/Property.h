@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <string>
 
+namespace Cordelo::Core::Ui {
+class Text;
+}
+
 namespace Cordelo::Game::Common {
 
 class GameBoard;
@@ -51,6 +55,13 @@ public:
 /// Counts settled actions down; at zero the level ends as if the limit ran out.
 class PropertyCountdown final : public Property {
 public:
+    /// World units of a mark's picture, and the picture's point on its candy's centre: every
+    /// mark is a badge over the candy's lower right.
+    static constexpr float BadgeSize = 0.8f;
+    static constexpr Core::Vec2 BadgePivot{0.15f, 0.85f};
+
+    /// Creates the label that shows the turns left in the mark's round face.
+    PropertyCountdown();
     void Initialize(GameBoard& board) override;
     void Release() override;
     /// Adds turns (a continue after an expiry) and shows the new count.
@@ -64,6 +75,8 @@ public:
     /// The number drawn on the mark.
     std::string text;
     int turns = 0;
+    /// The drawn number, a child of the mark, so it pulses with it.
+    Core::Ui::Text* label = nullptr;
 
 private:
     std::uint64_t listenerId = 0;

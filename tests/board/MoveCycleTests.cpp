@@ -2,6 +2,7 @@
 // counted, and when each step of the cascade happens.
 
 #include "support/BoardFixture.h"
+#include "engine/ui/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -275,8 +276,8 @@ TEST_F(MoveCycleTest, CountdownCandyExpiresAfterItsSettledActions)
         board->onActionEnded.Raise();
     }
     EXPECT_FALSE(board->countdownExpired);
-    EXPECT_EQ(At(0, 0)->property->Children().size(), 0u);
     EXPECT_EQ(static_cast<PropertyCountdown*>(At(0, 0)->property)->text, "1");
+    EXPECT_EQ(static_cast<PropertyCountdown*>(At(0, 0)->property)->label->text, "1") << "the number drawn on the mark";
     board->onActionEnded.Raise();
     EXPECT_TRUE(board->countdownExpired);
     EXPECT_EQ(host.endGameChecks, 1);
