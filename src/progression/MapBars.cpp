@@ -47,7 +47,7 @@ Ui::Text& AddBarText(Ui::Widget& bar, const char* name, float left, float right)
 
 /// Canvas units the bars' text spaces span (bar width less the icon and the button).
 constexpr float LivesTextLeft = 122.0f;
-constexpr float LivesTextRight = 96.0f;
+constexpr float LivesTextRight = 104.0f;
 constexpr float CoinsTextLeft = 118.0f;
 constexpr float CoinsTextRight = 16.0f;
 
@@ -55,12 +55,12 @@ constexpr float CoinsTextRight = 16.0f;
 
 float FittingFontSize(const std::string& text, float width, float largest)
 {
-    // Without the font at hand: an em per Chinese or Japanese character, a little over half an em
-    // for the rest, which is what the display font's digits and letters take.
+    // Without the font at hand: an em per Chinese or Japanese character, about 0.6 em for the
+    // display font's digits and Latin letters, and more for the wider Cyrillic and accented ones.
     float ems = 0.0f;
     for (std::size_t index = 0; index < text.size();) {
         const std::uint32_t codepoint = Core::NextCodepoint(text, index);
-        ems += codepoint >= 0x2E80 ? 1.0f : 0.6f;
+        ems += codepoint >= 0x2E80 ? 1.0f : codepoint >= 0x80 ? 0.72f : 0.6f;
     }
     if (ems <= 0.0f) {
         return largest;
