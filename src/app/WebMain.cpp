@@ -52,6 +52,8 @@ const char* const SavedDataFolder = "/persist";
 /// Counts the game's starts in this browser, so a reload shows that saved values survive.
 const char* const VisitCountKey = "web_visit_count";
 
+/// A frame whose step took less than this has time to spare for work done ahead.
+const double QuietFrameMs = 4.0;
 /// After a save failed (logged), the next try waits this long, so a broken store does not log every frame.
 const double SaveRetrySeconds = 10.0;
 
@@ -59,6 +61,7 @@ struct WebGame {
     std::unique_ptr<GameLoop> loop;
     bool paused = false;
     double nextSaveTryMs = 0.0;
+    bool soundsAhead = true;
     std::uint64_t framesDrawn = 0;
     std::uint64_t pointerDowns = 0;
     std::string reportedScene;
@@ -200,12 +203,18 @@ void Frame(double seconds)
     if (!game.loop || game.paused) {
         return;
     }
+    const double startMs = Web::PageMilliseconds();
     try {
         game.loop->Step(seconds);
     } catch (const std::exception& error) {
         // Exceptions do not cross the frame loop: this frame is lost, the game goes on.
         Log::Error(std::string("Web: a frame failed: ") + error.what());
         return;
+    }
+    // A sound effect decodes in milliseconds at its first use, a stutter when that falls in a
+    // cascade: quiet frames load them ahead, one a frame.
+    if (game.soundsAhead && Web::PageMilliseconds() - startMs < QuietFrameMs) {
+        game.soundsAhead = Sdl::LoadNextSoundEffect();
     }
     // A page can be closed at any moment without running any of the game's code, so what a frame
     // wrote to the store (a spent life, coins) is saved at its end; the save copies it on to the

@@ -6,7 +6,9 @@
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/GameLoop.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/web/WebPlatform.h"
 #include "level/GameScene.h"
 #include "presentation/BaseScene.h"
@@ -54,17 +56,23 @@ json DescribeButtons(const Core::BaseScene* scene)
 }
 
 /// The first listed move of two pieces that are both on the board, as a drag between their
-/// centres on the screen, through the same camera mapping the scene reads the pointer with.
+/// centres on the screen, through the same camera mapping the scene reads the pointer with. A
+/// move whose first piece lies under a widget that takes the pointer (a popup still closing) is
+/// passed over: the press would not reach the board.
 json DescribeSwap(const Game::Common::GameBoard& board)
 {
     const Core::ScreenSize screen = Core::Platform::Window().Size();
     const Core::Camera& camera = Core::Camera::Main();
+    Core::GameLoop* loop = Core::GameLoop::Current();
     for (const Game::Common::GameBoard::Swap& swap : board.possibleSwaps) {
         if (!swap.tileA || !swap.tileB || board.FindTileIndex(swap.tileA) < 0 || board.FindTileIndex(swap.tileB) < 0) {
             continue;
         }
         const Core::Vec2 from = camera.WorldToScreenPoint(swap.tileA->localPosition, screen);
         const Core::Vec2 to = camera.WorldToScreenPoint(swap.tileB->localPosition, screen);
+        if (!loop || Core::Ui::UiSystem::Instance().Raycast(from, *loop)) {
+            continue;
+        }
         return {{"fromX", from.x}, {"fromY", from.y}, {"toX", to.x}, {"toY", to.y}};
     }
     return nullptr;

@@ -8,8 +8,8 @@
 //   level    while the game scene runs: {number, score, moves, started, finished, settled,
 //            swap} - settled when the board takes a move now (no swap, cascade or award under
 //            way, no popup in front); swap a move that makes a match, {fromX, fromY, toX, toY} in
-//            device pixels from the centre of the piece to drag to the centre of its neighbour
-//            (null when the board has none); null in other scenes
+//            device pixels from the centre of the piece to drag to the centre of its neighbour,
+//            where a press reaches the board (null when there is none); null in other scenes
 //   player   {lives, nextLevel, coins, stars: {level: stars}} as stored (nextLevel 0: no level
 //            finished yet)
 

@@ -187,16 +187,19 @@ async function tapButton(page, name, viewport) {
   return true;
 }
 
-/// Drags a finger along the move the game reports (device pixels) in a few steps, as a player
-/// swipes from one piece onto its neighbour.
+/// Drags a finger along the move the game reports (device pixels) in a few steps over about a
+/// tenth of a second, as a player swipes from one piece onto its neighbour. (The game reads the
+/// pointer once a frame: a press and release within one frame would be a tap, not a swipe.)
 async function dragSwap(page, swap, viewport) {
   const ratio = viewport.deviceScaleFactor;
   const steps = 6;
   await page.touchscreen.touchStart(swap.fromX / ratio, swap.fromY / ratio);
   for (let step = 1; step <= steps; ++step) {
+    await sleep(20);
     await page.touchscreen.touchMove((swap.fromX + (swap.toX - swap.fromX) * step / steps) / ratio,
       (swap.fromY + (swap.toY - swap.fromY) * step / steps) / ratio);
   }
+  await sleep(20);
   await page.touchscreen.touchEnd();
 }
 
@@ -208,7 +211,7 @@ async function playMove(page, viewport) {
   await dragSwap(page, before.swap, viewport);
   const scored = await waitFor(page, `(game) => game.level && game.level.score > ${before.score}`, 10000);
   // The board takes the next move only when the last cascade step has settled.
-  await waitFor(page, '(game) => game.level && game.level.settled', 20000);
+  await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap', 20000);
   const frames = await page.evaluate((from) => window.jellomix.frameStats(from), since);
   const after = (await status(page)).level;
   return { before, after, scored, frames };
@@ -223,7 +226,11 @@ async function run() {
   const server = await serve(options.site);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = mkdtempSync(join(tmpdir(), 'jellomix-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
+  // SwiftShader (Chromium's software GPU, shipped with Debian's chromium) stands in for a phone's
+  // GPU, for WebGL and for compositing the page alike. Without a GPU at all (--disable-gpu) Chromium
+  // composites in software and reads the whole WebGL canvas back every frame, which no phone does:
+  // at 1170 x 2532 pixels that alone holds a frame at 35 to 40 ms.
+  const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-default-apps', '--mute-audio', '--autoplay-policy=user-gesture-required'];
   if (process.getuid?.() === 0) args.push('--no-sandbox'); // Chromium refuses to run its sandbox as root
   const browser = await puppeteer.launch({ executablePath: options.chromium, headless: true, userDataDir: profile, args, defaultViewport: null });
@@ -255,6 +262,11 @@ async function run() {
     await page.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
     const first = await waitForFirstFrame(page);
     report.firstLoadWallMs = Date.now() - started;
+    report.webgl = await page.evaluate(() => {
+      const gl = document.createElement('canvas').getContext('webgl');
+      const info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+      return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
+    });
     report.firstFrameMs = Math.round(first.firstFrameMs);
     check(!first.fault, `the game started${first.fault ? ': ' + first.fault : ''}`);
     check(first.scene === 'HomeScene', `the home scene is open (${first.scene})`);
@@ -295,7 +307,7 @@ async function run() {
     const inLevel = await waitFor(page, '(game) => game.scene === "GameScene" && game.level && game.level.number === 1', 10000);
     check(inLevel, `a tap on play starts level 1 (${(await status(page)).scene})`);
     // The goals show first and close themselves after 2.4 s; then the board takes moves.
-    const ready = await waitFor(page, '(game) => game.level && game.level.settled && game.popup === ""', 15000);
+    const ready = await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap && game.popup === ""', 15000);
     const playing = await status(page);
     check(ready && playing.level.started && playing.level.swap, `the goals closed and the board offers a move (${JSON.stringify(playing.level.swap)})`);
     if (!ready || !playing.level.swap) throw new Error('level 1 never became playable');
@@ -369,7 +381,7 @@ async function run() {
     await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
     await page.goto(`${url}?seed=${Seed}&level=1`, { waitUntil: 'load', timeout: StartTimeoutMs });
     await waitForFirstFrame(page);
-    check(await waitFor(page, '(game) => game.level && game.level.settled && game.popup === ""', 15000), '?level=1 opens a playable level 1');
+    check(await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap && game.popup === ""', 15000), '?level=1 opens a playable level 1');
     const portraitSwap = (await status(page)).level.swap;
     await page.emulate({ viewport: Landscape, userAgent: await browser.userAgent() });
     await waitFor(page, `(game) => game.width === 2532 && game.level && game.level.swap && JSON.stringify(game.level.swap) !== '${JSON.stringify(portraitSwap)}'`, 5000);

@@ -3,6 +3,9 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace Cordelo::Core::Sdl {
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(int effectChannels)
@@ -54,6 +57,31 @@ Mix_Chunk* SdlAudio::Clip(std::string_view name)
     }
     clips.emplace(std::string(name), chunk);
     return chunk;
+}
+
+bool SdlAudio::LoadNextEffect()
+{
+    if (!effectsListed) {
+        effectsListed = true;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / "Sounds", error)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension == ".ogg" || extension == ".wav") {
+                effectsAhead.push_back(entry.path().stem().string());
+            }
+        }
+        // Loaded from the back: the first in name order come first.
+        std::sort(effectsAhead.rbegin(), effectsAhead.rend());
+    }
+    while (!effectsAhead.empty()) {
+        const std::string name = std::move(effectsAhead.back());
+        effectsAhead.pop_back();
+        if (!clips.count(name)) {
+            Clip(name);
+            return !effectsAhead.empty();
+        }
+    }
+    return false;
 }
 
 int SdlAudio::PlayEffect(std::string_view name, bool loop)

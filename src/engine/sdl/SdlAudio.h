@@ -1,7 +1,9 @@
 #pragma once
 // Sound through SDL2_mixer: a pool of effect channels and the one music channel. Clips load on
 // first use from Sounds/<Name> and Music/<Name> (OGG or WAV) and stay loaded; a missing clip is
-// ignored silently, a broken one is logged once and stays silent.
+// ignored silently, a broken one is logged once and stays silent. Loading an effect decodes all of
+// it, milliseconds that show as a stutter when its first use falls in a busy frame, so a caller
+// with quiet frames to spare can load the effects ahead, one at a time (LoadNextEffect).
 
 #include "engine/Platform.h"
 
@@ -11,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Cordelo::Core::Sdl {
 
@@ -28,10 +31,16 @@ public:
     void SetEffectsMuted(bool muted) override;
     void SetMusicMuted(bool muted) override;
 
+    /// Loads the next effect of the Sounds folder not loaded yet; false once all are.
+    bool LoadNextEffect();
+
 private:
     SdlAudio() = default;
     Mix_Chunk* Clip(std::string_view name);
     std::map<std::string, Mix_Chunk*, std::less<>> clips; ///< null: missing or broken
+    /// The effect names of the Sounds folder still to load ahead, listed at the first call.
+    std::vector<std::string> effectsAhead;
+    bool effectsListed = false;
     Mix_Music* music = nullptr;
     std::string musicName;
     bool effectsMuted = false;

@@ -302,6 +302,12 @@ bool InstallDevices(const WindowOptions& options)
     return true;
 }
 
+bool LoadNextSoundEffect()
+{
+    auto* audio = dynamic_cast<SdlAudio*>(&Platform::Audio());
+    return audio && audio->LoadNextEffect();
+}
+
 double SecondsSinceStart()
 {
     return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency());

@@ -27,6 +27,10 @@ void Shutdown();
 /// window can be opened.
 bool InstallDevices(const WindowOptions& options);
 
+/// Loads one more sound effect ahead of its first use, when the installed audio is SDL's (see
+/// SdlAudio::LoadNextEffect); false once every effect is loaded, or when there is no sound card.
+bool LoadNextSoundEffect();
+
 /// A software renderer drawing into an offscreen image of this size, for screenshots without a
 /// window (no video system needed). Null (logged) when it cannot be made.
 std::unique_ptr<RenderDevice> CreateOffscreenRenderer(ScreenSize size);

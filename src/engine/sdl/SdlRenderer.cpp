@@ -26,6 +26,25 @@ SDL_Color ToSdl(Color color)
 /// Frames an image or text may go unused before its texture is freed.
 constexpr std::uint64_t UnusedFrames = 300;
 
+/// The whole file; false when it cannot be read (an empty file reads as a fault too: no image
+/// format is empty).
+bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return false;
+    }
+    bytes.clear();
+    std::uint8_t buffer[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + count);
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed && !bytes.empty();
+}
+
 } // namespace
 
 int BucketPixelSize(float pixels)
@@ -106,42 +125,49 @@ void SdlRenderer::EndFrame()
 
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& image, int width, int height)
 {
-    const auto file = Resources::Resolve(image);
-    if (!file) {
+    SourceFile& source = SourceOf(image);
+    if (source.kind == Source::Missing) {
         if (!brokenImages[image]) {
             Log::Warning("Image " + image + ": no such image resource; drawing nothing in its place");
             brokenImages[image] = true;
         }
         return nullptr;
     }
-    const auto bytes = Resources::LoadBytes(image);
-    if (!bytes || bytes->empty()) {
+    std::vector<std::uint8_t> rasterBytes;
+    std::vector<std::uint8_t>& bytes = source.kind == Source::Vector ? source.vectorText : rasterBytes;
+    if (bytes.empty() && !ReadFile(source.file, bytes)) {
+        if (!brokenImages[image]) {
+            Log::Error("Image " + source.file + ": cannot be read; drawing nothing in its place");
+            brokenImages[image] = true;
+        }
         return nullptr;
     }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), int(bytes->size()));
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* surface = nullptr;
-    if (file->extension() == ".svg") {
+    if (source.kind == Source::Vector) {
         surface = IMG_LoadSizedSVG_RW(stream, width, height);
     } else {
         surface = IMG_Load_RW(stream, 0);
     }
     SDL_RWclose(stream);
     if (!surface && !brokenImages[image]) {
-        Log::Error("Image " + file->string() + ": " + IMG_GetError() + "; drawing nothing in its place");
+        Log::Error("Image " + source.file + ": " + IMG_GetError() + "; drawing nothing in its place");
         brokenImages[image] = true;
     }
     return surface;
 }
 
-SdlRenderer::Source SdlRenderer::SourceOf(const std::string& image)
+SdlRenderer::SourceFile& SdlRenderer::SourceOf(const std::string& image)
 {
     if (auto found = sources.find(image); found != sources.end()) {
         return found->second;
     }
-    const auto file = Resources::Resolve(image);
-    const Source source = !file ? Source::Missing : file->extension() == ".svg" ? Source::Vector : Source::Raster;
-    sources.emplace(image, source);
-    return source;
+    SourceFile source;
+    if (const auto file = Resources::Resolve(image)) {
+        source.kind = file->extension() == ".svg" ? Source::Vector : Source::Raster;
+        source.file = file->string();
+    }
+    return sources.emplace(image, std::move(source)).first->second;
 }
 
 SDL_Texture* SdlRenderer::StandIn(const std::string& image, int width, int height)
@@ -181,7 +207,7 @@ SDL_Texture* SdlRenderer::StandIn(const std::string& image, int width, int heigh
 SDL_Texture* SdlRenderer::ImageTexture(const std::string& image, Vec2 pixelSize)
 {
     // SVG is rasterised at the drawn size (bucketed); a PNG has one size whatever it is drawn at.
-    const bool vector = SourceOf(image) == Source::Vector;
+    const bool vector = SourceOf(image).kind == Source::Vector;
     int width = 0;
     int height = 0;
     if (vector) {
@@ -398,23 +424,26 @@ void SdlRenderer::DrawText(const DrawCommand& command)
 {
     const float quadWidth = std::max(command.pixelSize.x, 1.0f);
     const float quadHeight = std::max(command.pixelSize.y, 1.0f);
-    const TextImage* image = texts->Get(command.text, command.textLook, int(std::floor(quadWidth)), frame);
+    const TextRenderer::Drawn drawn = texts->Get(command.text, command.textLook, int(std::floor(quadWidth)), frame);
+    const TextImage* image = drawn.image;
     if (!image) {
         return;
     }
+    const float imageWidth = float(image->width) * drawn.scale;
+    const float imageHeight = float(image->height) * drawn.scale;
     const TextLook& look = command.textLook;
     // Place the text's box inside the quad by the alignment, in the quad's unit coordinates.
     float x = 0.0f;
     if (look.horizontal == HorizontalAlign::Center) {
-        x = (quadWidth - float(image->width)) * 0.5f;
+        x = (quadWidth - imageWidth) * 0.5f;
     } else if (look.horizontal == HorizontalAlign::Right) {
-        x = quadWidth - float(image->width);
+        x = quadWidth - imageWidth;
     }
     float y = 0.0f;
     if (look.vertical == VerticalAlign::Middle) {
-        y = (quadHeight - float(image->height)) * 0.5f;
+        y = (quadHeight - imageHeight) * 0.5f;
     } else if (look.vertical == VerticalAlign::Bottom) {
-        y = quadHeight - float(image->height);
+        y = quadHeight - imageHeight;
     }
     auto drawLayer = [&](SDL_Texture* texture, Color color, Vec2 offset) {
         if (!texture || color.a <= 0.0f) {
@@ -422,7 +451,7 @@ void SdlRenderer::DrawText(const DrawCommand& command)
         }
         mesh.Clear();
         const Vec2 min{(x + offset.x) / quadWidth, (y + offset.y) / quadHeight};
-        const Vec2 max{(x + offset.x + float(image->width)) / quadWidth, (y + offset.y + float(image->height)) / quadHeight};
+        const Vec2 max{(x + offset.x + imageWidth) / quadWidth, (y + offset.y + imageHeight) / quadHeight};
         AppendQuad(mesh, command.transform, min, max, {0, 0}, {1, 1}, color);
         DrawMesh(texture, true);
     };

@@ -67,8 +67,15 @@ private:
     SDL_Surface* target;
     std::unique_ptr<TextRenderer> texts;
     enum class Source { Missing, Vector, Raster };
-    Source SourceOf(const std::string& image);
-    std::unordered_map<std::string, Source> sources;
+    /// Where an image comes from, found once: looking for a file asks the file system, which is
+    /// slow in a browser. A vector image's text is kept, as it is rasterised again at each size.
+    struct SourceFile {
+        Source kind = Source::Missing;
+        std::string file;
+        std::vector<std::uint8_t> vectorText;
+    };
+    SourceFile& SourceOf(const std::string& image);
+    std::unordered_map<std::string, SourceFile> sources;
     std::unordered_map<std::string, Texture> images;
     std::unordered_map<std::string, bool> brokenImages;
     /// The cached raster sizes of each vector image.

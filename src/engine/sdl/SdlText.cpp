@@ -88,9 +88,17 @@ TTF_Font* TextRenderer::OpenFont(const std::string& file, int pixelSize, int out
 
 std::vector<TTF_Font*> TextRenderer::FontsFor(const std::string& role, int pixelSize, int outline)
 {
+    auto files = chainFiles.find(role);
+    if (files == chainFiles.end()) {
+        std::vector<std::string> names;
+        for (const auto& file : FontRegistry::Chain(role)) {
+            names.push_back(file.string());
+        }
+        files = chainFiles.emplace(role, std::move(names)).first;
+    }
     std::vector<TTF_Font*> chain;
-    for (const auto& file : FontRegistry::Chain(role)) {
-        chain.push_back(OpenFont(file.string(), pixelSize, outline));
+    for (const std::string& file : files->second) {
+        chain.push_back(OpenFont(file, pixelSize, outline));
     }
     return chain;
 }
@@ -179,17 +187,76 @@ SDL_Surface* TextRenderer::RenderLines(const std::vector<Line>& lines, const Tex
     return surface;
 }
 
-const TextImage* TextRenderer::Get(const std::string& text, const TextLook& look, int wrapWidth, std::uint64_t frame)
+TextRenderer::Drawn TextRenderer::StandIn(const std::string& family, int pixelSize, int outline, int wrap, std::uint64_t frame)
+{
+    const auto found = families.find(family);
+    if (found == families.end()) {
+        return {};
+    }
+    // A stand-in must look like the wanted text scaled: outline and wrapping in the same
+    // proportion to the size (a popup growing in scales all three together).
+    const auto proportional = [pixelSize](int wantedValue, int candidateValue, int candidateSize) {
+        if ((wantedValue == 0) != (candidateValue == 0)) {
+            return false;
+        }
+        const float ratio = float(wantedValue) / float(pixelSize);
+        const float candidateRatio = float(candidateValue) / float(candidateSize);
+        return std::fabs(ratio - candidateRatio) <= 0.1f * std::max(ratio, candidateRatio);
+    };
+    TextImage* best = nullptr;
+    float bestScale = 1.0f;
+    float bestRatio = 0.0f;
+    for (const Variant& variant : found->second) {
+        if (variant.pixelSize * 2 < pixelSize || variant.pixelSize > pixelSize * 2 ||
+            !proportional(outline, variant.outline, variant.pixelSize) || !proportional(wrap, variant.wrap, variant.pixelSize)) {
+            continue;
+        }
+        const auto entry = cache.find(variant.key);
+        if (entry == cache.end() || !entry->second.fill) {
+            continue;
+        }
+        // The nearest size; a larger one wins a tie, as drawing smaller stays sharper.
+        const float ratio = variant.pixelSize >= pixelSize ? float(variant.pixelSize) / float(pixelSize)
+                                                           : float(pixelSize) / float(variant.pixelSize) * 1.01f;
+        if (!best || ratio < bestRatio) {
+            best = &entry->second;
+            bestScale = float(pixelSize) / float(variant.pixelSize);
+            bestRatio = ratio;
+        }
+    }
+    if (!best) {
+        return {};
+    }
+    best->lastUsed = frame;
+    return {best, bestScale};
+}
+
+TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& look, int wrapWidth, std::uint64_t frame)
 {
     const int pixelSize = std::max(1, int(std::lround(look.pixelSize)));
     const int outline = look.outlineColor.a > 0.0f ? std::max(0, int(std::lround(look.outlinePixels))) : 0;
     const int wrap = look.wrap ? std::max(0, wrapWidth - outline * 2) : 0;
-    const std::string key = look.font + '\x1f' + std::to_string(pixelSize) + '\x1f' + std::to_string(outline) + '\x1f' +
-                            std::to_string(wrap) + '\x1f' + char('0' + int(look.horizontal)) + '\x1f' + text;
+    // The key ends with the family (what stays the same through a size animation), so the family
+    // is cut from it only when the text is not cached: a drawn text costs one string a frame.
+    const std::string sizes = std::to_string(pixelSize) + '\x1f' + std::to_string(outline) + '\x1f' + std::to_string(wrap) + '\x1f';
+    const std::string key = sizes + look.font + '\x1f' + char('0' + int(look.horizontal)) + '\x1f' + text;
     if (auto found = cache.find(key); found != cache.end()) {
         found->second.lastUsed = frame;
-        return found->second.fill ? &found->second : nullptr;
+        return {found->second.fill ? &found->second : nullptr, 1.0f};
     }
+    const std::string family = key.substr(sizes.size());
+    // Only frames in a row count: a size passed through twice is not a size that stays.
+    Wanted& since = wanted[key];
+    if (since.last + 1 < frame) {
+        since.since = frame;
+    }
+    since.last = frame;
+    if (frame - since.since < 20) {
+        if (Drawn standIn = StandIn(family, pixelSize, outline, wrap, frame); standIn.image) {
+            return standIn;
+        }
+    }
+    wanted.erase(key);
     TextImage image;
     image.lastUsed = frame;
     const std::vector<TTF_Font*> chain = FontsFor(look.font, pixelSize, 0);
@@ -230,7 +297,8 @@ const TextImage* TextRenderer::Get(const std::string& text, const TextLook& look
         }
     }
     auto& stored = cache[key] = image;
-    return stored.fill ? &stored : nullptr;
+    families[family].push_back({pixelSize, outline, wrap, key});
+    return {stored.fill ? &stored : nullptr, 1.0f};
 }
 
 void TextRenderer::Evict(std::uint64_t frame, std::uint64_t frames)
@@ -247,6 +315,15 @@ void TextRenderer::Evict(std::uint64_t frame, std::uint64_t frames)
         } else {
             ++entry;
         }
+    }
+    for (auto family = families.begin(); family != families.end();) {
+        auto& variants = family->second;
+        variants.erase(std::remove_if(variants.begin(), variants.end(), [this](const Variant& variant) { return !cache.count(variant.key); }),
+                       variants.end());
+        family = variants.empty() ? families.erase(family) : std::next(family);
+    }
+    for (auto entry = wanted.begin(); entry != wanted.end();) {
+        entry = frame - entry->second.last > frames ? wanted.erase(entry) : std::next(entry);
     }
 }
 

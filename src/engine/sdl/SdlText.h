@@ -1,7 +1,9 @@
 #pragma once
 // Text for the SDL renderer: fonts opened from the font registry's chains, UTF-8 split into runs
 // by the first font of the chain that has each character, greedy word wrapping (any character of
-// Chinese or Japanese may start a line), and the result kept as textures until unused.
+// Chinese or Japanese may start a line), and the result kept as textures until unused. A text whose
+// size changes every frame (a popup growing in) is drawn from a texture of a nearby size until a
+// size stays, as rendering a text costs milliseconds and drawing a texture scaled costs nothing.
 
 #include "engine/Platform.h"
 
@@ -32,9 +34,16 @@ public:
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    /// The cached texture of a text laid out to `wrapWidth` pixels (0: no wrapping), or null when
-    /// nothing can be drawn (no font, empty text).
-    const TextImage* Get(const std::string& text, const TextLook& look, int wrapWidth, std::uint64_t frame);
+    /// What draws a text: its image (null when nothing can be drawn: no font, empty text) and the
+    /// factor to draw it at (1 unless the image was rendered at another size and stands in).
+    struct Drawn {
+        const TextImage* image = nullptr;
+        float scale = 1.0f;
+    };
+    /// The cached texture of a text laid out to `wrapWidth` pixels (0: no wrapping), made when
+    /// missing - unless the size is new this frame and a texture of the same text between half and
+    /// twice the size exists, which stands in until the size has stayed for a few frames.
+    Drawn Get(const std::string& text, const TextLook& look, int wrapWidth, std::uint64_t frame);
     /// Destroys textures unused for `frames` frames.
     void Evict(std::uint64_t frame, std::uint64_t frames);
     std::size_t CachedCount() const { return cache.size(); }
@@ -57,10 +66,30 @@ private:
     std::vector<Line> Layout(const std::string& text, const std::vector<TTF_Font*>& fonts,
                              const std::vector<TTF_Font*>& outlineFonts, int wrapWidth);
 
+    /// One rendered size of a text, listed under the text, its font and its alignment.
+    struct Variant {
+        int pixelSize = 0;
+        int outline = 0;
+        int wrap = 0;
+        std::string key;
+    };
+    /// The image of a variant of the family that can be drawn for the wanted size, and its scale;
+    /// marks it used in `frame`.
+    Drawn StandIn(const std::string& family, int pixelSize, int outline, int wrap, std::uint64_t frame);
+
     SDL_Renderer* renderer;
     std::map<std::string, TTF_Font*> fonts;    ///< "file|size|outline"
     std::map<std::string, bool> brokenFonts;   ///< files that failed to open (logged once)
+    /// The font files of each role: finding them asks the file system, which is slow in a browser.
+    std::unordered_map<std::string, std::vector<std::string>> chainFiles;
     std::unordered_map<std::string, TextImage> cache;
+    std::unordered_map<std::string, std::vector<Variant>> families;
+    /// Since which frame, and until which, a size without its own texture has been drawn.
+    struct Wanted {
+        std::uint64_t since = 0;
+        std::uint64_t last = 0;
+    };
+    std::unordered_map<std::string, Wanted> wanted;
 };
 
 } // namespace Cordelo::Core::Sdl
