@@ -204,17 +204,20 @@ async function dragSwap(page, swap, viewport) {
 }
 
 /// Makes the reported move and waits for its cascade to settle. Returns the score before and
-/// after and the frame times from the start of the drag to the settled board.
+/// after, the frame times from the finger's release to the settled board (the swap, the matches,
+/// the falls) and those of the swipe itself (the injected touches cost the page time of their own).
 async function playMove(page, viewport) {
   const before = (await status(page)).level;
-  const since = await page.evaluate(() => performance.now());
+  const now = () => page.evaluate(() => performance.now());
+  const touched = await now();
   await dragSwap(page, before.swap, viewport);
+  const released = await now();
   const scored = await waitFor(page, `(game) => game.level && game.level.score > ${before.score}`, 10000);
   // The board takes the next move only when the last cascade step has settled.
   await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap', 20000);
-  const frames = await page.evaluate((from) => window.jellomix.frameStats(from), since);
+  const frameStats = (from) => page.evaluate((since) => window.jellomix.frameStats(since), from);
   const after = (await status(page)).level;
-  return { before, after, scored, frames };
+  return { before, after, scored, frames: await frameStats(released), withSwipe: await frameStats(touched) };
 }
 
 /// True when a point (device pixels) lies on a screen of this size.
@@ -313,10 +316,11 @@ async function run() {
     if (!ready || !playing.level.swap) throw new Error('level 1 never became playable');
     const move = await playMove(page, Portrait);
     report.cascade = { scoreBefore: move.before.score, scoreAfter: move.after.score, movesBefore: move.before.moves, movesAfter: move.after.moves, ...move.frames };
+    report.cascadeWithSwipe = move.withSwipe;
     check(move.scored && move.after.score > move.before.score, `a touch drag makes the swap and the score changes (${move.before.score} to ${move.after.score})`);
     check(move.after.moves === move.before.moves - 1, `the move is counted (${move.before.moves} moves left, then ${move.after.moves})`);
-    console.log(`     frames during the cascade: ${move.frames.count}, work median ${move.frames.workMedianMs} ms, max ${move.frames.workMaxMs} ms; ` +
-      `between frames median ${move.frames.intervalMedianMs} ms, max ${move.frames.intervalMaxMs} ms`);
+    console.log(`     frames from the release to the settled board: ${move.frames.count}, work median ${move.frames.workMedianMs} ms, max ${move.frames.workMaxMs} ms; ` +
+      `between frames median ${move.frames.intervalMedianMs} ms, max ${move.frames.intervalMaxMs} ms (with the swipe: max ${move.withSwipe.intervalMaxMs} ms)`);
     report.game = await screenshot(page, 'game-portrait.png', Portrait);
 
     // 3. Leaving a level that has been played costs a life: pause, "Leave level", "Leave".
@@ -414,5 +418,6 @@ report.failures = failures;
 mkdirSync(options.out, { recursive: true });
 writeFileSync(join(options.out, 'report.json'), JSON.stringify(report, null, 2) + '\n');
 console.log(`smoke-test: ${failures.length === 0 ? 'passed' : failures.length + ' failed'}; first frame ${report.firstFrameMs} ms after navigation (reload ${report.reloadFirstFrameMs} ms); ` +
-  `cascade frames: median ${report.cascade?.workMedianMs} ms, max ${report.cascade?.workMaxMs} ms; screenshots and report.json in ${options.out}`);
+  `cascade frames: work median ${report.cascade?.workMedianMs} ms, max ${report.cascade?.workMaxMs} ms, between frames max ${report.cascade?.intervalMaxMs} ms; ` +
+  `screenshots and report.json in ${options.out}`);
 process.exit(failures.length === 0 ? 0 : 1);
