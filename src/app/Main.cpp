@@ -31,6 +31,9 @@ using namespace Cordelo::Core;
 
 namespace {
 
+/// How often the window's loop saves what the game wrote without saving it itself.
+constexpr double SaveIntervalSeconds = 2.0;
+
 struct Options {
     bool headless = false;
     bool help = false;
@@ -309,12 +312,20 @@ int RunWindowed(const Options& options)
             exitCode = 1;
         }
         double last = Sdl::SecondsSinceStart();
+        double nextSave = last + SaveIntervalSeconds;
         while (running) {
             const double now = Sdl::SecondsSinceStart();
             // A long stall (a debugger, a suspended laptop) is not replayed as one giant frame.
             const double dt = std::min(now - last, 0.25);
             last = now;
             loop.Step(dt);
+            // Some writes (a spent life, a slider being dragged) are not saved where they happen;
+            // the game saves what is pending now and then, so a crash or a killed process loses at
+            // most the last moments. Nothing pending costs nothing.
+            if (now >= nextSave) {
+                PreferenceStore::Instance().Save();
+                nextSave = now + SaveIntervalSeconds;
+            }
             // Out of focus the game idles at a low frame rate instead of spinning.
             const double target = focused ? 1.0 / 60.0 : 1.0 / 10.0;
             Sdl::Delay(target - (Sdl::SecondsSinceStart() - now));
