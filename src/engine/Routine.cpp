@@ -132,30 +132,27 @@ void Routine::promise_type::unhandled_exception() noexcept
     }
 }
 
-Co::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept
+void Routine::FinalAwaiter::await_suspend(Handle finished) noexcept
 {
     promise_type& promise = finished.promise();
+    RoutineEntry* entry = promise.entry;
+    assert(entry && "a routine ended that was never started on a node");
     if (promise.continuation) {
-        if (promise.entry) {
-            promise.entry->current = promise.continuation;
-        }
-        return promise.continuation;
+        // The awaiting routine goes on in the same resume; it destroys this frame.
+        entry->current = promise.continuation;
+        entry->handOver = true;
+    } else {
+        entry->wait = RoutineEntry::WaitKind::Done;
     }
-    if (promise.entry) {
-        promise.entry->wait = RoutineEntry::WaitKind::Done;
-    }
-    return Co::noop_coroutine();
 }
 
-Co::coroutine_handle<> Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
+void Routine::ChildAwaiter::await_suspend(Handle parent) noexcept
 {
-    RoutineEntry* entry = parent.promise().entry;
-    child.promise().entry = entry;
+    RoutineEntry& entry = EntryOf(parent);
+    child.promise().entry = &entry;
     child.promise().continuation = parent;
-    if (entry) {
-        entry->current = child;
-    }
-    return child;
+    entry.current = child;
+    entry.handOver = true;
 }
 
 // ---- Handles and awaiters -----------------------------------------------------------------
@@ -425,7 +422,10 @@ void RoutineScheduler::Resume(RoutineEntry& entry)
     entry.wait = RoutineEntry::WaitKind::None;
     entry.running = true;
     ++resumeDepth;
-    entry.current.resume();
+    do {
+        entry.handOver = false;
+        entry.current.resume();
+    } while (entry.handOver);
     --resumeDepth;
     entry.running = false;
     if (entry.wait == RoutineEntry::WaitKind::Done || entry.wait == RoutineEntry::WaitKind::None ||

@@ -36,9 +36,12 @@ public:
     struct promise_type;
     using Handle = Co::coroutine_handle<promise_type>;
 
+    // Handing over between a routine and the child it awaits goes through the scheduler, which
+    // resumes the new current frame at once (a trampoline), rather than by symmetric transfer:
+    // that would need guaranteed tail calls, which WebAssembly has only in recent browsers.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
-        Co::coroutine_handle<> await_suspend(Handle finished) noexcept;
+        void await_suspend(Handle finished) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -68,7 +71,7 @@ public:
             }
         }
         bool await_ready() const noexcept { return !child; }
-        Co::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_suspend(Handle parent) noexcept;
         void await_resume() const noexcept {}
     };
 
@@ -164,6 +167,9 @@ struct RoutineEntry {
     bool running = false;
     bool stopRequested = false;
     bool dead = false;
+    /// Set when `current` changed to a frame that runs at once: a child that was just awaited,
+    /// or the parent of a child that just ended.
+    bool handOver = false;
     /// Counted in its owner's tally of routines (until it ends or is asked to stop).
     bool ownerCounted = false;
     /// How many routines have waited for this one to end (never lowered: a stopped waiter only
