@@ -8,10 +8,6 @@ endif()
 # The game's error paths throw (the JSON reader, for one), and emcc leaves exceptions off by default.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Nested routines hand over with symmetric transfer, which clang compiles to guaranteed tail calls:
-# WebAssembly needs its tail-call feature for them (every current browser engine has it).
-add_compile_options(-mtail-call)
-add_link_options(-mtail-call)
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${JELLOMIX_WEB_DEPS}/include)
