@@ -179,13 +179,17 @@ std::string FormatGroupedNumber(std::int64_t value, std::string_view cultureName
         digits.push_back(char('0' + (negative ? -(rest % 10) : rest % 10)));
     }
     if (digits.empty()) {
-        digits = "0";
+        digits.push_back('0');
     }
-    std::string text = negative ? "-" : "";
+    std::string text;
+    text.reserve(digits.size() * (1 + separator.size()) + 1);
+    if (negative) {
+        text.push_back('-');
+    }
     for (std::size_t index = digits.size(); index > 0; --index) {
-        text += digits[index - 1];
+        text.push_back(digits[index - 1]);
         if (index > 1 && (index - 1) % 3 == 0) {
-            text += separator;
+            text.append(separator.data(), separator.size());
         }
     }
     return text;
