@@ -62,27 +62,37 @@ constexpr std::array<ShapePattern, 4> LPatterns{{
     {{{{-1, 0}, {-2, 0}, {0, -1}, {0, -2}}}, {{{{-3, 0}, Left}, {{0, -3}, Up}, {}}}, 2},
 }};
 
+/// Copies the candies' colours into `grid`, `border` cells of -1 (no candy) around the board, and
+/// returns its row length: the detectors read bytes instead of following every piece's pointer.
+int FillColorGrid(const GameBoard& board, int border, std::vector<std::int8_t>& grid)
+{
+    const int width = board.Width();
+    const int height = board.Height();
+    const int stride = width + 2 * border;
+    grid.assign(static_cast<std::size_t>(stride * (height + 2 * border)), -1);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Tile* tile = board.GetTile(x, y);
+            if (tile && tile->IsCandy()) {
+                grid[static_cast<std::size_t>((x + border) + (y + border) * stride)] =
+                    static_cast<std::int8_t>(static_cast<const Candy*>(tile)->color);
+            }
+        }
+    }
+    return stride;
+}
+
 void DetectShapes(const GameBoard& board, const std::array<ShapePattern, 4>& patterns, MatchType type,
                   std::vector<Match>& matches)
 {
-    // The colours are copied into a flat grid with a border as wide as the farthest required cell
-    // (three), so fitting a pattern reads bytes instead of following every piece's pointer.
-    // The scratch is reused across calls: the board is scanned on one thread.
+    // The border is as wide as the farthest required cell (three). The scratch is reused across
+    // calls: the board is scanned on one thread.
     constexpr int Border = 3;
     static std::vector<std::int8_t> grid;
     const int width = board.Width();
     const int height = board.Height();
-    const int stride = width + 2 * Border;
-    grid.assign(static_cast<std::size_t>(stride * (height + 2 * Border)), -1);
+    const int stride = FillColorGrid(board, Border, grid);
     const auto at = [stride](int x, int y) { return static_cast<std::ptrdiff_t>((x + Border) + (y + Border) * stride); };
-    for (int j = 0; j < height; ++j) {
-        for (int i = 0; i < width; ++i) {
-            const Tile* tile = board.GetTile(i, j);
-            if (tile && tile->IsCandy()) {
-                grid[static_cast<std::size_t>(at(i, j))] = static_cast<std::int8_t>(static_cast<const Candy*>(tile)->color);
-            }
-        }
-    }
     const std::int8_t* colors = grid.data();
     for (int j = 0; j < height; ++j) {
         for (int i = 0; i < width; ++i) {
@@ -230,17 +240,8 @@ void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps)
     const int height = level.height;
     // The test runs on a copy of the colours with a border, so exchanging two cells and looking
     // for a line of three reads a flat array; the grid itself is never touched.
-    const int stride = width + 4;
-    colorGrid.assign(static_cast<std::size_t>(stride * (height + 4)), -1);
+    const int stride = FillColorGrid(*this, 2, colorGrid);
     const auto at = [stride](int x, int y) { return static_cast<std::size_t>((x + 2) + (y + 2) * stride); };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Tile* tile = tiles[static_cast<std::size_t>(IndexOf(x, y))];
-            if (tile && tile->IsCandy()) {
-                colorGrid[at(x, y)] = static_cast<std::int8_t>(static_cast<const Candy*>(tile)->color);
-            }
-        }
-    }
     const auto hasLine = [&](std::size_t cell) {
         const std::int8_t color = colorGrid[cell];
         if (color < 0) {
