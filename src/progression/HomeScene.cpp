@@ -15,6 +15,7 @@
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
 #include "progression/PuzzleMatchManager.h"
+#include "progression/UpdateNotice.h"
 
 #include <algorithm>
 #include <string>
@@ -164,6 +165,9 @@ void HomeScene::BuildScene()
     settingsButton->AnchorAt({1.0f, 1.0f}, {150.0f, 150.0f}, {-40.0f, -40.0f});
     settingsButton->preserveAspect = true;
     settingsButton->onClick.Add([this] { OnSettingsButtonPressed(); });
+
+    // Hidden until a new version of the game is ready to start (the browser's offline cache).
+    content.CreateChild<UpdateNotice>();
 
     playButton->navigation.up = settingsButton;
     settingsButton->navigation.down = playButton;

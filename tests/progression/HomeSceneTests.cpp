@@ -5,6 +5,8 @@
 
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
+#include "engine/UpdateOffer.h"
+#include "progression/UpdateNotice.h"
 
 #include <optional>
 
@@ -71,6 +73,31 @@ TEST_F(SceneFlowTest, HomeSceneChoosesTheLanguageOnlyOnTheFirstVisit)
     localization.SetLanguage("deDE");
     Open("HomeScene");
     EXPECT_EQ(localization.Language(), "deDE");
+}
+
+// The offer of a new version: hidden while none is ready, shown as soon as the platform has one
+// (also on a title screen already open), and only a tap on it starts the new build.
+TEST_F(SceneFlowTest, HomeOffersANewVersionOnceOneIsReady)
+{
+    Core::UpdateOffer::Clear();
+    Open("HomeScene");
+    auto* notice = dynamic_cast<Scenes::UpdateNotice*>(Scene<Scenes::HomeScene>()->canvas->Find("Content/UpdateNotice"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_FALSE(notice->button->IsActiveSelf()) << "no new version, no offer";
+
+    int starts = 0;
+    Core::UpdateOffer::SetReady([&starts] { ++starts; });
+    // Frames in real steps: a shown widget is laid out when its frame draws.
+    for (int frame = 0; frame < 3; ++frame) {
+        loop->Step(loop->frameStep);
+    }
+    ASSERT_TRUE(notice->button->IsActiveSelf()) << "the open title screen shows the offer";
+    EXPECT_EQ(starts, 0) << "nothing restarts without the player";
+    EXPECT_EQ(dynamic_cast<Core::Ui::Text*>(notice->button->Find("Title"))->text, "A new version is ready");
+
+    TapAndWait(*notice->button, 0.5);
+    EXPECT_EQ(starts, 1);
+    Core::UpdateOffer::Clear();
 }
 
 } // namespace

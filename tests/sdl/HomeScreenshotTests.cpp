@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/Keys.h"
+#include "engine/UpdateOffer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
@@ -163,6 +164,47 @@ TEST_P(HomeScreenshot, ShowsTheLogoAndButtonsWhereTheLayoutPutsThem)
         }
     }
     EXPECT_GT(covered, samples / 2) << covered << " of " << samples << " logo samples differ from the background";
+}
+
+// With a new version ready, its offer is the blue button below the play button, on the screen
+// and clear of the play button, in both orientations.
+TEST_P(HomeScreenshot, OffersANewVersionBelowThePlayButton)
+{
+    const ScreenSize screen = GetParam();
+    Platform::ResetToHeadless(screen);
+    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    ASSERT_NE(renderer, nullptr);
+    Platform::SetRenderer(std::move(renderer));
+    UpdateOffer::SetReady([] {});
+
+    GameLoop loop;
+    ConnectLoopToPlatform(loop);
+    Cordelo::Game::Scenes::RegisterHomeScene();
+    ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
+    for (int frame = 0; frame < 40; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    const std::string path = ::testing::TempDir() + "HomeScene-update-" + std::to_string(screen.width) + "x" +
+                             std::to_string(screen.height) + ".png";
+    ASSERT_TRUE(Platform::Renderer().SaveScreenshot(path));
+    std::printf("screenshot: %s\n", path.c_str());
+    UpdateOffer::Clear();
+
+    const Picture picture(path);
+    ASSERT_TRUE(picture.Loaded()) << IMG_GetError();
+    Node& scene = *BaseScene::Current();
+    auto* play = dynamic_cast<Ui::Widget*>(scene.Find("PlayButton"));
+    auto* offer = dynamic_cast<Ui::Widget*>(scene.Find("UpdateButton"));
+    ASSERT_TRUE(play && offer);
+    ASSERT_TRUE(offer->IsActiveSelf());
+    const PixelRect button = offer->ScreenRect();
+    const PixelRect playRect = play->ScreenRect();
+    EXPECT_GE(button.x, 0.0f);
+    EXPECT_LE(button.x + button.width, float(screen.width));
+    EXPECT_LE(button.y + button.height, float(screen.height));
+    EXPECT_GT(button.y, playRect.y + playRect.height) << "below the play button, not over it";
+    const Rgb face = picture.At(Vec2{button.x + button.width * 0.08f, button.y + button.height * 0.5f});
+    EXPECT_GT(face.b, face.r + 40) << "blue at the offer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, HomeScreenshot, ::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1920, 1080}),
