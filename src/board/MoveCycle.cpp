@@ -61,7 +61,10 @@ void GameBoard::HandleInput()
 
 void GameBoard::HandleInput(Tile* currentTile, Tile* otherTile)
 {
-    if (!currentTile || !otherTile || inputLocked || currentlySwapping || currentlyAwarding || generatingCombo) {
+    // A piece dropped back on its own cell is no swap: refused before anything is selected,
+    // moved or locked.
+    if (!currentTile || !otherTile || currentTile == otherTile || inputLocked || currentlySwapping || currentlyAwarding ||
+        generatingCombo) {
         return;
     }
     selectedTile = currentTile;

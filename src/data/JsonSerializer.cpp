@@ -1,6 +1,7 @@
 #include "data/JsonSerializer.h"
 
 #include "data/TextFormat.h"
+#include "engine/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -506,23 +507,20 @@ template <typename T, typename ReadObject>
 JsonResult<T> ReadText(std::string_view resourcePath, std::string_view text, ReadObject&& readObject) {
     JsonResult<T> result;
     const std::string prefix = std::string(resourcePath) + ": ";
-    Json root;
-    try {
-        root = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& error) {
-        // The library's message reads "[json.exception.parse_error.101] parse error at line 4,
-        // column 12: <reason>"; keep the part from "at line" on.
-        const std::string what = error.what();
-        const auto at = what.find("at line");
-        result.error = prefix + "invalid JSON " + (at == std::string::npos ? ": " + what : what.substr(at));
+    std::string fault;
+    const auto root = Core::ParseJson(text, fault);
+    if (!root) {
+        result.error = prefix + "invalid JSON " + fault;
         return result;
     }
     try {
-        result.value.emplace(readObject(root));
+        result.value.emplace(readObject(*root));
     } catch (const ReadFault& fault) {
         result.error = prefix + (fault.location.empty() ? "" : fault.location + ": ") + fault.message;
     } catch (const Json::exception& error) {
         result.error = prefix + error.what(); // a value the library itself could not convert
+    } catch (const std::exception& error) {
+        result.error = prefix + error.what();
     }
     return result;
 }

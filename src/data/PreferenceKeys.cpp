@@ -33,8 +33,14 @@ void ReportUnreadable(std::string_view key, std::string_view text, std::string_v
                        std::string(expected) + "; treated as absent");
 }
 
+// A text where a count belongs (an old or hand-edited store) would read as 0 everywhere without a
+// word: it is replaced by the first-start value, and said so.
 void WriteIntIfAbsent(Core::PreferenceStore& store, std::string_view key, int value) {
-    if (!store.HasKey(key)) {
+    if (store.HoldsText(key)) {
+        Core::Log::Warning("Preferences: \"" + std::string(key) + "\" holds the text \"" + store.GetString(key) +
+                           "\", which is no whole number; the first-start value " + std::to_string(value) + " is used");
+        store.SetInt(key, value);
+    } else if (!store.HasKey(key)) {
         store.SetInt(key, value);
     }
 }

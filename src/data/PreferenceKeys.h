@@ -80,7 +80,8 @@ std::int32_t ReadRatingTrigger(const Core::PreferenceStore& store);
 bool ReadNotificationEnabled(const Core::PreferenceStore& store);
 
 /// First start: writes num_lives = maxLives, num_coins = initialCoins, sound_enabled = 1 and
-/// music_enabled = 1, each only when absent (a stored 0 stays 0). Does not save.
+/// music_enabled = 1, each only when absent (a stored 0 stays 0) or holding a text, which no count
+/// can be (logged as a warning). Does not save.
 void WriteFirstStartDefaults(Core::PreferenceStore& store, const GameConfiguration& config);
 
 /// Stores the moment the next life arrives (next_life_time) as a packed moment.

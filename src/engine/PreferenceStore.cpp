@@ -67,6 +67,12 @@ bool PreferenceStore::HasKey(std::string_view key) const
     return values.find(key) != values.end();
 }
 
+bool PreferenceStore::HoldsText(std::string_view key) const
+{
+    auto found = values.find(key);
+    return found != values.end() && std::holds_alternative<std::string>(found->second);
+}
+
 void PreferenceStore::DeleteKey(std::string_view key)
 {
     auto found = values.find(key);

@@ -24,6 +24,8 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
+    /// True when the key holds a text (GetInt then gives its default).
+    bool HoldsText(std::string_view key) const;
     void DeleteKey(std::string_view key);
     /// Every key that holds a value, sorted.
     std::vector<std::string> Keys() const;

@@ -63,6 +63,7 @@ int DaysInMonth(int year, int month)
 }
 
 struct ClockState {
+    std::int64_t (*systemSeconds)() = nullptr; // null: std::time
     std::optional<DateTime> fixedNow;
     std::int64_t fixedOffset = 0;
     std::string culture; // empty: from the environment
@@ -81,8 +82,20 @@ bool SystemLocal(std::time_t& now, std::tm& local)
         return true;
     }();
     (void)zoneRead;
-    now = std::time(nullptr);
+    const auto source = State().systemSeconds;
+    now = source ? static_cast<std::time_t>(source()) : std::time(nullptr);
     return localtime_r(&now, &local) != nullptr;
+}
+
+// The years the system clock is believed within, in Unix seconds: 0001-01-02 to 9998-12-31. The
+// day and the year kept free are for what is added to now before it is stored (a life's wait, a
+// zone offset), which must still fall inside the years 1 to 9999 that stored moments can hold.
+constexpr std::int64_t EarliestSystemSeconds = (1 - UnixEpochDays) * SecondsPerDay;
+constexpr std::int64_t LatestSystemSeconds = 253'370'764'799; // 9998-12-31 23:59:59
+
+std::int64_t BelievableSeconds(std::int64_t seconds)
+{
+    return seconds < EarliestSystemSeconds ? EarliestSystemSeconds : seconds > LatestSystemSeconds ? LatestSystemSeconds : seconds;
 }
 
 // "en_US.UTF-8" -> "en-US", "de_DE@euro" -> "de-DE", "fr" -> "fr"; "C", "POSIX" and anything that
@@ -125,6 +138,12 @@ std::string CultureFromLocale(const char* locale)
 
 DateTime DateTime::FromUnixSeconds(std::int64_t seconds)
 {
+    constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    if (seconds > (Max - UnixEpochTicks) / TicksPerSecond)
+        return DateTime{Max};
+    if (seconds < Min / TicksPerSecond) // the epoch added after it only moves towards zero
+        return DateTime{Min};
     return DateTime{UnixEpochTicks + seconds * TicksPerSecond};
 }
 
@@ -182,8 +201,13 @@ DateTime WallClock::Now()
     std::time_t now;
     std::tm local{};
     if (!SystemLocal(now, local))
-        return DateTime::FromUnixSeconds(static_cast<std::int64_t>(now));
-    return DateTime::FromUnixSeconds(static_cast<std::int64_t>(now) + static_cast<std::int64_t>(local.tm_gmtoff));
+        return DateTime::FromUnixSeconds(BelievableSeconds(static_cast<std::int64_t>(now)));
+    return DateTime::FromUnixSeconds(BelievableSeconds(static_cast<std::int64_t>(now)) + static_cast<std::int64_t>(local.tm_gmtoff));
+}
+
+void WallClock::SetSystemSeconds(std::int64_t (*source)())
+{
+    State().systemSeconds = source;
 }
 
 std::int64_t WallClock::UtcOffsetSeconds()

@@ -13,7 +13,8 @@ struct DateTime {
     static constexpr std::int64_t TicksPerSecond = 10'000'000;
     std::int64_t ticks = 0;
 
-    static DateTime FromUnixSeconds(std::int64_t seconds); // seconds since 1970-01-01 00:00 (same zone)
+    /// Seconds since 1970-01-01 00:00 (same zone); saturates at the ends of the tick range.
+    static DateTime FromUnixSeconds(std::int64_t seconds);
     std::int64_t ToUnixSeconds() const; // rounds down (towards the past)
     /// Nothing for an impossible date or time (month 13, 31 April, 29 February 2023, hour 24, second 60)
     /// or a year outside 1..9999.
@@ -27,8 +28,13 @@ struct DateTime {
 
 class WallClock {
 public:
-    /// Local time now: the system's, or the fixed time a test set.
+    /// Local time now: the system's, or the fixed time a test set. A system clock outside the years
+    /// 1 to 9998 (a broken battery, a faked date) is held at the nearer end of that range, so every
+    /// moment the game stores from it, a day or a year later included, can be read back.
     static DateTime Now();
+    /// Replaces the system's seconds since 1970 (std::time) for tests of broken clocks; null
+    /// returns to the system's. The zone offset still comes from the system.
+    static void SetSystemSeconds(std::int64_t (*source)());
     /// Offset of local time from universal time, in seconds (local = UTC + offset).
     static std::int64_t UtcOffsetSeconds();
     /// Fix the clock (tests, tools); an empty value returns to the system clock.

@@ -8,6 +8,7 @@
 #include "board/BoardNotation.h"
 #include "data/FileUtils.h"
 #include "data/JsonSerializer.h"
+#include "engine/JsonText.h"
 #include "data/ListShuffle.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -701,11 +702,13 @@ std::optional<GameConfiguration> ReadConfiguration(std::string_view location, co
         error = std::string(GameConfigurationPath) + ": the resource is missing or unreadable";
         return std::nullopt;
     }
-    json document = json::parse(*text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        error = std::string(GameConfigurationPath) + ": not a JSON object";
+    std::string fault;
+    auto parsedDocument = Core::ParseJson(*text, fault);
+    if (!parsedDocument || !parsedDocument->is_object()) {
+        error = std::string(GameConfigurationPath) + ": " + (parsedDocument ? "not a JSON object" : "invalid JSON " + fault);
         return std::nullopt;
     }
+    json& document = *parsedDocument;
     if (overrides) {
         if (!overrides->is_object()) {
             error = std::string(location) + ": expected an object of configuration keys";
@@ -773,10 +776,12 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
         refused.error = name + ": " + fault;
         return refused;
     };
-    json document = json::parse(text, nullptr, false);
-    if (document.is_discarded()) {
-        return fail("not valid JSON");
+    std::string fault;
+    auto parsedDocument = Core::ParseJson(text, fault);
+    if (!parsedDocument) {
+        return fail("not valid JSON " + fault);
     }
+    json& document = *parsedDocument;
     if (!document.is_object()) {
         return fail("expected a JSON object with \"level\" and \"actions\"");
     }
@@ -877,6 +882,9 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
                 if (cell.x < 0 || cell.y < 0 || cell.x >= scenario.level.width || cell.y >= scenario.level.height) {
                     return fail(where + ".swap: cell " + CellText(cell) + " is outside the " + size + " board");
                 }
+            }
+            if (action.from.x == action.to.x && action.from.y == action.to.y) {
+                return fail(where + ".swap: cell " + CellText(action.from) + " is swapped with itself");
             }
         } else if (entry.contains("wait")) {
             const json& wait = entry["wait"];

@@ -4,6 +4,7 @@
 #include "engine/Resources.h"
 #include "presentation/LiteCsvParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -64,11 +65,65 @@ SystemLanguage DetectSystemLanguage()
 
 namespace {
 
-std::string FormatOne(const FormatArgument& argument, std::string_view formatSpec)
+// A translator's spec can ask for any number; printing a billion digits would stall the game
+// and take gigabytes, so precision and width stop where no text of ours could need more.
+constexpr int MaxPrecision = 20;
+constexpr int MaxWidth = 100;
+
+// The digits after the spec's letter, as atoi reads them, but saturating instead of overflowing;
+// -1 when there are none (the kind's default applies).
+int SpecDigits(std::string_view digits)
+{
+    std::size_t i = 0;
+    while (i < digits.size() && std::isspace(static_cast<unsigned char>(digits[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < digits.size() && (digits[i] == '+' || digits[i] == '-')) {
+        negative = digits[i] == '-';
+        ++i;
+    }
+    if (i >= digits.size() || !std::isdigit(static_cast<unsigned char>(digits[i]))) {
+        return digits.empty() ? -1 : 0;
+    }
+    long long value = 0;
+    for (; i < digits.size() && std::isdigit(static_cast<unsigned char>(digits[i])); ++i) {
+        value = std::min<long long>(value * 10 + (digits[i] - '0'), 1'000'000'000);
+    }
+    return negative ? -1 : int(value);
+}
+
+int Bounded(int digits, int limit, const char* what, std::string_view format)
+{
+    if (digits > limit) {
+        Log::Error("Text \"" + std::string(format) + "\" asks for a " + what + " of " + std::to_string(digits) + "; " +
+                   std::to_string(limit) + " used");
+        return limit;
+    }
+    return digits;
+}
+
+template <typename... Values>
+std::string Print(const char* pattern, Values... values)
+{
+    char small[64];
+    const int length = std::snprintf(small, sizeof small, pattern, values...);
+    if (length < 0) {
+        return {};
+    }
+    if (std::size_t(length) < sizeof small) {
+        return std::string(small, std::size_t(length));
+    }
+    std::string text(std::size_t(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), pattern, values...);
+    text.resize(std::size_t(length));
+    return text;
+}
+
+std::string FormatOne(const FormatArgument& argument, std::string_view formatSpec, std::string_view format)
 {
     char kind = formatSpec.empty() ? 0 : char(std::toupper(static_cast<unsigned char>(formatSpec[0])));
-    const int digits = formatSpec.size() > 1 ? std::atoi(std::string(formatSpec.substr(1)).c_str()) : -1;
-    char buffer[64];
+    const int digits = formatSpec.size() > 1 ? SpecDigits(formatSpec.substr(1)) : -1;
     if (const auto* text = std::get_if<std::string>(&argument)) {
         return *text;
     }
@@ -78,17 +133,14 @@ std::string FormatOne(const FormatArgument& argument, std::string_view formatSpe
                                                                           : 0;
     const double real = integral ? double(whole) : std::get<double>(argument);
     if (kind == 'D' && integral) {
-        std::snprintf(buffer, sizeof buffer, "%0*lld", digits < 0 ? 1 : digits, whole);
-        return buffer;
+        return Print("%0*lld", digits < 0 ? 1 : Bounded(digits, MaxWidth, "width", format), whole);
     }
     if (kind == 'F') {
-        std::snprintf(buffer, sizeof buffer, "%.*f", digits < 0 ? 2 : digits, real);
-        return buffer;
+        return Print("%.*f", digits < 0 ? 2 : Bounded(digits, MaxPrecision, "precision", format), real);
     }
     if (kind == 'N') {
         // Thousands grouped with commas, the invariant way.
-        std::snprintf(buffer, sizeof buffer, "%.*f", digits < 0 ? 2 : digits, real);
-        std::string plain = buffer;
+        std::string plain = Print("%.*f", digits < 0 ? 2 : Bounded(digits, MaxPrecision, "precision", format), real);
         const std::size_t point = plain.find('.');
         std::string integerPart = plain.substr(0, point);
         const std::string rest = point == std::string::npos ? "" : plain.substr(point);
@@ -108,8 +160,7 @@ std::string FormatOne(const FormatArgument& argument, std::string_view formatSpe
     if (integral) {
         return std::to_string(whole);
     }
-    std::snprintf(buffer, sizeof buffer, "%g", real);
-    return buffer;
+    return Print("%g", real);
 }
 
 } // namespace
@@ -147,13 +198,15 @@ std::string FormatComposite(std::string_view format, const std::vector<FormatArg
         for (char d : indexText) {
             numeric = numeric && std::isdigit(static_cast<unsigned char>(d));
         }
+        // More than nine digits is past any argument list and past what atoi may read.
+        numeric = numeric && indexText.size() <= 9;
         const std::size_t index = numeric ? std::size_t(std::atoi(std::string(indexText).c_str())) : 0;
         if (!numeric || index >= arguments.size()) {
             Log::Error("Text \"" + std::string(format) + "\" asks for {" + std::string(inside) + "} but has " +
                        std::to_string(arguments.size()) + " argument(s)");
             result.append(format.substr(i, close - i + 1));
         } else {
-            result += FormatOne(arguments[index], formatSpec);
+            result += FormatOne(arguments[index], formatSpec, format);
         }
         i = close;
     }

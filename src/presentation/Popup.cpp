@@ -2,6 +2,7 @@
 
 
 #include "engine/GameLoop.h"
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
@@ -315,7 +316,13 @@ std::optional<PopupTemplate> PopupTemplate::Parse(std::string_view path, std::st
     PopupTemplate parsed;
     parsed.path = std::string(path);
     try {
-        const Json document = Json::parse(text);
+        std::string fault;
+        const auto parsedDocument = ParseJson(text, fault);
+        if (!parsedDocument) {
+            Log::Error(parsed.path + ": not valid JSON (" + fault + ")");
+            return std::nullopt;
+        }
+        const Json& document = *parsedDocument;
         if (!document.is_object()) {
             throw TemplateError{"the file must hold one JSON object"};
         }

@@ -167,6 +167,21 @@ INSTANTIATE_TEST_SUITE_P(Drags, RefusedDragTest, ::testing::Values(
     RefusedCase{"OntoAFixedBlocker", 2, 2, 3, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Once reported "rejected" and left the board swapping for good, refusing every later swap.
+TEST_F(MoveCycleTest, APieceSwappedWithItselfIsNoSwapAndLeavesTheBoardOpen)
+{
+    BuildBoard(OneMatchBoard, 10);
+    const std::string before = BoardText();
+    Swap(1, 2, 1, 2);
+    EXPECT_FALSE(board->CurrentlySwapping());
+    EXPECT_EQ(CountSound("Error"), 0);
+    Settle();
+    EXPECT_EQ(BoardText(), before);
+    EXPECT_EQ(board->currentLimit, 10);
+    Swap(1, 2, 1, 1); // the line of reds still goes through
+    EXPECT_EQ(board->currentLimit, 9);
+}
+
 TEST_F(MoveCycleTest, LastMoveShowsZeroAndNoMoveGoesBelowZero)
 {
     BuildBoard(OneMatchBoard, 1);

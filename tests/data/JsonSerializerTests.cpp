@@ -126,6 +126,39 @@ TEST(JsonSerializer, RefusesTrailingTextAfterTheObject) {
     EXPECT_NE(result.error.find("Levels/1: invalid JSON at line 1"), std::string::npos) << result.error;
 }
 
+// Texts the JSON library itself refuses in other ways than a syntax error: each must come back as
+// the reader's located error, never as an exception out of the reader, for a level and for the
+// configuration alike.
+TEST(JsonSerializer, RefusesNumbersTooLargeAndNestingTooDeepWithALocatedError) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* expectedError;
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string justDeepEnough = "{\"id\": 1, \"note\": " + std::string(63, '[') + std::string(63, ']') + "}";
+    const Case cases[] = {
+        {"HugeScore", R"({"id": 1, "score1": 1e400})", "invalid JSON at line 1, column 25: number overflow parsing '1e400'"},
+        {"HugeOnLineTwo", "{\"id\": 1,\n \"initialCoins\": -1e400}",
+         "invalid JSON at line 2, column 23: number overflow parsing '-1e400'"},
+        {"DeepNesting", deep, "invalid JSON at line 1, column 65: nested deeper than 64 levels"},
+        {"BracketsInAStringDoNotCount", "{\"a\": \"[[[[\", \"b\": " + std::string(70, '['),
+         "invalid JSON at line 1, column 83: nested deeper than 64 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto level = JsonSerializer{}.ReadLevel("Levels/1", c.text);
+        EXPECT_FALSE(level.value.has_value());
+        EXPECT_EQ(level.error, std::string("Levels/1: ") + c.expectedError);
+        const auto configuration = JsonSerializer{}.ReadGameConfiguration("game_configuration", c.text);
+        EXPECT_FALSE(configuration.value.has_value());
+        EXPECT_EQ(configuration.error, std::string("game_configuration: ") + c.expectedError);
+    }
+    // Nesting a real file could use, in a key the reader ignores, still reads.
+    const auto read = JsonSerializer{}.ReadGameConfiguration("game_configuration", justDeepEnough);
+    EXPECT_TRUE(read) << read.error;
+}
+
 struct FixtureRefusal {
     const char* fixture;
     const char* path;

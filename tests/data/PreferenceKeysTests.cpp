@@ -4,6 +4,7 @@
 #include "data/CultureDate.h"
 #include "data/GameConfiguration.h"
 #include "engine/Log.h"
+#include "engine/WallClock.h"
 #include "support/DataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,56 @@ TEST(PreferenceKeys, ALaterStartKeepsStoredValuesEvenWhenZero) {
     EXPECT_EQ(store.GetInt(Keys::NumCoins), 0);
     EXPECT_EQ(store.GetInt(Keys::MusicEnabled), 0);
     EXPECT_EQ(store.GetInt(Keys::SoundEnabled), 1) << "each key is filled independently";
+}
+
+// A count stored as text once read as 0 lives, without a word.
+TEST(PreferenceKeys, ACountStoredAsTextIsLoggedAndStartsAgainFromTheFirstStartValue) {
+    MemoryPreferenceStore store;
+    store.SetString(Keys::NumLives, "five");
+    store.SetString(Keys::NumCoins, "");
+    store.SetInt(Keys::SoundEnabled, 0);
+    Core::ScopedLogCapture log;
+    WriteFirstStartDefaults(store, StartConfiguration());
+    EXPECT_EQ(store.GetInt(Keys::NumLives), 5);
+    EXPECT_EQ(store.GetInt(Keys::NumCoins), 300);
+    EXPECT_EQ(store.GetInt(Keys::SoundEnabled), 0);
+    EXPECT_TRUE(log.Contains("\"num_lives\" holds the text \"five\", which is no whole number; the first-start value 5 is used"));
+    EXPECT_TRUE(log.Contains("\"num_coins\" holds the text \"\""));
+    EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// A system clock far off either end of the calendar (past the year 29,000 the tick count
+// overflowed; before the year 1 the next life was written as a moment that could not be read):
+// now is held inside the calendar, and a life's wait from it reads back.
+TEST(PreferenceKeys, ABrokenSystemClockStillGivesNextLifeTimesThatReadBack) {
+    struct Case {
+        const char* name;
+        std::int64_t (*seconds)();
+        int expectedYear;
+    };
+    const Case cases[] = {
+        {"Year30000", [] { return std::int64_t{884'541'340'800}; }, 9998},
+        {"FarFuture", [] { return std::int64_t{1} << 55; }, 9998},
+        {"YearZero", [] { return std::int64_t{-62'198'755'200}; }, 1},
+        {"Year-5000", [] { return std::int64_t{-219'970'000'000}; }, 1},
+        {"Today", [] { return std::int64_t{1'798'000'000}; }, 2026},
+    };
+    struct SystemSeconds {
+        explicit SystemSeconds(std::int64_t (*source)()) { Core::WallClock::SetSystemSeconds(source); }
+        ~SystemSeconds() { Core::WallClock::SetSystemSeconds(nullptr); }
+    };
+    Core::WallClock::SetFixed(std::nullopt);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SystemSeconds clock(c.seconds);
+        const DateTime now = Core::WallClock::Now();
+        int year, month, day, hour, minute, second;
+        now.ToCivil(year, month, day, hour, minute, second);
+        EXPECT_EQ(year, c.expectedYear);
+        MemoryPreferenceStore store;
+        WriteNextLifeTime(store, now.AddSeconds(1800));
+        EXPECT_EQ(ReadNextLifeTime(store), now.AddSeconds(1800));
+    }
 }
 
 TEST(PreferenceKeys, NextLifeTimeRoundTripsAsAPackedMoment) {

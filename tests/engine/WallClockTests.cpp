@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -135,6 +137,13 @@ TEST(DateTime, AddSecondsAndSecondsSince)
     EXPECT_EQ(c.day, 1);
     EXPECT_EQ(c.second, 15);
     EXPECT_LT(start, later);
+}
+
+TEST(DateTime, UnixSecondsBeyondTheTickRangeSaturate)
+{
+    EXPECT_EQ(DateTime::FromUnixSeconds(std::int64_t{1} << 60).ticks, std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(DateTime::FromUnixSeconds(-(std::int64_t{1} << 60)).ticks, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(DateTime::FromUnixSeconds(253'402'300'799).ticks, DateTime::FromCivil(9999, 12, 31, 23, 59, 59)->ticks);
 }
 
 TEST(WallClock, FixedClockAndAdvance)

@@ -145,6 +145,43 @@ TEST(FormatComposite, FillsPlaceholdersAndKeepsThoseWithoutArguments)
     }
 }
 
+// A translator's precision or width is bounded: {0:F999999999} once took seconds and gigabytes.
+TEST(FormatComposite, BoundsPrecisionAndWidthAndSaysSo)
+{
+    struct Case {
+        const char* format;
+        FormatArgument argument;
+        std::string expected;
+        const char* logged; // empty: nothing to say
+    };
+    const std::vector<Case> cases = {
+        {"{0:F999999999}", 1.5, "1.50000000000000000000", "asks for a precision of 999999999; 20 used"},
+        {"{0:N99999999999999999999}", 1234.5, "1,234.50000000000000000000", "asks for a precision of 1000000000; 20 used"},
+        {"{0:D999999}", 7, std::string(99, '0') + "7", "asks for a width of 999999; 100 used"},
+        {"{0:F20}", 0.25, "0.25000000000000000000", ""},
+        {"{0:D100}", 42, std::string(98, '0') + "42", ""},
+        {"{0:F-3}", 0.5, "0.50", ""},
+        {"{0:N2}", 1e300, "1," + std::string(), ""}, // checked by length below: 301 digits, grouped
+        {"{99999999999}", 1, "{99999999999}", "asks for {99999999999} but has 1 argument(s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ScopedLogCapture log;
+        const std::string text = FormatComposite(c.format, {c.argument});
+        if (std::string_view(c.format) == "{0:N2}") {
+            // Not cut at a fixed buffer: 301 digits, 100 commas, the point and two decimals.
+            EXPECT_EQ(text.size(), 301u + 100u + 3u);
+        } else {
+            EXPECT_EQ(text, c.expected);
+        }
+        if (*c.logged) {
+            EXPECT_TRUE(log.Contains(c.logged));
+        } else {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+    }
+}
+
 TEST(DisplayCamelCaseString, SpellsOutCamelCaseNames)
 {
     EXPECT_EQ(DisplayCamelCaseString("ExtraMoves"), "Extra moves");

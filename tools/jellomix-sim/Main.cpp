@@ -11,6 +11,7 @@
 #include "BotPlay.h"
 #include "Replay.h"
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
@@ -61,10 +62,10 @@ std::optional<json> ReadJsonFile(const std::string& path, std::string& error)
         error = path + ": cannot be read";
         return std::nullopt;
     }
-    json document = json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        error = path + ": not valid JSON";
-        return std::nullopt;
+    std::string fault;
+    auto document = Core::ParseJson(*text, fault);
+    if (!document) {
+        error = path + ": not valid JSON " + fault;
     }
     return document;
 }
@@ -304,7 +305,8 @@ int RunRecordCommand(const Options& options)
     json levelObject = *levelValue;
     if (levelValue->is_string()) {
         const auto text = Core::Resources::LoadText(levelValue->get<std::string>());
-        levelObject = text ? json::parse(*text, nullptr, false) : json();
+        std::string fault;
+        levelObject = text ? Core::ParseJson(*text, fault).value_or(json()) : json();
         if (!levelObject.is_object()) {
             return Fail(argument + ": the level resource is not a JSON object");
         }
@@ -313,7 +315,8 @@ int RunRecordCommand(const Options& options)
     document["level"] = levelObject;
     // The configuration too, as overrides of every key, for the same reason.
     const auto configurationText = Core::Resources::LoadText(Game::Common::GameConfigurationPath);
-    const json configurationObject = configurationText ? json::parse(*configurationText, nullptr, false) : json();
+    std::string fault;
+    const json configurationObject = configurationText ? Core::ParseJson(*configurationText, fault).value_or(json()) : json();
     if (!configurationObject.is_object()) {
         return Fail(std::string(Game::Common::GameConfigurationPath) + ": not a JSON object");
     }
