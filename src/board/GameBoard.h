@@ -208,6 +208,12 @@ public:
     void CompleteTutorial();
     void StartCountdown();
     void EndGame();
+    /// Holds the level's clock and the idle hint while the player is away from the board (the
+    /// pause or leave popup), and lets both run on from where they stood; a second call is a
+    /// no-op. Nothing else of the board waits.
+    void PauseTimers();
+    void ResumeTimers();
+    bool TimersPaused() const { return timersPaused; }
     /// The player paid to go on: more turns for expired countdowns, else more moves or seconds.
     void Continue();
     void UpdateScore(int score);
@@ -290,6 +296,15 @@ public:
     std::vector<Tile*> suggestedMatch;
     Core::RoutineHandle suggestedMatchRoutine;
     Core::RoutineHandle countdownRoutine;
+    /// When the clock's current second and the hint's wait end, so a pause knows what is left.
+    double countdownTickEnd = 0.0;
+    double hintDueTime = 0.0;
+    bool timersPaused = false;
+    /// What a pause stopped, and how much of its wait was left.
+    bool countdownHeld = false;
+    bool hintHeld = false;
+    double countdownLeft = 0.0;
+    double hintLeft = 0.0;
     bool currentlyAwarding = false;
     bool inputLocked = false;
     std::vector<CollectableType> eligibleCollectables;
@@ -313,6 +328,9 @@ public:
 
 private:
     Core::Routine StartCountdownAsync();
+    /// The rest of a second cut short by a pause, then the clock as before.
+    Core::Routine ResumeCountdownAsync(double remaining);
+    Core::Routine ResumeHintAsync(double remaining);
     Core::Routine CupcakeStep();
     void PerformExchange(Tile* dragged, Tile* other, std::function<void()> onDraggedArrived);
     void PerformRejectedSwap(Tile* dragged, Tile* other);

@@ -40,7 +40,15 @@ std::vector<Tile*> FindPair(const GameBoard& board, Self self, Partner partner)
 
 Core::Routine GameBoard::HighlightRandomMatchAsync()
 {
+    hintDueTime = Core::RoutineScheduler::Current().Time() + TimeBetweenRandomMatchSuggestions;
     co_await Core::WaitForSeconds(TimeBetweenRandomMatchSuggestions);
+    HighlightRandomMatch();
+}
+
+Core::Routine GameBoard::ResumeHintAsync(double remaining)
+{
+    hintDueTime = Core::RoutineScheduler::Current().Time() + remaining;
+    co_await Core::WaitForSeconds(remaining);
     HighlightRandomMatch();
 }
 

@@ -353,13 +353,58 @@ Core::Routine GameBoard::StartCountdownAsync()
         }
         --currentLimit;
         UpdateLimitText();
+        countdownTickEnd = Core::RoutineScheduler::Current().Time() + 1.0;
         co_await Core::WaitForSeconds(1.0);
+    }
+}
+
+Core::Routine GameBoard::ResumeCountdownAsync(double remaining)
+{
+    countdownTickEnd = Core::RoutineScheduler::Current().Time() + remaining;
+    co_await Core::WaitForSeconds(remaining);
+    co_await StartCountdownAsync();
+}
+
+void GameBoard::PauseTimers()
+{
+    if (timersPaused) {
+        return;
+    }
+    timersPaused = true;
+    const double now = Core::RoutineScheduler::Current().Time();
+    countdownHeld = countdownRoutine.IsRunning();
+    if (countdownHeld) {
+        countdownLeft = std::clamp(countdownTickEnd - now, 0.0, 1.0);
+        countdownRoutine.Stop();
+    }
+    hintHeld = suggestedMatchRoutine.IsRunning();
+    if (hintHeld) {
+        hintLeft = std::clamp(hintDueTime - now, 0.0, static_cast<double>(TimeBetweenRandomMatchSuggestions));
+        suggestedMatchRoutine.Stop();
+    }
+}
+
+void GameBoard::ResumeTimers()
+{
+    if (!timersPaused) {
+        return;
+    }
+    timersPaused = false;
+    if (countdownHeld) {
+        countdownHeld = false;
+        countdownRoutine = StartRoutine(ResumeCountdownAsync(countdownLeft));
+    }
+    if (hintHeld) {
+        hintHeld = false;
+        suggestedMatchRoutine = StartRoutine(ResumeHintAsync(hintLeft));
     }
 }
 
 void GameBoard::EndGame()
 {
     countdownRoutine.Stop();
+    // A clock held by a pause must not come back after the end.
+    countdownHeld = false;
 }
 
 void GameBoard::Continue()

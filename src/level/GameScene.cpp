@@ -29,6 +29,17 @@ bool IsTutorialOverlay(const Core::Popup* popup)
     return popup && popup->TemplatePath().rfind("Popups/Tutorial", 0) == 0;
 }
 
+/// Popups the player opens to step away from the board mid-level: while one is open the level's
+/// clock and the idle hint stand still.
+bool PausesPlay(const Core::Popup* popup)
+{
+    if (!popup) {
+        return false;
+    }
+    const std::string& path = popup->TemplatePath();
+    return path == "Popups/InGameSettingsPopup" || path == "Popups/ExitGamePopup" || path == "Popups/BuyBoostersPopup";
+}
+
 /// Canvas units the HUD takes: the top bar's height in portrait, the side column's width in
 /// landscape (with their margins).
 constexpr float HudPortraitHeight = 440.0f;
@@ -332,6 +343,21 @@ Core::Routine GameScene::HideComplimentAfter(UI::ComplimentText& text)
 
 // ---- Input --------------------------------------------------------------------------------------
 
+void GameScene::HoldTimersWhilePaused()
+{
+    bool paused = false;
+    if (gameStarted && !gameFinished) {
+        for (std::size_t i = 0; i < PopupCount() && !paused; ++i) {
+            paused = PausesPlay(PopupAt(i));
+        }
+    }
+    if (paused) {
+        gameBoard->PauseTimers();
+    } else {
+        gameBoard->ResumeTimers();
+    }
+}
+
 bool GameScene::AcceptsInput() const
 {
     if (!gameStarted || gameFinished) {
@@ -372,6 +398,7 @@ void GameScene::Update(float deltaTime)
 {
     BaseScene::Update(deltaTime);
     FitCamera();
+    HoldTimersWhilePaused();
     if (!AcceptsInput()) {
         // A drag begun before a popup opened does not carry on under it.
         pointerDown = false;

@@ -96,6 +96,8 @@ public:
     /// True when this frame's input goes to the board: play runs and no popup but the tutorial
     /// is in front.
     bool AcceptsInput() const;
+    /// The clock and the hint stand still while the pause or leave popup is open.
+    void HoldTimersWhilePaused();
 
     // ---- What the board asks ------------------------------------------------------------------
     int LastSelectedLevel() const override;

@@ -78,9 +78,24 @@ std::unique_ptr<Node> MakeBuiltInWidget(const WidgetDescription& description)
         slider->minValue = 0.0f;
         slider->maxValue = 1.0f;
         slider->wholeNumbers = true;
+        // Off: the plain track, the handle left and "Off" on the right; on: a green track, the
+        // handle right and "On" on the left, so the state reads at a glance.
+        slider->offImage = slider->image;
+        slider->onImage = "UI/SliderTrackOn";
+        auto& label = slider->CreateChild<Ui::Text>(description.name + "State");
+        label.anchorMin = {0.5f, 0.0f};
+        label.anchorMax = {1.0f, 1.0f};
+        label.sizeDelta = {0.0f, 0.0f};
+        label.fontSize = description.size.y * 0.5f;
+        label.color = Color::White();
+        const auto& localization = Localization::LocalizationManager::Instance();
+        slider->onText = localization.Localize("Settings.On", "On");
+        slider->offText = localization.Localize("Settings.Off", "Off");
+        slider->stateLabel = &label;
         auto& handle = slider->CreateChild<Ui::Image>(description.name + "Handle", "UI/SliderHandle");
         handle.AnchorAt({0.0f, 0.5f}, {description.size.y * 1.2f, description.size.y * 1.2f});
         slider->handle = &handle;
+        slider->SetValue(slider->minValue, false);
         widget = std::move(slider);
     } else {
         widget = std::make_unique<Ui::Widget>(description.name);

@@ -4,6 +4,9 @@
 #include "LevelPlayFixture.h"
 
 #include "data/PreferenceKeys.h"
+#include "engine/Keys.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiSystem.h"
 #include "progression/AnalyticsManager.h"
 
 #include <ostream>
@@ -390,6 +393,86 @@ TEST_F(GameSceneTest, PauseButtonTogglesTheSettingsAndLeavesTheFlowsPopupsAlone)
     scene->OnPauseButtonPressed();
     Run(0.7);
     EXPECT_EQ(FrontPopup(), "Popups/NoMovesOrTimePopup") << "the offer is answered, not paused away";
+}
+
+TEST_F(GameSceneTest, PauseHoldsTheClockAndTheHintUntilThePopupsClose)
+{
+    // A 4 x 4 board with one move (the red at (1, 1) up), and a goal no move meets.
+    Common::ParsedBoard parsed = Common::ParseBoard(R"(
+        R G R B
+        Y R Y G
+        B Y B R
+        G B G Y)");
+    ASSERT_TRUE(parsed) << parsed.error;
+    Common::Level level = MakeLevel(LimitType::Time, 50, Goals(ScoreGoal(1000000)));
+    level.tiles = std::move(parsed.level->tiles);
+    level.elements = std::move(parsed.level->elements);
+    StartPlaying(std::move(level));
+    const int shown = scene->gameBoard->currentLimit;
+
+    // Settings, then the leave question on top of it: ten seconds away from the board.
+    scene->OnPauseButtonPressed();
+    Run(0.2);
+    ASSERT_EQ(FrontPopup(), "Popups/InGameSettingsPopup");
+    scene->OpenPopup("Popups/ExitGamePopup");
+    Run(10.0);
+    EXPECT_EQ(scene->gameBoard->currentLimit, shown) << "the clock stands while paused";
+    scene->CloseCurrentPopup();
+    Run(5.0);
+    EXPECT_EQ(scene->gameBoard->currentLimit, shown) << "still paused under the settings";
+    scene->OnPauseButtonPressed();
+    Run(1.0);
+    EXPECT_EQ(scene->gameBoard->currentLimit, shown - 1) << "the rest of the interrupted second, then the next";
+    Run(1.0);
+    EXPECT_EQ(scene->gameBoard->currentLimit, shown - 2);
+
+    // The hint's seven seconds count only while the board is in view.
+    Press(CellOnScreen(1, 1));
+    Core::InputEvent move;
+    move.type = Core::InputEventType::PointerMove;
+    move.position = CellOnScreen(1, 0);
+    input->Push(move);
+    loop->Step(loop->frameStep);
+    Release(CellOnScreen(1, 0));
+    Run(4.0);
+    ASSERT_FALSE(scene->gameFinished);
+    ASSERT_TRUE(scene->gameBoard->suggestedMatch.empty());
+    const int before = scene->gameBoard->currentLimit;
+    scene->OnPauseButtonPressed();
+    Run(20.0);
+    EXPECT_TRUE(scene->gameBoard->suggestedMatch.empty()) << "no hint under the pause popup";
+    EXPECT_EQ(scene->gameBoard->currentLimit, before);
+    scene->OnPauseButtonPressed();
+    Run(7.5);
+    EXPECT_FALSE(scene->gameBoard->suggestedMatch.empty()) << "the hint comes once the rest of its wait has passed";
+}
+
+TEST_F(GameSceneTest, ThePausePopupIsWalkedWithArrowsAndTab)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    scene->OnPauseButtonPressed();
+    Run(0.7);
+    ASSERT_EQ(FrontPopup(), "Popups/InGameSettingsPopup");
+    const auto key = [&](int code) {
+        Core::InputEvent event;
+        event.type = Core::InputEventType::KeyDown;
+        event.key = code;
+        input->Push(event);
+        loop->Step(loop->frameStep);
+        const Core::Ui::Selectable* selected = Core::Ui::UiSystem::Instance().Selected();
+        return selected ? selected->name : std::string();
+    };
+    key(Core::KeyDown); // the first key shows where the focus stands
+    struct Step {
+        int key;
+        const char* expected;
+    };
+    const Step steps[] = {{Core::KeyDown, "ExitButton"},  {Core::KeyUp, "ResumeButton"}, {Core::KeyUp, "SoundButton"},
+                          {Core::KeyRight, "MusicButton"}, {Core::KeyLeft, "SoundButton"}, {Core::KeyTab, "MusicButton"},
+                          {Core::KeyTab, "ResumeButton"},  {Core::KeyTab, "ExitButton"},  {Core::KeyTab, "SoundButton"}};
+    for (const Step& step : steps) {
+        EXPECT_EQ(key(step.key), step.expected) << "key " << step.key;
+    }
 }
 
 /// Records the level progression the scene reports.

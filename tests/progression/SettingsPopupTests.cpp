@@ -2,6 +2,7 @@
 
 #include "engine/Platform.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "progression/NotificationManager.h"
 #include "progression/SettingsPopup.h"
 
@@ -67,6 +68,38 @@ TEST_F(SettingsPopupTest, EveryChangeGoesStraightToTheStoreAndTheDevices)
     Run(1.0);
     EXPECT_FALSE(Scene<Scenes::HomeScene>()->IsPopupOpen());
     EXPECT_EQ(Store().GetInt("avatar_selected"), 1);
+}
+
+TEST_F(SettingsPopupTest, EachSwitchShowsItsStateByTrackHandleAndLabel)
+{
+    Store().SetInt("music_enabled", 0);
+    Popups::SettingsPopup* popup = OpenSettings();
+    ASSERT_NE(popup, nullptr);
+    struct Look {
+        const char* track;
+        const char* label;
+        float handleAnchor;
+    };
+    const auto lookOf = [](const Core::Ui::Slider& slider) {
+        return Look{slider.image.c_str(), slider.stateLabel ? slider.stateLabel->text.c_str() : "", slider.handle->anchorMin.x};
+    };
+    const Look on = lookOf(*popup->soundSlider);
+    const Look off = lookOf(*popup->musicSlider);
+    EXPECT_STREQ(on.track, "UI/SliderTrackOn");
+    EXPECT_STREQ(on.label, "On");
+    EXPECT_EQ(on.handleAnchor, 1.0f) << "the handle stands right when on";
+    EXPECT_STREQ(off.track, "UI/SliderTrack");
+    EXPECT_STREQ(off.label, "Off");
+    EXPECT_EQ(off.handleAnchor, 0.0f);
+    ASSERT_NE(popup->musicSlider->stateLabel, nullptr);
+    const Core::PixelRect track = popup->musicSlider->ScreenRect();
+    const Core::PixelRect label = popup->musicSlider->stateLabel->ScreenRect();
+    EXPECT_GE(label.x, track.x + track.width * 0.5f - 1.0f) << "off: the label fills the right half, clear of the handle";
+
+    TapAndWait(*popup->musicSlider, 0.2);
+    const Look turnedOn = lookOf(*popup->musicSlider);
+    EXPECT_STREQ(turnedOn.track, "UI/SliderTrackOn");
+    EXPECT_STREQ(turnedOn.label, "On");
 }
 
 TEST_F(SettingsPopupTest, SaveWritesTheStoreAndCloses)

@@ -2,6 +2,7 @@
 
 #include "engine/GameLoop.h"
 #include "engine/render/ImageInfo.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,11 @@ bool Selectable::IsLive(const Selectable* selectable)
 {
     const auto& live = LiveSelectables();
     return selectable && std::find(live.begin(), live.end(), selectable) != live.end();
+}
+
+const std::vector<const Selectable*>& Selectable::All()
+{
+    return LiveSelectables();
 }
 
 void Selectable::SetInteractable(bool value)
@@ -332,6 +338,26 @@ void Slider::PlaceParts(float fraction)
     }
     if (fill) {
         fill->fillAmount = fraction;
+    }
+    ShowState();
+}
+
+void Slider::ShowState()
+{
+    if (!IsTwoPosition()) {
+        return;
+    }
+    const bool on = value == maxValue;
+    const std::string& picture = on ? onImage : offImage;
+    if (!picture.empty()) {
+        image = picture;
+    }
+    if (stateLabel) {
+        stateLabel->text = on ? onText : offText;
+        // The label sits in the half the handle does not cover.
+        stateLabel->anchorMin = {on ? 0.0f : 0.5f, 0.0f};
+        stateLabel->anchorMax = {on ? 0.5f : 1.0f, 1.0f};
+        stateLabel->ApplyLayout(rect);
     }
 }
 

@@ -50,6 +50,8 @@ public:
     bool IsPressedDown() const { return pressedDown; }
     /// True when `selectable` still exists (navigation links are plain pointers).
     static bool IsLive(const Selectable* selectable);
+    /// Every selectable that exists now, in creation order.
+    static const std::vector<const Selectable*>& All();
 
     /// Focus hooks.
     virtual void OnSelect() {}
@@ -149,6 +151,8 @@ private:
 /// A slider between minValue and maxValue; with whole numbers and 0..1 it is a two-position switch
 /// (settings' sound, music and notifications) that a click flips and a drag throws to a side.
 /// `handle` is moved along the rect; `fill` (a filled image) shows the value.
+class Text;
+
 class Slider : public Selectable {
 public:
     explicit Slider(std::string name = {}, std::string imagePath = {});
@@ -159,6 +163,14 @@ public:
     Event<float> onValueChanged;
     Widget* handle = nullptr;
     Image* fill = nullptr;
+    /// A two-position slider that is an on/off switch shows its state at a glance: the track's
+    /// picture for each position (unset: the slider keeps its own) and a label on the side the
+    /// handle left free.
+    std::string onImage;
+    std::string offImage;
+    Text* stateLabel = nullptr;
+    std::string onText;
+    std::string offText;
 
     float Value() const { return value; }
     /// Clamps (and rounds with wholeNumbers); the listener hears about a change only when `notify`.
@@ -178,6 +190,8 @@ private:
     bool IsTwoPosition() const { return wholeNumbers && maxValue - minValue <= 1.0f; }
     float ValueAt(Vec2 screenPoint) const;
     void PlaceParts(float fraction);
+    /// The track picture and the label for the value now held.
+    void ShowState();
     float value = 0.0f;
     float dragValue = 0.0f;
     bool draggingNow = false;

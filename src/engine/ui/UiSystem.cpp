@@ -302,7 +302,10 @@ bool UiSystem::Navigate(MoveDirection direction)
                            : direction == MoveDirection::Down ? links.down
                            : direction == MoveDirection::Left ? links.left
                                                               : links.right;
-        if (!next || !Selectable::IsLive(next) || next == selected) {
+        if (!next) {
+            break;
+        }
+        if (!Selectable::IsLive(next) || next == selected) {
             return false;
         }
         if (next->IsUsable()) {
@@ -311,7 +314,106 @@ bool UiSystem::Navigate(MoveDirection direction)
         }
         candidate = next;
     }
+    // No link that way: a popup's controls are found by where they stand, so no template has to
+    // spell its links out.
+    if (Selectable* nearest = NearestInDirection(*selected, direction)) {
+        Select(nearest);
+        return true;
+    }
     return false;
+}
+
+bool UiSystem::NavigateNext()
+{
+    if (selected && !Selectable::IsLive(selected)) {
+        selected = nullptr;
+    }
+    if (!selected || !selected->IsUsable()) {
+        return Navigate(MoveDirection::Down);
+    }
+    std::vector<Selectable*> inOrder = FocusCandidates(*selected);
+    inOrder.push_back(selected);
+    const auto centre = [](const Selectable* control) {
+        const PixelRect rect = control->ScreenRect();
+        return Vec2{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+    };
+    // Rows are told apart by a few pixels, so two buttons side by side count as one row.
+    std::stable_sort(inOrder.begin(), inOrder.end(), [&](const Selectable* a, const Selectable* b) {
+        const Vec2 ca = centre(a);
+        const Vec2 cb = centre(b);
+        if (std::abs(ca.y - cb.y) > 4.0f) {
+            return ca.y < cb.y;
+        }
+        return ca.x < cb.x;
+    });
+    const auto at = std::find(inOrder.begin(), inOrder.end(), selected);
+    Selectable* next = (at + 1 == inOrder.end()) ? inOrder.front() : *(at + 1);
+    if (next == selected) {
+        return false;
+    }
+    Select(next);
+    return true;
+}
+
+std::vector<Selectable*> UiSystem::FocusCandidates(const Selectable& from)
+{
+    // The scope is the canvas's child that holds the control: a popup, or a scene's panel.
+    const Node* scope = &from;
+    while (scope->Parent() && !dynamic_cast<const Canvas*>(scope->Parent())) {
+        scope = scope->Parent();
+    }
+    const ScreenSize screen = Platform::Window().Size();
+    const PixelRect visible{0.0f, 0.0f, static_cast<float>(screen.width), static_cast<float>(screen.height)};
+    std::vector<Selectable*> found;
+    for (const Selectable* live : Selectable::All()) {
+        if (live == &from || !live->IsUsable()) {
+            continue;
+        }
+        const Node* ancestor = live;
+        while (ancestor && ancestor != scope) {
+            ancestor = ancestor->Parent();
+        }
+        if (!ancestor) {
+            continue;
+        }
+        const PixelRect rect = live->ScreenRect();
+        const Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+        if (rect.IsEmpty() || !visible.Contains(centre)) {
+            continue;
+        }
+        found.push_back(const_cast<Selectable*>(live));
+    }
+    return found;
+}
+
+Selectable* UiSystem::NearestInDirection(const Selectable& from, MoveDirection direction)
+{
+    const PixelRect own = from.ScreenRect();
+    const Vec2 start{own.x + own.width * 0.5f, own.y + own.height * 0.5f};
+    // Screen pixels grow downwards.
+    const Vec2 way = direction == MoveDirection::Up     ? Vec2{0.0f, -1.0f}
+                     : direction == MoveDirection::Down ? Vec2{0.0f, 1.0f}
+                     : direction == MoveDirection::Left ? Vec2{-1.0f, 0.0f}
+                                                        : Vec2{1.0f, 0.0f};
+    Selectable* best = nullptr;
+    float bestScore = 0.0f;
+    for (Selectable* candidate : FocusCandidates(from)) {
+        const PixelRect rect = candidate->ScreenRect();
+        const Vec2 offset{rect.x + rect.width * 0.5f - start.x, rect.y + rect.height * 0.5f - start.y};
+        const float along = offset.x * way.x + offset.y * way.y;
+        const float across = std::abs(offset.x * way.y - offset.y * way.x);
+        // Only what lies that way, within 45 degrees either side; a control straight ahead beats
+        // a nearer one off to the side.
+        if (along <= 1.0f || across > along) {
+            continue;
+        }
+        const float score = along + across * 2.0f;
+        if (!best || score < bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void UiSystem::Submit()
@@ -343,8 +445,16 @@ bool UiSystem::HandleNavigation(const InputEvent& event)
         }
         switch (event.key) {
         case KeyUp: return move(MoveDirection::Up);
-        case KeyDown:
-        case KeyTab: return move(MoveDirection::Down);
+        case KeyDown: return move(MoveDirection::Down);
+        case KeyTab: {
+            const bool wasVisible = highlightVisible;
+            highlightVisible = true;
+            if (!wasVisible && selected && Selectable::IsLive(selected)) {
+                return true;
+            }
+            NavigateNext();
+            return true;
+        }
         case KeyLeft: return move(MoveDirection::Left);
         case KeyRight: return move(MoveDirection::Right);
         default:

@@ -45,8 +45,13 @@ public:
     /// The control that takes the focus when navigation starts with nothing selected.
     void SetFirstSelected(Selectable* selectable) { firstSelected = selectable; }
     Selectable* FirstSelected() const { return firstSelected; }
-    /// Moves the focus along the selected control's link (skipping unusable ones); false if none.
+    /// Moves the focus along the selected control's link (skipping unusable ones); where a control
+    /// has no link that way, to the nearest usable control that way in the same popup or panel
+    /// (the same child of the canvas) and on screen. False if there is none.
     bool Navigate(MoveDirection direction);
+    /// Tab: the next control in reading order (top to bottom, then left to right) in the same
+    /// popup or panel, back to the first after the last.
+    bool NavigateNext();
     /// The focus frame shows after keyboard or controller use and hides after pointer use.
     bool HighlightVisible() const { return highlightVisible; }
     /// When false, navigation and submit events are left to the game (board play by controller).
@@ -63,6 +68,9 @@ public:
 private:
     bool HandlePointer(InputEvent& event, GameLoop& loop);
     bool HandleNavigation(const InputEvent& event);
+    /// The usable controls on screen in the same canvas child as `from`, `from` left out.
+    static std::vector<Selectable*> FocusCandidates(const Selectable& from);
+    static Selectable* NearestInDirection(const Selectable& from, MoveDirection direction);
     void Submit();
 
     Selectable* selected = nullptr;

@@ -174,4 +174,70 @@ TEST_F(FocusNavigation, ALinkToADestroyedControlLeadsNowhere)
     EXPECT_EQ(Selected(), &middle);
 }
 
+/// A popup-like panel with no links at all: two round buttons side by side above two wide ones,
+/// one more far off screen, and a button in another panel.
+class PositionalNavigation : public Testing::UiTest {
+protected:
+    PositionalNavigation()
+    {
+        panel.AnchorAt({0.5f, 0.5f}, {800.0f, 800.0f});
+        Place(sound, {-140.0f, 100.0f}, {180.0f, 180.0f});
+        Place(music, {140.0f, 100.0f}, {180.0f, 180.0f});
+        Place(resume, {0.0f, -110.0f}, {440.0f, 130.0f});
+        Place(leave, {0.0f, -265.0f}, {440.0f, 130.0f});
+        Place(offScreen, {0.0f, -3000.0f}, {440.0f, 130.0f});
+        other.AnchorAt({0.5f, 0.0f}, {300.0f, 120.0f}, {0.0f, 300.0f});
+        UiSystem::Instance().SetFirstSelected(&resume);
+        Frame();
+        Key(KeyDown); // shows the focus on Resume
+    }
+    static void Place(Button& button, Vec2 position, Vec2 size) { button.AnchorAt({0.5f, 0.5f}, size, position); }
+    std::string Selected() const
+    {
+        const Selectable* selected = UiSystem::Instance().Selected();
+        return selected ? selected->name : "";
+    }
+
+    Widget& panel = canvas.CreateChild<Widget>("Panel");
+    Button& sound = panel.CreateChild<Button>("Sound");
+    Button& music = panel.CreateChild<Button>("Music");
+    Button& resume = panel.CreateChild<Button>("Resume");
+    Button& leave = panel.CreateChild<Button>("Leave");
+    Button& offScreen = panel.CreateChild<Button>("OffScreen");
+    Button& other = canvas.CreateChild<Button>("Other");
+};
+
+TEST_F(PositionalNavigation, ArrowsFindTheNearestControlThatWayInThePanel)
+{
+    struct Move {
+        int key;
+        const char* expected;
+    };
+    const Move moves[] = {{KeyDown, "Leave"},  {KeyDown, "Leave"},  {KeyUp, "Resume"}, {KeyUp, "Sound"},
+                          {KeyRight, "Music"}, {KeyRight, "Music"}, {KeyLeft, "Sound"}, {KeyDown, "Resume"},
+                          {KeyLeft, "Resume"}};
+    for (const Move& move : moves) {
+        Key(move.key);
+        EXPECT_EQ(Selected(), move.expected) << "after key " << move.key;
+    }
+    EXPECT_EQ(UiSystem::Instance().Selected()->navigation.down, nullptr) << "no link was written";
+}
+
+TEST_F(PositionalNavigation, TabWalksTheControlsInReadingOrderAndWrapsAround)
+{
+    std::vector<std::string> visited;
+    for (int i = 0; i < 5; ++i) {
+        Key(KeyTab);
+        visited.push_back(Selected());
+    }
+    EXPECT_EQ(visited, (std::vector<std::string>{"Leave", "Sound", "Music", "Resume", "Leave"}));
+}
+
+TEST_F(PositionalNavigation, AnExplicitLinkStillWins)
+{
+    resume.navigation.down = &music;
+    Key(KeyDown);
+    EXPECT_EQ(Selected(), "Music");
+}
+
 } // namespace

@@ -114,6 +114,15 @@ def slider_track():
     return s
 
 
+def slider_track_on():
+    # the switch's "on" track: the same pill in a bright green, so on and off differ in colour too
+    s = Svg(512, 48)
+    s.add(rect(4, 6, 504, 40, 20, fill="#ffffff", op=0.5))
+    s.add(rect(4, 4, 504, 38, 19, fill="#1f7a3a"))
+    s.add(rect(10, 10, 492, 26, 13, fill=s.lin([(0, "#2ccf4a"), (1, "#8af07a")])))
+    return s
+
+
 def slider_handle():
     s = Svg(96, 96)
     s.add(circle(48, 52, 42, fill="#000000", op=0.25))
@@ -633,4 +642,5 @@ def generate():
     first_free_id = Svg._next
     lives_badge(empty=True).save("UI/LivesEmpty")
     plus_icon(enabled=False).save("UI/PlusDisabled")
+    slider_track_on().save("UI/SliderTrackOn")
     Svg._next = first_free_id
