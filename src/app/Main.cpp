@@ -197,6 +197,12 @@ bool PrepareLevel(GameLoop& loop, const Options& options)
         std::fprintf(stderr, "jellomix: Level %d does not exist.\n", *options.level);
         return false;
     }
+    // A file that does not read would open an empty board; the reader's error names the file and
+    // the fault.
+    if (const auto read = FileUtils::LoadJsonFile<Cordelo::Game::Common::Level>(path); !read) {
+        std::fprintf(stderr, "jellomix: %s\n", read.error.c_str());
+        return false;
+    }
     Cordelo::Game::Common::PuzzleMatchManager::Create(loop).lastSelectedLevel = *options.level;
     // The home scene chooses the language; starting past it needs the table all the same.
     using Cordelo::Localization::LocalizationManager;

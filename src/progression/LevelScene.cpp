@@ -147,6 +147,24 @@ void LevelButton::Refresh()
         numLevelTextBlue->SetActive(false);
         numLevelTextPink->SetActive(false);
     }
+    ShowAvailability();
+}
+
+void LevelButton::MarkUnavailable()
+{
+    unavailable = true;
+    ShowAvailability();
+}
+
+void LevelButton::ShowAvailability()
+{
+    if (!unavailable || state == State::Locked) {
+        return;
+    }
+    // Grey and still: the sparkles of the current level would invite a tap that cannot work.
+    SetInteractable(false);
+    colors.disabled = Color::FromHex(0x9A9A9A);
+    shineAnimation->SetActive(false);
 }
 
 // ---- LevelAvatar -------------------------------------------------------------------------------
@@ -286,9 +304,15 @@ void LevelScene::BuildScene(int levelCount)
     playLabel.anchoredPosition = {0.0f, 6.0f};
     playLabel.fontSize = 62.0f;
     playLabel.SetOutline(Color::FromHex(0x2E7D32), 5.0f);
-    if (ButtonOf(next)) {
+    if (LevelButton* nextButton = ButtonOf(next)) {
         playLabel.text = localization.Localize("Map.PlayLevel", "Play level {0}", {next});
         playButton->onClick.Add([this, next] { OnLevelButtonPressed(next); });
+        // The level to play next is read now, so a file that does not read shows greyed before
+        // the player taps it (the reader logs the file and the fault), and play waits for a fix.
+        if (!Core::FileUtils::LoadJsonFile<Common::Level>(LevelPath(next))) {
+            nextButton->MarkUnavailable();
+            playButton->SetInteractable(false);
+        }
     } else {
         // Every level is played: the button says more are coming and does nothing.
         playLabel.text = localization.Localize("Map.ComingSoon", "More levels coming soon!");
@@ -492,6 +516,11 @@ void LevelScene::OnLevelButtonPressed(int numLevel)
     }
     if (!Core::FileUtils::FileExists(LevelPath(numLevel))) {
         Core::Log::Error(Localization::FormatComposite("Level {0} does not exist.", {numLevel}));
+        return;
+    }
+    if (!Core::FileUtils::LoadJsonFile<Common::Level>(LevelPath(numLevel))) {
+        // The reader logged the file and the fault.
+        button->MarkUnavailable();
         return;
     }
     // The start popup shows the goals and starts the level from its play button.

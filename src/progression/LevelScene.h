@@ -38,6 +38,10 @@ public:
     void Refresh();
     State ButtonState() const { return state; }
     bool IsLocked() const { return state == State::Locked; }
+    /// Marks an open level whose file does not read: greyed and inert, so no start popup can
+    /// open on a level that cannot be played. Refresh keeps the mark.
+    void MarkUnavailable();
+    bool IsUnavailable() const { return unavailable; }
     /// Stars shown yellow (0 to 3).
     int YellowStars() const { return yellowStars; }
 
@@ -58,8 +62,10 @@ public:
     Core::Node* shineAnimation = nullptr;
 
 private:
+    void ShowAvailability();
     State state = State::Locked;
     int yellowStars = 0;
+    bool unavailable = false;
 };
 
 /// The player's pin above the level to play next; it bobs gently while it floats.

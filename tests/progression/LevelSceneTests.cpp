@@ -8,6 +8,7 @@
 
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 
 #include <cmath>
 #include <map>
@@ -208,6 +209,32 @@ TEST_F(SceneFlowTest, ALevelButtonTappedOnTheScreenStartsIt)
     ASSERT_TRUE(PlayFromStartPopup());
     ASSERT_EQ(Core::SceneRegistry::CurrentSceneName(), "GameScene");
     EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, 1);
+}
+
+TEST_F(SceneFlowTest, ALevelWhoseFileDoesNotReadIsGreyedAndOpensNothing)
+{
+    // Level 3 is the next to play and level 2 was played; both files are broken.
+    Core::Resources::SetOverlay("Levels/3", R"({"id": 3, "width": 9, "height": 9, "tiles": [)");
+    Core::Resources::SetOverlay("Levels/2", R"({"id": 2, "width": "nine"})");
+    Store().SetInt(Keys::NextLevel, 3);
+    Open("LevelScene");
+    auto* map = Scene<Scenes::LevelScene>();
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->ButtonOf(3)->IsUnavailable()) << "the next level is checked when the map opens";
+    EXPECT_FALSE(map->ButtonOf(3)->IsInteractable());
+    EXPECT_FALSE(map->playButton->IsInteractable());
+    TapAndWait(*map->playButton, 0.5);
+    EXPECT_FALSE(map->IsPopupOpen()) << "no start popup for a level that cannot be played";
+
+    EXPECT_FALSE(map->ButtonOf(2)->IsUnavailable()) << "a played level is read when it is chosen";
+    TapAndWait(*map->ButtonOf(2), 0.5);
+    EXPECT_FALSE(map->IsPopupOpen());
+    EXPECT_TRUE(map->ButtonOf(2)->IsUnavailable());
+    EXPECT_FALSE(map->ButtonOf(2)->IsInteractable());
+
+    TapAndWait(*map->ButtonOf(1), 0.5);
+    EXPECT_TRUE(map->IsPopupOpen()) << "a good level still opens its start popup";
+    Core::Resources::ClearOverlays();
 }
 
 struct StartPopupCase {
