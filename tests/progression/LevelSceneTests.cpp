@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <utility>
 #include <optional>
 
@@ -41,6 +42,8 @@ struct ButtonCase {
     /// Level, state, yellow stars.
     std::vector<std::tuple<int, State, int>> expected;
     int currentButton;
+    /// Buttons of the map; 0 for one per shipped level file.
+    int mapLevels = 0;
 };
 
 class LevelButtons : public SceneFlowTest, public ::testing::WithParamInterface<ButtonCase> {};
@@ -53,6 +56,9 @@ TEST_P(LevelButtons, ShowTheStoredProgress)
     }
     for (const auto& [level, stars] : entry.stars) {
         Store().SetInt(Keys::LevelStarsKey(level), stars);
+    }
+    if (entry.mapLevels > 0) {
+        Core::SceneRegistry::Register("LevelScene", [levels = entry.mapLevels] { return std::make_unique<Scenes::LevelScene>(levels); });
     }
     Open("LevelScene");
     auto* map = Scene<Scenes::LevelScene>();
@@ -89,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{1, State::Played, 2}, {2, State::Played, 0}, {3, State::Current, 0}, {4, State::Locked, 0}},
                    3},
         ButtonCase{"ThreeStarsAndABadCount", 3, {{1, 3}, {2, 9}}, {{1, State::Played, 3}, {2, State::Played, 3}}, 3},
-        ButtonCase{"EveryLevelPlayed", 11, {{10, 1}}, {{1, State::Played, 0}, {10, State::Played, 1}}, 10}),
+        // A map of ten levels whose next level is beyond its last button.
+        ButtonCase{"EveryLevelPlayed", 11, {{10, 1}}, {{1, State::Played, 0}, {10, State::Played, 1}}, 10, 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFlowTest, TheCurrentLevelIsScrolledIntoView)
@@ -122,13 +129,18 @@ class LevelPress : public SceneFlowTest, public ::testing::WithParamInterface<Pr
 
 TEST_P(LevelPress, StartsOnlyAnOpenExistingLevelWithALifeLeft)
 {
-    const PressCase& entry = GetParam();
+    PressCase entry = GetParam();
+    std::string logged = entry.logged;
+    if (entry.fileMissing) {
+        // A map of two levels more than there are files: the numbers count on from the last file.
+        const int files = Scenes::CountLevelFiles();
+        entry.pressed += files;
+        entry.nextLevel += files;
+        logged.assign("Level ").append(std::to_string(entry.pressed)).append(" does not exist.");
+        Core::SceneRegistry::Register("LevelScene", [files] { return std::make_unique<Scenes::LevelScene>(files + 2); });
+    }
     Store().SetInt(Keys::NextLevel, entry.nextLevel);
     Store().SetInt(Keys::NumLives, entry.lives);
-    if (entry.fileMissing) {
-        // The map of twelve levels where only ten files exist.
-        Core::SceneRegistry::Register("LevelScene", [] { return std::make_unique<Scenes::LevelScene>(12); });
-    }
     Open("LevelScene");
     auto* map = Scene<Scenes::LevelScene>();
     ASSERT_NE(map, nullptr);
@@ -156,8 +168,8 @@ TEST_P(LevelPress, StartsOnlyAnOpenExistingLevelWithALifeLeft)
         EXPECT_EQ(Common::PuzzleMatchManager::instance->lastSelectedLevel, 99);
         EXPECT_FALSE(map->IsPopupOpen());
     }
-    if (*entry.logged) {
-        EXPECT_TRUE(log.Contains(entry.logged)) << entry.logged;
+    if (!logged.empty()) {
+        EXPECT_TRUE(log.Contains(logged)) << logged;
     }
 }
 
@@ -166,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PressCase{"Current", 3, 5, 3, false, Outcome::StartsTheLevel, ""},
                       PressCase{"Played", 3, 1, 2, false, Outcome::StartsTheLevel, ""},
                       PressCase{"Locked", 3, 5, 4, false, Outcome::StaysOnTheMap, ""},
-                      PressCase{"MissingFile", 12, 5, 11, true, Outcome::StaysOnTheMap, "Level 11 does not exist."}),
+                      PressCase{"MissingFile", 2, 5, 1, true, Outcome::StaysOnTheMap, "(the level after the last file)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneFlowTest, WithNoLivesLeftALevelOpensTheLivesPopupWhereCoinsRefillThem)

@@ -34,7 +34,8 @@ std::string SwapText(const CandidateSwap& swap)
     return text.str();
 }
 
-/// The p-th percentile (0 to 100) of sorted values, interpolated between neighbours.
+} // namespace
+
 double Percentile(const std::vector<int>& sorted, double p)
 {
     if (sorted.empty()) {
@@ -46,8 +47,6 @@ double Percentile(const std::vector<int>& sorted, double p)
     const double fraction = rank - static_cast<double>(below);
     return sorted[below] + (sorted[above] - sorted[below]) * fraction;
 }
-
-} // namespace
 
 GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint64_t seed, BotKind kind,
                        Core::RandomGenerator& bot, double restSeconds, std::string& error)
@@ -100,6 +99,9 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
                 break;
             }
             game.FindCandidateSwaps(swaps);
+            if (!swaps.empty()) {
+                ++record.reshuffles;
+            }
             if (swaps.empty()) {
                 // Nothing will change any more. A time level is still decided when its clock
                 // runs out (won if the goals are met by then); a moves level stays lost.
@@ -171,29 +173,45 @@ json ReproductionScenario(const json& levelValue, const GameRecord& record, doub
     return {{"level", levelValue}, {"seed", record.seed}, {"actions", actions}};
 }
 
+bool PlayGameRecords(const Game::Common::Level& level, Game::Common::GameConfiguration configuration,
+                     const PlayOptions& options, std::vector<GameRecord>& records, std::string& error)
+{
+    Core::RandomGenerator bot(options.seed ^ 0xB07B07B07ull);
+    records.clear();
+    records.reserve(static_cast<std::size_t>(std::max(options.games, 0)));
+    // One scene for every game: a rebuild returns every piece to its pools and starts the board
+    // free of the last game's locks, so the pools are filled once.
+    HeadlessGame game;
+    game.SetRecording(false);
+    game.SetConfiguration(std::move(configuration));
+    for (int i = 0; i < options.games; ++i) {
+        GameRecord record = PlayOneGame(game, Game::Common::CopyLevel(level), options.seed + static_cast<std::uint64_t>(i),
+                                        options.bot, bot, options.restSeconds, error);
+        if (!error.empty()) {
+            error += "\nto reproduce, run this scenario: " + ReproductionScenario(options.levelValue, record, options.restSeconds).dump();
+            return false;
+        }
+        record.steps.clear();
+        records.push_back(std::move(record));
+    }
+    return true;
+}
+
 bool PlayGames(const Game::Common::Level& level, Game::Common::GameConfiguration configuration, const PlayOptions& options,
                json& statistics, std::string& error)
 {
-    Core::RandomGenerator bot(options.seed ^ 0xB07B07B07ull);
+    const std::clock_t started = std::clock();
+    std::vector<GameRecord> records;
+    if (!PlayGameRecords(level, std::move(configuration), options, records, error)) {
+        return false;
+    }
     std::vector<int> scores;
     std::array<int, 4> stars{};
     int wins = 0;
     long long totalMoves = 0;
     int deadlocks = 0;
     double playCpuSeconds = 0.0;
-    const std::clock_t started = std::clock();
-    // One scene for every game: a rebuild returns every piece to its pools and starts the board
-    // free of the last game's locks, so the pools are filled once.
-    HeadlessGame game;
-    game.SetRecording(false);
-    game.SetConfiguration(Game::Common::CopyConfiguration(configuration));
-    for (int i = 0; i < options.games; ++i) {
-        const GameRecord record = PlayOneGame(game, Game::Common::CopyLevel(level), options.seed + static_cast<std::uint64_t>(i),
-                                              options.bot, bot, options.restSeconds, error);
-        if (!error.empty()) {
-            error += "\nto reproduce, run this scenario: " + ReproductionScenario(options.levelValue, record, options.restSeconds).dump();
-            return false;
-        }
+    for (const GameRecord& record : records) {
         scores.push_back(record.score);
         ++stars[static_cast<std::size_t>(record.stars)];
         wins += record.outcome == GameOutcome::Won ? 1 : 0;

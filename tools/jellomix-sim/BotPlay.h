@@ -41,6 +41,8 @@ struct GameRecord {
     int stars = 0;
     int movesUsed = 0;
     int deadlocks = 0;
+    /// Deadlocks the board's own reshuffle ended with a board that has a swap again.
+    int reshuffles = 0;
     /// CPU seconds from the start of play to the end-of-level decision: the moves and their
     /// cascades, without building the scene or the award of a won level.
     double playCpuSeconds = 0.0;
@@ -60,6 +62,15 @@ nlohmann::json StepsJson(const GameRecord& record);
 
 /// A scenario document that replays the game up to its last swap, for a failure report.
 nlohmann::json ReproductionScenario(const nlohmann::json& levelValue, const GameRecord& record, double restSeconds);
+
+/// Plays `options.games` games of the level (game i seeded with `options.seed` + i) into
+/// `records`; false with `error` set when a game could not be played (with a scenario that
+/// reproduces it).
+bool PlayGameRecords(const Game::Common::Level& level, Game::Common::GameConfiguration configuration,
+                     const PlayOptions& options, std::vector<GameRecord>& records, std::string& error);
+
+/// The p-th percentile (0 to 100) of sorted values, interpolated between neighbours; 0 when empty.
+double Percentile(const std::vector<int>& sorted, double p);
 
 /// Plays `options.games` games of the level and returns the statistics document; false with
 /// `error` set when a game could not be played (with a scenario that reproduces it).

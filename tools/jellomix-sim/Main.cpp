@@ -4,21 +4,27 @@
 //   jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random] [--rest SECONDS]
 //   jellomix-sim replay FILE.json [--update]
 //   jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]
+//   jellomix-sim levels [--games N] [--seed S] [--from A --to B] [--jobs J] [--table]
 //
 // Results go to stdout as JSON; faults go to stderr as one line naming the file and the fault,
 // with a non-zero exit code. The formats are described in docs/scenarios.md.
 
 #include "BotPlay.h"
+#include "LevelCheck.h"
 #include "Replay.h"
 
+#include "data/FileUtils.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
 #include "level/ScenarioRunner.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -36,6 +42,7 @@ constexpr const char* Usage =
     "  jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random] [--rest SECONDS]\n"
     "  jellomix-sim replay FILE.json [--update]\n"
     "  jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]\n"
+    "  jellomix-sim levels [--games N] [--seed S] [--from A --to B] [--jobs J] [--table]\n"
     "LEVEL is a resource path such as Levels/1 or a level file ending in .json.\n";
 
 int Fail(const std::string& message)
@@ -341,6 +348,91 @@ int RunRecordCommand(const Options& options)
     return 0;
 }
 
+int RunLevelsCommand(const Options& options)
+{
+    if (!options.positional.empty()) {
+        return Fail("levels: takes no level; use --from and --to\n" + std::string(Usage));
+    }
+    Tools::LevelCheckOptions check;
+    // Every level file there is, from Levels/1 up to the first one missing.
+    int count = 0;
+    while (count < 100000 && Core::FileUtils::FileExists(Game::Common::LevelResourcePath(count + 1))) {
+        ++count;
+    }
+    check.from = 1;
+    check.to = count;
+    struct NumberOption {
+        const char* name;
+        std::uint64_t least;
+        std::uint64_t most;
+        std::uint64_t* value;
+    };
+    std::uint64_t games = 200, from = 1, to = static_cast<std::uint64_t>(count), jobs = 0;
+    const NumberOption numbers[] = {{"games", 1, 1000000, &games}, {"seed", 0, ~0ull, &check.seed},
+                                    {"from", 1, 1000000, &from},   {"to", 1, 1000000, &to},
+                                    {"jobs", 1, 256, &jobs}};
+    for (const NumberOption& number : numbers) {
+        if (const auto text = options.Get(number.name)) {
+            const auto value = ParseCount(*text);
+            if (!value || *value < number.least || *value > number.most) {
+                return Fail("--" + std::string(number.name) + " " + *text + ": expected a whole number from " +
+                            std::to_string(number.least) + " to " + std::to_string(number.most));
+            }
+            *number.value = *value;
+        }
+    }
+    if (options.Has("from") && !options.Has("to")) {
+        to = std::max<std::uint64_t>(from, static_cast<std::uint64_t>(count));
+    }
+    if (from > to) {
+        return Fail("--from " + std::to_string(from) + " --to " + std::to_string(to) + ": an empty range");
+    }
+    check.games = static_cast<int>(games);
+    check.from = static_cast<int>(from);
+    check.to = static_cast<int>(to);
+    // A tool's own parallelism: one worker process per core unless told otherwise.
+    check.jobs = jobs > 0 ? static_cast<int>(jobs) : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const auto started = std::chrono::steady_clock::now();
+    std::vector<nlohmann::json> results;
+    std::string error;
+    if (!Tools::RunLevelChecks(check, results, error)) {
+        return Fail("levels: " + error);
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::vector<std::string> broken;
+    for (const nlohmann::json& result : results) {
+        for (const auto& fault : result["faults"]) {
+            std::cerr << result["file"].get<std::string>() << ": " << fault.get<std::string>() << "\n";
+        }
+        if (!result["faults"].empty()) {
+            broken.push_back(std::to_string(result["level"].get<int>()));
+        }
+    }
+    if (options.Has("table")) {
+        std::cout << Tools::LevelTable(results);
+    } else {
+        nlohmann::json document;
+        document["games"] = check.games;
+        document["seed"] = check.seed;
+        document["from"] = check.from;
+        document["to"] = check.to;
+        document["levels"] = results;
+        document["broken"] = broken;
+        std::cout << document.dump(2) << "\n";
+    }
+    // The time is the run's, not the levels': it goes to stderr, so the table stays the same.
+    std::cerr << "jellomix-sim levels: " << results.size() << " levels, " << check.games << " games per bot, " << check.jobs
+              << " processes, " << std::fixed << std::setprecision(1) << seconds << " s\n";
+    if (!broken.empty()) {
+        std::string list;
+        for (const std::string& number : broken) {
+            list += (list.empty() ? "" : ", ") + number;
+        }
+        return Fail("levels that break the rules: " + list);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -353,7 +445,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string command = argv[1];
-    const Options options = ParseOptions(argc, argv, {"update"});
+    const Options options = ParseOptions(argc, argv, {"update", "table"});
     if (!options.error.empty()) {
         return Fail(options.error);
     }
@@ -368,6 +460,9 @@ int main(int argc, char** argv)
     }
     if (command == "record") {
         return RunRecordCommand(options);
+    }
+    if (command == "levels") {
+        return RunLevelsCommand(options);
     }
     if (command == "help" || command == "--help") {
         std::cout << Usage;

@@ -1,0 +1,28 @@
+# Runs jellomix-sim levels on the fixture levels in LEVELS (a folder with Levels/N.json), with the
+# game's configuration copied beside them, and checks that it fails naming every broken level:
+# each line of EXPECTED must appear in its error output, and level 1 (sound) must not.
+set(root ${WORK}/level-check)
+file(REMOVE_RECURSE ${root})
+file(COPY ${LEVELS}/Levels DESTINATION ${root})
+file(COPY ${RESOURCES}/game_configuration.json DESTINATION ${root})
+execute_process(COMMAND ${CMAKE_COMMAND} -E env JELLOMIX_RESOURCES=${root} ${SIM} levels --games 4 --seed 7 --jobs 2
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(code EQUAL 0)
+  message(FATAL_ERROR "levels: accepted broken levels:\n${err}")
+endif()
+file(STRINGS ${EXPECTED} lines)
+foreach(line IN LISTS lines)
+  string(FIND "${err}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "levels: the errors should contain\n${line}\nbut were\n${err}")
+  endif()
+endforeach()
+string(FIND "${err}" "Levels/1:" sound)
+if(NOT sound EQUAL -1)
+  message(FATAL_ERROR "levels: a sound level was reported:\n${err}")
+endif()
+string(FIND "${err}" "AddressSanitizer" asan)
+string(FIND "${err}" "runtime error" ubsan)
+if(NOT asan EQUAL -1 OR NOT ubsan EQUAL -1)
+  message(FATAL_ERROR "levels: the sanitizer reported a fault:\n${err}")
+endif()
