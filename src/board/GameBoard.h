@@ -279,6 +279,11 @@ public:
     std::vector<Core::Vec2> tilePositions;
     bool drag = false;
     Tile* selectedTile = nullptr;
+    /// A piece tapped and let go where it was: it waits, lifted and pulsing, for a tap on a
+    /// neighbour to swap with. A tap on itself, or anywhere that is no neighbour, lets it go.
+    Tile* tapSelectedTile = nullptr;
+    /// Lets the waiting piece down (a popup opened, a swap began).
+    void ClearTapSelection();
     BoardPointer pointer;
     std::vector<Swap> possibleSwaps;
     float tileW = TilePool::TileSize;
@@ -328,6 +333,11 @@ public:
 
 private:
     Core::Routine StartCountdownAsync();
+    /// True for two pieces side by side or one above the other.
+    bool AreNeighbours(const Tile* first, const Tile* second) const;
+    bool swapTriedThisPress = false;
+    /// The press began on the waiting piece itself, so its release lets the piece go.
+    bool tapLetsGo = false;
     /// The rest of a second cut short by a pause, then the clock as before.
     Core::Routine ResumeCountdownAsync(double remaining);
     Core::Routine ResumeHintAsync(double remaining);

@@ -36,27 +36,68 @@ void GameBoard::HandleInput()
     }
     if (pointer.pressedThisFrame) {
         drag = true;
+        swapTriedThisPress = false;
         Tile* pressed = TileAtWorldPosition(pointer.worldPosition);
+        Tile* waiting = tapSelectedTile;
+        ClearTapSelection();
         if (pressed && pressed->tag == "Tile") {
+            // The second tap of tap, tap: the waiting piece swaps with its tapped neighbour.
+            if (waiting && waiting != pressed && AreNeighbours(waiting, pressed)) {
+                drag = false;
+                swapTriedThisPress = true;
+                HandleInput(waiting, pressed);
+                return;
+            }
             if (IsStaticTile(pressed)) {
                 return;
             }
             selectedTile = pressed;
+            tapLetsGo = pressed == waiting;
             pressed->SetTrigger("Pressed");
         }
     }
     if (pointer.releasedThisFrame) {
         drag = false;
         if (selectedTile && selectedTile->IsActiveInHierarchy()) {
-            selectedTile->SetTrigger("Unpressed");
+            // Let go on the piece it pressed, without a swap: a tap, and the piece waits for the
+            // second one.
+            const bool tapped = !swapTriedThisPress && !tapLetsGo && TileAtWorldPosition(pointer.worldPosition) == selectedTile;
+            if (tapped) {
+                tapSelectedTile = selectedTile;
+                selectedTile->SetTrigger("Selected");
+            } else {
+                selectedTile->SetTrigger("Unpressed");
+            }
         }
+        tapLetsGo = false;
     }
     if (drag && selectedTile) {
         Tile* under = TileAtWorldPosition(pointer.worldPosition);
         if (under && under != selectedTile) {
+            swapTriedThisPress = true;
             HandleInput(selectedTile, under);
         }
     }
+}
+
+void GameBoard::ClearTapSelection()
+{
+    if (tapSelectedTile && tapSelectedTile->IsActiveInHierarchy() && tapSelectedTile->LastTrigger() == "Selected") {
+        tapSelectedTile->SetTrigger("Unpressed");
+    }
+    tapSelectedTile = nullptr;
+}
+
+bool GameBoard::AreNeighbours(const Tile* first, const Tile* second) const
+{
+    const int a = FindTileIndex(first);
+    const int b = FindTileIndex(second);
+    if (a < 0 || b < 0) {
+        return false;
+    }
+    const int dx = std::abs(a % level.width - b % level.width);
+    const int dy = std::abs(a / level.width - b / level.width);
+    return dx + dy == 1;
 }
 
 void GameBoard::HandleInput(Tile* currentTile, Tile* otherTile)
@@ -68,6 +109,7 @@ void GameBoard::HandleInput(Tile* currentTile, Tile* otherTile)
         return;
     }
     selectedTile = currentTile;
+    ClearTapSelection();
     if (enabledTiles) {
         if (enabledTiles->empty()) {
             return;

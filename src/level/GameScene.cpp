@@ -404,6 +404,7 @@ void GameScene::Update(float deltaTime)
         pointerDown = false;
         gameBoard->drag = false;
         gameBoard->selectedTile = nullptr;
+        gameBoard->ClearTapSelection();
         return;
     }
     // Booster mode hands the input to the booster handlers, which the board does not have yet.

@@ -9,7 +9,9 @@
 #include "engine/ui/UiSystem.h"
 #include "progression/AnalyticsManager.h"
 
+#include <optional>
 #include <ostream>
+#include <utility>
 
 namespace Cordelo::Game::Testing {
 namespace {
@@ -108,6 +110,56 @@ TEST_F(GameSceneTest, ADragThatMeetsTheGoalsWinsWithMovesLeft)
     EXPECT_EQ(FrontPopup(), "Popups/WinPopup");
     EXPECT_EQ(scene->gameBoard->currentLimit, 9) << "a level without an award keeps its moves";
 }
+
+struct TapCase {
+    const char* name;
+    std::vector<std::pair<int, int>> taps;
+    int movesUsed;
+    /// The cell whose piece waits for a second tap afterwards, if any.
+    std::optional<std::pair<int, int>> waiting;
+};
+
+class TapToSwapTest : public LevelPlayTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapToSwapTest, TwoTapsOnNeighboursSwapThem)
+{
+    // The red at (1, 1) tapped and then the green above it lines up three reds in the top row.
+    Common::ParsedBoard parsed = Common::ParseBoard(R"(
+        R G R B
+        Y R Y G
+        B Y B R
+        G B G Y)");
+    ASSERT_TRUE(parsed) << parsed.error;
+    Common::Level level = MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(1000000)));
+    level.tiles = std::move(parsed.level->tiles);
+    level.elements = std::move(parsed.level->elements);
+    StartPlaying(std::move(level));
+    for (const auto& [x, y] : GetParam().taps) {
+        Press(CellOnScreen(x, y));
+        Release(CellOnScreen(x, y));
+        Run(0.1);
+    }
+    Run(3.0);
+    EXPECT_EQ(scene->gameBoard->currentLimit, 10 - GetParam().movesUsed);
+    const Common::Tile* waiting = scene->gameBoard->tapSelectedTile;
+    if (GetParam().waiting) {
+        ASSERT_NE(waiting, nullptr);
+        EXPECT_EQ(waiting, scene->gameBoard->GetTile(GetParam().waiting->first, GetParam().waiting->second));
+        EXPECT_EQ(waiting->LastTrigger(), "Selected") << "lifted and pulsing while it waits";
+    } else {
+        EXPECT_EQ(waiting, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, TapToSwapTest,
+    ::testing::Values(TapCase{"OneTapSelects", {{1, 1}}, 0, std::pair{1, 1}},
+                      TapCase{"ANeighbourSwaps", {{1, 1}, {1, 0}}, 1, std::nullopt},
+                      TapCase{"TheSameTapsTwiceLetGo", {{1, 1}, {1, 1}}, 0, std::nullopt},
+                      TapCase{"AFarTapChoosesAgain", {{1, 1}, {3, 3}}, 0, std::pair{3, 3}},
+                      TapCase{"ADiagonalIsNoNeighbour", {{1, 1}, {2, 0}}, 0, std::pair{2, 0}},
+                      TapCase{"ANonMatchingNeighbourSwapsBack", {{0, 0}, {1, 0}}, 0, std::nullopt}),
+    [](const ::testing::TestParamInfo<TapCase>& info) { return std::string(info.param.name); });
 
 // ---- The end-of-level decision ------------------------------------------------------------------
 

@@ -174,7 +174,34 @@ struct Walker {
             const float lift = 1.0f + 0.1f * float(std::min(since / 0.08, 1.0));
             return {lift, lift};
         }
+        // Tapped and waiting for a neighbour: lifted, and breathing so the eye finds it.
+        if (trigger == "Selected") {
+            const float lift = 1.0f + 0.1f * float(std::min(since / 0.08, 1.0));
+            const float breath = 0.04f * float(std::sin(2.0 * Pi * since / 0.7));
+            return {lift + breath, lift + breath};
+        }
         return {1.0f, 1.0f};
+    }
+
+    /// A warm glow that swells and fades behind each piece of the shown hint, so the move stands
+    /// out from across the board and not only by its bob.
+    static void EmitHintGlow(const Node& node, const DrawContext& context, Vec2 pieceSize)
+    {
+        if (node.LastTrigger() != "SuggestedMatch") {
+            return;
+        }
+        const GameLoop* loop = GameLoop::Current();
+        const double since = loop ? loop->Time() - node.LastTriggerTime() : 0.0;
+        constexpr double Pi = 3.14159265358979;
+        const float wave = 0.5f + 0.5f * float(std::sin(2.0 * Pi * since / 0.9));
+        const Vec2 size{pieceSize.x * (1.45f + 0.15f * wave), pieceSize.y * (1.45f + 0.15f * wave)};
+        const Vec2 pivot = node.sprite.pivot;
+        const Vec2 centre{(0.5f - pivot.x) * pieceSize.x, (0.5f - pivot.y) * pieceSize.y};
+        DrawCommand glow = context.Quad({centre.x - 0.5f * size.x, centre.y - 0.5f * size.y}, size);
+        glow.image = "Fx/Particle";
+        glow.tint = Color::FromHex(0xFFE680, 0.45f + 0.4f * wave);
+        glow.drawOrder = node.drawOrder;
+        context.Add(std::move(glow));
     }
 
     static void EmitSprite(const Node& node, const DrawContext& context)
@@ -193,6 +220,7 @@ struct Walker {
         }
         const Vec2 pose = AnimationScale(node);
         size = {size.x * pose.x, size.y * pose.y};
+        EmitHintGlow(node, context, size);
         const Vec2 min{-sprite.pivot.x * size.x, -sprite.pivot.y * size.y};
         DrawCommand command = context.Quad(min, size);
         command.image = sprite.image;

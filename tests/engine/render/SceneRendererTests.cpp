@@ -54,7 +54,15 @@ protected:
 TEST_F(SceneRendering, APiecesAnimationTriggersMoveOnlyItsPicture)
 {
     Node& piece = Sprite(loop.SceneRoot(), "Game/RedCandy", {0.0f, 0.0f});
-    auto size = [&] { return Draw().front().pixelSize; };
+    auto size = [&] {
+        const auto commands = Draw();
+        for (const DrawCommand& command : commands) {
+            if (command.image == "Game/RedCandy") {
+                return command.pixelSize;
+            }
+        }
+        return Vec2{};
+    };
     const Vec2 still = size();
     EXPECT_NEAR(still.x, 100.0f, 0.01f);
 
@@ -72,6 +80,8 @@ TEST_F(SceneRendering, APiecesAnimationTriggersMoveOnlyItsPicture)
         {"Kill", 0.1, 1.2f, 1.2f},                // the pop as it goes
         {"Pressed", 0.2, 1.1f, 1.1f},             // held under the finger
         {"Unpressed", 0.05, 1.0f, 1.0f},          // and let go
+        {"Selected", 0.175, 1.14f, 1.14f},        // tapped: lifted, at the top of its breath
+        {"Selected", 0.525, 1.06f, 1.06f},        // and at the bottom
     };
     for (const Case& c : cases) {
         piece.SetTrigger(c.trigger);
@@ -81,6 +91,23 @@ TEST_F(SceneRendering, APiecesAnimationTriggersMoveOnlyItsPicture)
         EXPECT_NEAR(drawn.y, still.y * c.heightFactor, 0.5f) << c.trigger << " after " << c.after;
         EXPECT_EQ(piece.localScale, (Vec2{1.0f, 1.0f})) << "drawing never changes the piece";
     }
+}
+
+TEST_F(SceneRendering, AHintedPieceGlowsBehindItselfAndNothingElseDoes)
+{
+    Node& piece = Sprite(loop.SceneRoot(), "Game/RedCandy", {0.0f, 0.0f});
+    EXPECT_EQ(Draw().size(), 1u);
+    piece.SetTrigger("SuggestedMatch");
+    loop.AdvanceBy(0.225);
+    const auto commands = Draw();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(commands[0].image, "Fx/Particle") << "the glow is drawn first, under the piece";
+    EXPECT_GT(commands[0].pixelSize.x, commands[1].pixelSize.x * 1.4f);
+    EXPECT_NEAR(BoundsOfUnitQuad(commands[0].transform).x + commands[0].pixelSize.x * 0.5f,
+                BoundsOfUnitQuad(commands[1].transform).x + commands[1].pixelSize.x * 0.5f, 0.5f)
+        << "centred on the piece";
+    piece.SetTrigger("Reset");
+    EXPECT_EQ(Draw().size(), 1u);
 }
 
 TEST_F(SceneRendering, TheCameraMapsWorldUnitsYUpToPixelsYDown)
