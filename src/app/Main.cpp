@@ -13,6 +13,8 @@
 #include "data/FileUtils.h"
 #include "data/Level.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlPlatformServices.h"
+#include "engine/PlatformServices.h"
 #include "progression/GameRegistration.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
@@ -291,6 +293,7 @@ int RunWindowed(const Options& options)
         std::fprintf(stderr, "jellomix: no window could be opened (see the log above)\n");
         return 2;
     }
+    PlatformServices::Install(std::make_unique<Sdl::DesktopPlatformServices>());
     int exitCode = 0;
     {
         GameLoop loop;

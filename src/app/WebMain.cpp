@@ -29,6 +29,8 @@
 #include "engine/scenes/WidgetGallery.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/web/WebPlatform.h"
+#include "engine/web/WebPlatformServices.h"
+#include "engine/PlatformServices.h"
 #include "level/GameScene.h"
 #include "progression/GameRegistration.h"
 #include "presentation/LocalizationManager.h"
@@ -167,6 +169,7 @@ void Start()
         return;
     }
     Web::ManageAudioContext();
+    PlatformServices::Install(std::make_unique<Web::WebPlatformServices>());
 
     WebGame& game = Game();
     game.loop = std::make_unique<GameLoop>();

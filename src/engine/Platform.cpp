@@ -2,6 +2,7 @@
 
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/PlatformServices.h"
 
 #include <algorithm>
 
@@ -111,6 +112,7 @@ void Platform::ResetToHeadless(ScreenSize size)
     devices.audio = std::make_unique<HeadlessAudio>();
     devices.window = std::make_unique<HeadlessWindow>(size);
     devices.frameEvents.clear();
+    PlatformServices::Install(nullptr);
 }
 
 } // namespace Cordelo::Core

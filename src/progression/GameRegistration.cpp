@@ -3,6 +3,7 @@
 #include "level/GameScene.h"
 #include "progression/BuyLivesPopup.h"
 #include "level/popups/BoardPopups.h"
+#include "progression/HomePopups.h"
 #include "progression/HomeScene.h"
 #include "presentation/SoundManager.h"
 #include "progression/LevelScene.h"
@@ -19,6 +20,7 @@ void RegisterGameScenesAndPopups()
     Popups::RegisterBoardPopups();
     Popups::RegisterSettingsPopup();
     Popups::RegisterBuyLivesPopup();
+    Popups::RegisterHomePopups();
 }
 
 void StartRunServices(Core::GameLoop& loop)

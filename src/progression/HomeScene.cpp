@@ -4,6 +4,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/PlatformServices.h"
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
@@ -14,7 +15,9 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
+#include "progression/DialogPopup.h"
 #include "progression/PuzzleMatchManager.h"
+#include "progression/RatingPopup.h"
 #include "progression/UpdateNotice.h"
 
 #include <algorithm>
@@ -161,16 +164,53 @@ void HomeScene::BuildScene()
     label.SetOutline(Color::FromHex(0x2E7D32), 6.0f);
     playButton->onClick.Add([this] { OnPlayButtonPressed(); });
 
-    settingsButton = &content.CreateChild<Core::AnimatedButton>("SettingsButton", "UI/Settings");
-    settingsButton->AnchorAt({1.0f, 1.0f}, {150.0f, 150.0f}, {-40.0f, -40.0f});
-    settingsButton->preserveAspect = true;
+    // Corner buttons keep to the screen's corners, so they stand clear of the logo and the play
+    // button in portrait and in landscape alike.
+    auto cornerButton = [&content](const char* name, const char* image, Vec2 corner, Vec2 offset) {
+        auto& button = content.CreateChild<Core::AnimatedButton>(name, image);
+        button.AnchorAt(corner, {150.0f, 150.0f}, offset);
+        button.preserveAspect = true;
+        return &button;
+    };
+    settingsButton = cornerButton("SettingsButton", "UI/Settings", {1.0f, 1.0f}, {-40.0f, -40.0f});
     settingsButton->onClick.Add([this] { OnSettingsButtonPressed(); });
+    infoButton = cornerButton("InfoButton", "UI/Info", {0.0f, 1.0f}, {40.0f, -40.0f});
+    infoButton->onClick.Add([this] { OnInfoButtonPressed(); });
+    soundButton = cornerButton("SoundButton", "UI/SoundOn", {0.0f, 0.0f}, {40.0f, 40.0f});
+    soundButton->onClick.Add([this] { OnSoundButtonPressed(); });
+    musicButton = cornerButton("MusicButton", "UI/MusicOn", {0.0f, 0.0f}, {210.0f, 40.0f});
+    musicButton->onClick.Add([this] { OnMusicButtonPressed(); });
+    ratingButton = cornerButton("RatingButton", "UI/Rate", {1.0f, 0.0f}, {-210.0f, 40.0f});
+    ratingButton->onClick.Add([this] { OnRatingButtonPressed(); });
+    quitButton = cornerButton("QuitButton", "UI/Quit", {1.0f, 0.0f}, {-40.0f, 40.0f});
+    quitButton->onClick.Add([this] { OnQuitButtonPressed(); });
+    // A page cannot close itself: the browser has no quit button, and the rating button takes its corner.
+    if (!Core::PlatformServices::Instance().CanQuit()) {
+        quitButton->SetActive(false);
+        ratingButton->anchoredPosition = {-40.0f, 40.0f};
+    }
+    ShowSoundState();
 
     // Hidden until a new version of the game is ready to start (the browser's offline cache).
     content.CreateChild<UpdateNotice>();
 
     playButton->navigation.up = settingsButton;
+    playButton->navigation.left = infoButton;
+    playButton->navigation.down = quitButton->IsActiveSelf() ? quitButton : ratingButton;
     settingsButton->navigation.down = playButton;
+    settingsButton->navigation.left = infoButton;
+    infoButton->navigation.right = settingsButton;
+    infoButton->navigation.down = playButton;
+    soundButton->navigation.right = musicButton;
+    soundButton->navigation.up = playButton;
+    musicButton->navigation.left = soundButton;
+    musicButton->navigation.right = ratingButton;
+    musicButton->navigation.up = playButton;
+    ratingButton->navigation.left = musicButton;
+    ratingButton->navigation.right = quitButton->IsActiveSelf() ? quitButton : nullptr;
+    ratingButton->navigation.up = playButton;
+    quitButton->navigation.left = ratingButton;
+    quitButton->navigation.up = playButton;
     firstSelected = playButton;
     Ui::UiSystem::Instance().SetFirstSelected(playButton);
 
@@ -190,6 +230,8 @@ void HomeScene::Start()
     if (auto* label = playButton ? dynamic_cast<Ui::Text*>(playButton->Find("Label")) : nullptr) {
         label->text = localization.Localize("Home.Play", "Play");
     }
+    // After the loader: a first start has its sound settings only now.
+    ShowSoundState();
     Core::PlayMusic::Play("HomeScene");
 }
 
@@ -211,6 +253,60 @@ void HomeScene::OnSettingsButtonPressed()
         return;
     }
     OpenPopup<Core::Popup>(SettingsPopupPath, {}, true, 0.0);
+}
+
+void HomeScene::OnInfoButtonPressed()
+{
+    OpenPopup<Core::Popup>(InfoPopupPath, {}, true, 0.0);
+}
+
+void HomeScene::OnQuitButtonPressed()
+{
+    auto& localization = Localization::LocalizationManager::Instance();
+    OpenPopup<Popups::DialogPopup>(DialogPopupPath, [&localization](Popups::DialogPopup* popup) {
+        if (!popup) {
+            return;
+        }
+        popup->SetTitleText(localization.Localize("QuitLevel.Quit", "Quit"));
+        popup->SetBodyText(localization.Localize("QuitLevel.Game", "Do you really want to quit the game?"));
+        popup->SetYesText(localization.Localize("Shared.Yes", "Yes"));
+        popup->SetNoText(localization.Localize("Shared.No", "No"));
+        popup->SetYesAction([] {
+            Core::PreferenceStore::Instance().Save();
+            Core::PlatformServices::Instance().Quit();
+        });
+    });
+}
+
+void HomeScene::OnSoundButtonPressed()
+{
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->ToggleSound();
+    }
+    ShowSoundState();
+}
+
+void HomeScene::OnMusicButtonPressed()
+{
+    if (Core::SoundManager::instance) {
+        Core::SoundManager::instance->ToggleMusic();
+    }
+    ShowSoundState();
+}
+
+void HomeScene::OnRatingButtonPressed()
+{
+    Popups::OpenStorePage(this);
+}
+
+void HomeScene::ShowSoundState()
+{
+    if (soundButton) {
+        soundButton->image = Core::SoundManager::IsSoundEnabled() ? "UI/SoundOn" : "UI/SoundOff";
+    }
+    if (musicButton) {
+        musicButton->image = Core::SoundManager::IsMusicEnabled() ? "UI/MusicOn" : "UI/MusicOff";
+    }
 }
 
 void RegisterHomeScene()

@@ -1,6 +1,7 @@
 #pragma once
-// The title screen, the first scene of a run: the logo, the play button and the settings button
-// over a candy-pink background with a few candies drifting near the edges.
+// The title screen, the first scene of a run: the logo and the play button over a candy-pink
+// background with a few candies drifting near the edges, and in the corners the information and
+// settings buttons (top), the sound and music switches (bottom left), rating and quit (bottom right).
 //
 // The play button leads a player who has never finished a level straight into level 1, and
 // everyone else to the level map. Registered as "HomeScene" by RegisterHomeScene.
@@ -28,6 +29,8 @@ public:
     static constexpr double FadeInSeconds = 0.4;
     /// The popup the settings button opens, when the game has its template.
     static constexpr const char* SettingsPopupPath = "Popups/SettingsPopup";
+    static constexpr const char* InfoPopupPath = "Popups/InfoPopup";
+    static constexpr const char* DialogPopupPath = "Popups/DialogPopup";
 
     HomeScene();
 
@@ -40,14 +43,31 @@ public:
     void OnPlayButtonPressed();
     /// Opens the settings popup; without its template the press is logged and nothing opens.
     void OnSettingsButtonPressed();
+    /// Opens the information popup.
+    void OnInfoButtonPressed();
+    /// Asks "Do you really want to quit the game?"; yes saves the store and quits.
+    void OnQuitButtonPressed();
+    /// Flip sound effects or music on or off; the button shows the new state.
+    void OnSoundButtonPressed();
+    void OnMusicButtonPressed();
+    /// Opens the store page (the website where no program opens store addresses).
+    void OnRatingButtonPressed();
 
     Core::AnimatedButton* playButton = nullptr;
     Core::AnimatedButton* settingsButton = nullptr;
+    Core::AnimatedButton* infoButton = nullptr;
+    Core::AnimatedButton* soundButton = nullptr;
+    Core::AnimatedButton* musicButton = nullptr;
+    Core::AnimatedButton* ratingButton = nullptr;
+    /// Hidden where the game cannot close itself (the browser).
+    Core::AnimatedButton* quitButton = nullptr;
     /// The fade the play button runs (its scene is chosen at the press).
     Core::SceneTransition playTransition;
 
 private:
     void BuildScene();
+    /// The sound and music buttons show whether each is on.
+    void ShowSoundState();
 };
 
 /// Registers the factory "HomeScene" (replacing any earlier one of that name).

@@ -19,6 +19,7 @@
 #include "progression/LivesViewModels.h"
 #include "progression/MapBars.h"
 #include "progression/PuzzleMatchManager.h"
+#include "progression/ShareDialogButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -319,6 +320,13 @@ void LevelScene::BuildScene(int levelCount)
         playLabel.fontSize = 40.0f;
         playButton->SetInteractable(false);
     }
+
+    // The invite: bottom left, beside the play button over the map in portrait and in the grass on
+    // a wide screen.
+    shareButton = &canvas->CreateChild<UI::ShareDialogButton>();
+    shareButton->AnchorAt({0.0f, 0.0f}, {150.0f, 150.0f}, {40.0f, 60.0f});
+    shareButton->navigation.right = playButton;
+    playButton->navigation.left = shareButton;
 
     backButton->navigation.down = playButton;
     backButton->navigation.right = livesBar->buttonImage;

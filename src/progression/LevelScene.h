@@ -150,6 +150,8 @@ public:
     UI::BuyCoinsBar* coinsBar = nullptr;
     /// Presses the current level's button; reads "Play level {0}".
     Core::AnimatedButton* playButton = nullptr;
+    /// Shares the invite to the game.
+    Core::AnimatedButton* shareButton = nullptr;
     /// The fade into the game and back home.
     Core::SceneTransition transition;
 

@@ -2,6 +2,7 @@
 // with enough coins, the rating count, the retry buttons with and without a ready video, the
 // replay without lives, the goal panels and the exit popup's life rule.
 
+#include "engine/PlatformServices.h"
 #include "LevelPlayFixture.h"
 
 #include "data/PreferenceKeys.h"
@@ -248,6 +249,14 @@ TEST_F(LevelPopupTest, ShareTextCarriesThisPlaysScoreAndTheStoreLink)
     EXPECT_EQ(popup->lastShareText.rfind("I’ve scored 4321 points in #Jellomix", 0), 0u) << popup->lastShareText;
     ASSERT_GE(popup->lastShareText.size(), link.size() + 1);
     EXPECT_EQ(popup->lastShareText.substr(popup->lastShareText.size() - link.size() - 1), " " + link);
+    // The text reaches the system under the game's short name; without a share sheet it goes to
+    // the clipboard and the scene says so.
+    auto& services = dynamic_cast<Core::RecordingPlatformServices&>(Core::PlatformServices::Instance());
+    ASSERT_EQ(services.shared.size(), 1u);
+    EXPECT_EQ(services.shared[0].title, Common::PuzzleMatchManager::instance->gameConfig.shortName);
+    EXPECT_EQ(services.shared[0].text, popup->lastShareText);
+    EXPECT_EQ(services.shared[0].outcome, Core::ShareOutcome::Clipboard);
+    EXPECT_NE(scene->canvas->Find("Notice"), nullptr);
 }
 
 // ---- Lose popup: retry buttons ------------------------------------------------------------------

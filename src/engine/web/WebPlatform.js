@@ -120,4 +120,62 @@ mergeInto(LibraryManager.library, {
     ++record.count;
     if (record.count % 30 === 0) window.jellomix.frameMs = record.stats(undefined, 120);
   },
+
+  // Opens the address in a new tab; 1 when the browser gave one. The new tab gets no handle on
+  // the game's page. Every address asked for is listed in window.jellomix.opened.
+  JellomixWebOpenAddress: function(addressPointer) {
+    var address = UTF8ToString(addressPointer);
+    var status = window.jellomix = window.jellomix || {};
+    (status.opened = status.opened || []).push(address);
+    var tab = window.open(address, '_blank');
+    if (!tab) return 0;
+    try { tab.opener = null; } catch (error) {}
+    return 1;
+  },
+
+  // 0: handed to the page's share sheet; 1: copied to the clipboard; 2: neither. Every text is
+  // listed in window.jellomix.shared with where it went.
+  JellomixWebShareText__deps: ['JellomixWebCopyText'],
+  JellomixWebShareText: function(titlePointer, textPointer) {
+    var title = UTF8ToString(titlePointer);
+    var text = UTF8ToString(textPointer);
+    var status = window.jellomix = window.jellomix || {};
+    var entry = {title: title, text: text, via: 'sheet'};
+    (status.shared = status.shared || []).push(entry);
+    var data = {title: title, text: text};
+    if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+      // The player closing the sheet is no fault of the game's.
+      navigator.share(data).catch(function(error) { console.info('[INFO] Share sheet: ' + error); });
+      return 0;
+    }
+    entry.via = 'clipboard';
+    return _JellomixWebCopyText(textPointer) ? 1 : 2;
+  },
+
+  // Copies the text: through the asynchronous clipboard where the page may use it, else through a
+  // hidden text field and the copy command. 1 when a copy was started. The text is kept in
+  // window.jellomix.clipboard.
+  JellomixWebCopyText: function(textPointer) {
+    var text = UTF8ToString(textPointer);
+    var status = window.jellomix = window.jellomix || {};
+    var byCommand = function() {
+      var field = document.createElement('textarea');
+      field.value = text;
+      field.setAttribute('readonly', '');
+      field.style.position = 'fixed';
+      field.style.opacity = '0';
+      document.body.appendChild(field);
+      field.select();
+      var copied = false;
+      try { copied = document.execCommand('copy'); } catch (error) {}
+      document.body.removeChild(field);
+      return copied;
+    };
+    status.clipboard = text;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(function() { byCommand(); });
+      return 1;
+    }
+    return byCommand() ? 1 : 0;
+  },
 });

@@ -10,6 +10,7 @@
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
 #include "presentation/Transition.h"
+#include "presentation/Sharing.h"
 #include "progression/AdManager.h"
 #include "progression/AnalyticsManager.h"
 #include "progression/LivesViewModels.h"
@@ -372,7 +373,7 @@ void WinPopup::OnShareButtonClick()
         title = PuzzleMatchManager::instance->gameConfig.shortName;
     }
     lastShareText = Localization::FormatComposite("{0} {1}", {message, link});
-    Core::Log::Info("Share \"" + title + "\": " + lastShareText);
+    Core::ShareTextFrom(parentScene.Get(), title, lastShareText);
 }
 
 // ---- LosePopup ---------------------------------------------------------------------------------

@@ -102,7 +102,7 @@ public:
     Core::Node* starParticles[3] = {};
     Core::Node* starWhiteParticles[3] = {};
     std::string disabledStarSprite = "UI/StarOff";
-    /// The text the share sheet was last given (there is no share sheet on desktop).
+    /// The text the share sheet (or the clipboard) was last given.
     std::string lastShareText;
 
     /// Opens the level's start popup: given the opened popup and the level number. Installed by

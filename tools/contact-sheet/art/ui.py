@@ -590,6 +590,123 @@ def lives_badge(empty=False):
     return s
 
 
+# ---------------------------------------------------------------- title screen and outside-world icons
+def info_icon():
+    def ic(s):
+        s.add(circle(64, 39, 9, fill="#0a2a5a", op=0.5))
+        s.add(circle(64, 36, 9, fill="#ffffff"))
+        s.add(line(64, 58, 64, 92, stroke="#0a2a5a", sw=16, cap="round", op=0.5))
+        s.add(line(64, 55, 64, 89, stroke="#ffffff", sw=15, cap="round"))
+    return round_button(ic, "#3a9cff")
+
+
+def rate_icon():
+    def ic(s):
+        st = star_pts(64, 66, 36, 16, 5, -90, 4)
+        s.add(poly(move_pts(st, 0, 3), fill="#8a5200", op=0.5))
+        s.add(poly(st, fill=s.lin([(0, "#fffbe0"), (1, "#ffd84a")])))
+    return round_button(ic, "#ff7a2a")
+
+
+def quit_icon():
+    def ic(s):
+        # a power sign: an open ring and a bar through its gap
+        s.add(path("M48 44 A28 28 0 1 0 80 44", stroke="#6a0a18", sw=12, cap="round", op=0.5, extra=' transform="translate(0 3)"'))
+        s.add(path("M48 44 A28 28 0 1 0 80 44", stroke="#ffffff", sw=11, cap="round"))
+        s.add(line(64, 33, 64, 63, stroke="#6a0a18", sw=12, cap="round", op=0.5))
+        s.add(line(64, 30, 64, 60, stroke="#ffffff", sw=11, cap="round"))
+    return round_button(ic, "#f0506a")
+
+
+def share_icon():
+    def ic(s):
+        dots = [(42, 64), (86, 40), (86, 88)]
+        for a, b in ((dots[0], dots[1]), (dots[0], dots[2])):
+            s.add(line(a[0], a[1] + 3, b[0], b[1] + 3, stroke="#0e5a1e", sw=8, op=0.5))
+            s.add(line(a[0], a[1], b[0], b[1], stroke="#ffffff", sw=7))
+        for x, y in dots:
+            s.add(circle(x, y + 3, 12, fill="#0e5a1e", op=0.5))
+            s.add(circle(x, y, 12, fill="#ffffff"))
+    return round_button(ic, "#3fcf3a")
+
+
+def video_icon():
+    def ic(s):
+        # a clapper of film with a play mark: the trick clip
+        body = rounded_poly([(30, 46), (98, 46), (98, 92), (30, 92)], 8, 6)
+        s.add(poly(move_pts(body, 0, 3), fill="#4a1a6a", op=0.5))
+        s.add(poly(body, fill="#ffffff"))
+        for x in (34, 52, 70, 88):
+            s.add(poly([(x, 30), (x + 12, 30), (x + 8, 42), (x - 4, 42)], fill="#ffffff"))
+        tri = rounded_poly([(56, 56), (78, 69), (56, 82)], 4, 4)
+        s.add(poly(tri, fill="#a54cff"))
+    return round_button(ic, "#a54cff")
+
+
+def globe_icon():
+    def ic(s):
+        s.add(circle(64, 65, 30, fill="none", stroke="#0a2a5a", sw=8, op=0.5))
+        s.add(circle(64, 62, 30, fill="none", stroke="#ffffff", sw=7))
+        s.add(ellipse(64, 62, 13, 30, fill="none", stroke="#ffffff", sw=6))
+        s.add(line(36, 62, 92, 62, stroke="#ffffff", sw=6))
+        s.add(line(40, 48, 88, 48, stroke="#ffffff", sw=5))
+        s.add(line(40, 76, 88, 76, stroke="#ffffff", sw=5))
+    return round_button(ic, "#2aa8c8")
+
+
+def shield_icon():
+    def ic(s):
+        sh = rounded_poly([(38, 34), (90, 34), (90, 64), (64, 96), (38, 64)], 8, 6)
+        s.add(poly(move_pts(sh, 0, 3), fill="#0a2a5a", op=0.5))
+        s.add(poly(sh, fill="#ffffff"))
+        s.add(polyline([(50, 62), (60, 72), (80, 50)], stroke="#3fa04a", sw=9, cap="round"))
+    return round_button(ic, "#5a7ae0")
+
+
+def bubble_icon():
+    def ic(s):
+        b = rounded_poly([(30, 36), (98, 36), (98, 80), (60, 80), (44, 96), (46, 80), (30, 80)], 10, 6)
+        s.add(poly(move_pts(b, 0, 3), fill="#7a1a4a", op=0.5))
+        s.add(poly(b, fill="#ffffff"))
+        for x in (48, 64, 80):
+            s.add(circle(x, 58, 6, fill="#ff4f9a"))
+    return round_button(ic, "#ff4f9a")
+
+
+def picture_icon():
+    def ic(s):
+        f = rounded_poly([(30, 38), (98, 38), (98, 90), (30, 90)], 8, 6)
+        s.add(poly(move_pts(f, 0, 3), fill="#6a3a00", op=0.5))
+        s.add(poly(f, fill="#ffffff"))
+        s.add(poly([(36, 84), (58, 58), (72, 74), (80, 66), (92, 84)], fill="#ff9a2a"))
+        s.add(circle(80, 52, 7, fill="#ffc928"))
+    return round_button(ic, "#ff9a2a")
+
+
+def clip_icon():
+    def ic(s):
+        # a strip of film with its sprocket holes and two frames
+        f = [(34, 30), (94, 30), (94, 98), (34, 98)]
+        s.add(poly(move_pts(f, 0, 3), fill="#0a4a40", op=0.5))
+        s.add(poly(f, fill="#ffffff"))
+        for y in range(36, 96, 12):
+            s.add(rect(38, y, 7, 6, 2, fill="#2ab8a0"))
+            s.add(rect(83, y, 7, 6, 2, fill="#2ab8a0"))
+        s.add(rect(50, 36, 28, 24, 3, fill="#2ab8a0"))
+        s.add(rect(50, 68, 28, 24, 3, fill="#2ab8a0"))
+    return round_button(ic, "#2ab8a0")
+
+
+def banner_strip():
+    # the landscape banner's slim strip: a pill of the panel's pink with a purple rim
+    s = Svg(512, 96)
+    s.add(rect(4, 10, 504, 82, 41, fill="#3a1450", op=0.3))
+    s.add(rect(4, 6, 504, 82, 41, fill="#6a2a8a"))
+    s.add(rect(10, 12, 492, 70, 35, fill=s.lin([(0, "#fff6fa"), (1, "#ffd6ec")])))
+    s.add(rect(26, 18, 460, 18, 9, fill="#ffffff", op=0.6))
+    return s
+
+
 def generate():
     panel().save("UI/Panel")
     panel_header().save("UI/PanelHeader")
@@ -643,4 +760,18 @@ def generate():
     lives_badge(empty=True).save("UI/LivesEmpty")
     plus_icon(enabled=False).save("UI/PlusDisabled")
     slider_track_on().save("UI/SliderTrackOn")
+    Svg._next = first_free_id
+    # The title screen's, the map's and the info screen's icons, numbered after everything else.
+    first_free_id = Svg._next
+    info_icon().save("UI/Info")
+    rate_icon().save("UI/Rate")
+    quit_icon().save("UI/Quit")
+    share_icon().save("UI/Share")
+    video_icon().save("UI/Video")
+    globe_icon().save("UI/Website")
+    shield_icon().save("UI/Privacy")
+    bubble_icon().save("UI/Community")
+    picture_icon().save("UI/Gallery")
+    clip_icon().save("UI/Videos")
+    banner_strip().save("UI/Banner")
     Svg._next = first_free_id
