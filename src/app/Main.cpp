@@ -16,6 +16,7 @@
 #include "engine/sdl/SdlPlatformServices.h"
 #include "engine/PlatformServices.h"
 #include "progression/GameRegistration.h"
+#include "progression/LocalAnalytics.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "progression/PuzzleMatchManager.h"
@@ -371,7 +372,9 @@ int main(int argc, char** argv)
     Log::SetFile(Paths::UserDataDir() + "/jellomix.log");
     Random::SetSeed(options->seed.value_or(std::uint64_t(WallClock::Now().ticks)));
     PreferenceStore::SetInstance(std::make_unique<SqlitePreferenceStore>(Paths::UserDataDir() + "/progress.db"));
+    Cordelo::Game::Common::StartLocalAnalytics(Paths::UserDataDir());
     const int code = options->headless ? RunHeadless(*options) : RunWindowed(*options);
     PreferenceStore::Instance().Save();
+    Cordelo::Game::Common::StopLocalAnalytics();
     return code;
 }

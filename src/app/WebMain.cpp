@@ -33,6 +33,8 @@
 #include "engine/PlatformServices.h"
 #include "level/GameScene.h"
 #include "progression/GameRegistration.h"
+#include "progression/LocalAnalytics.h"
+#include "engine/EventLog.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "progression/PuzzleMatchManager.h"
@@ -154,6 +156,8 @@ void Start()
     PreferenceStore::SetInstance(std::make_unique<SqlitePreferenceStore>(Paths::UserDataDir() + "/progress.db"));
     // Every save is copied on to the browser's storage; the copy runs in the background.
     PreferenceStore::SetAfterSaveHook(Web::FlushPersistentFolder);
+    EventLog::SetAfterWriteHook(Web::FlushPersistentFolder);
+    Cordelo::Game::Common::StartLocalAnalytics(Paths::UserDataDir());
     CountVisit();
 
     if (auto fault = Sdl::InitializeVideo()) {

@@ -5,12 +5,14 @@
 //   jellomix-sim replay FILE.json [--update]
 //   jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]
 //   jellomix-sim levels [--games N] [--seed S] [--from A --to B] [--jobs J] [--table]
+//   jellomix-sim funnel DATA_DIR [--table]
 //
 // Results go to stdout as JSON; faults go to stderr as one line naming the file and the fault,
 // with a non-zero exit code. The formats are described in docs/scenarios.md.
 
 #include "BotPlay.h"
 #include "LevelCheck.h"
+#include "Funnel.h"
 #include "Replay.h"
 
 #include "data/FileUtils.h"
@@ -43,6 +45,8 @@ constexpr const char* Usage =
     "  jellomix-sim replay FILE.json [--update]\n"
     "  jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]\n"
     "  jellomix-sim levels [--games N] [--seed S] [--from A --to B] [--jobs J] [--table]\n"
+    "  jellomix-sim funnel DATA_DIR [--table]   per level: starts, wins, fails, win rate and mean score\n"
+    "                                           of the player's real games in that data folder\n"
     "LEVEL is a resource path such as Levels/1 or a level file ending in .json.\n";
 
 int Fail(const std::string& message)
@@ -463,6 +467,12 @@ int main(int argc, char** argv)
     }
     if (command == "levels") {
         return RunLevelsCommand(options);
+    }
+    if (command == "funnel") {
+        if (options.positional.size() != 1) {
+            return Fail("funnel wants one data folder, e.g. jellomix-sim funnel ~/.local/share/jellomix");
+        }
+        return Tools::RunFunnel(options.positional[0], options.Has("table"));
     }
     if (command == "help" || command == "--help") {
         std::cout << Usage;
