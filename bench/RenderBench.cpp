@@ -12,7 +12,7 @@
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
-#include "progression/GameRegistration.h"
+#include "app/GameRegistration.h"
 #include "progression/HomeScene.h"
 #include "progression/PuzzleMatchManager.h"
 

@@ -15,7 +15,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlPlatformServices.h"
 #include "engine/PlatformServices.h"
-#include "progression/GameRegistration.h"
+#include "app/GameRegistration.h"
 #include "progression/LocalAnalytics.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"

@@ -32,7 +32,7 @@
 #include "engine/web/WebPlatformServices.h"
 #include "engine/PlatformServices.h"
 #include "level/GameScene.h"
-#include "progression/GameRegistration.h"
+#include "app/GameRegistration.h"
 #include "progression/LocalAnalytics.h"
 #include "engine/EventLog.h"
 #include "presentation/LocalizationManager.h"

@@ -24,7 +24,7 @@
 #include "data/WeightedRandomizer.h"
 #include "engine/Event.h"
 #include "engine/render/Drawable.h"
-#include "level/GameState.h"
+#include "board/GameState.h"
 
 #include <cstdint>
 #include <functional>

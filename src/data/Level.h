@@ -105,7 +105,7 @@ enum class GoalKind : std::int32_t {
     ReachScore, CollectCandy, CollectElement, CollectSpecialBlock, CollectCollectable, DestroyAllChocolate
 };
 
-/// A win condition of a level. IsComplete is defined by the level-play code next to GameState.
+/// A win condition of a level. IsComplete is defined by the board next to GameState (board/GameState.cpp).
 class Goal {
 public:
     virtual ~Goal() = default;

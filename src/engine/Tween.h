@@ -19,6 +19,7 @@
 //   the same kind on that node (without its onComplete), so the newer one takes over from where
 //   the node is.
 
+#include "engine/Easing.h"
 #include "engine/Math.h"
 
 #include <cstdint>
@@ -31,37 +32,6 @@
 namespace Cordelo::Core {
 
 class Node;
-
-// ============================================================================================
-// Easing
-// ============================================================================================
-
-/// Easing curves. Default is QuadOut: a quick start that settles into place, which reads well for
-/// swaps and interface motion when a caller asks for nothing in particular.
-enum class Ease {
-    Linear,
-    QuadIn,
-    QuadOut,
-    QuadInOut,
-    CubicIn,
-    CubicOut,
-    CubicInOut,
-    ExpoIn,
-    ExpoOut,
-    ExpoInOut,
-    SineIn,
-    SineOut,
-    SineInOut,
-    BackIn,
-    BackOut,
-    ElasticOut,
-    BounceOut,
-    Default = QuadOut,
-};
-
-/// The eased progress for `t` in 0..1 (clamped). Every curve gives exactly 0 at 0 and 1 at 1;
-/// Back and Elastic overshoot in between.
-float Evaluate(Ease ease, float t);
 
 // ============================================================================================
 // Tweens

@@ -6,18 +6,16 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/render/Camera.h"
+#include "level/LevelSession.h"
 #include "level/popups/LevelPopups.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
-#include "progression/AnalyticsManager.h"
-#include "progression/PuzzleMatchManager.h"
 
 #include <algorithm>
 
 namespace Cordelo::Game::Scenes {
 
 using Common::LimitType;
-using Common::PuzzleMatchManager;
 using Core::PreferenceStore;
 namespace Keys = Common::PreferenceKeys;
 
@@ -47,30 +45,6 @@ constexpr float HudLandscapeWidth = 720.0f;
 
 } // namespace
 
-// ---- Win bookkeeping ----------------------------------------------------------------------------
-
-WinResult StoreWin(int levelId, int score, int score1, int score2, int score3)
-{
-    PreferenceStore& store = PreferenceStore::Instance();
-    WinResult result;
-    result.stars = score >= score3 ? 3 : score >= score2 ? 2 : score >= score1 ? 1 : 0;
-    const std::string starsKey = Keys::LevelStarsKey(levelId);
-    const int previous = store.GetInt(starsKey, 0);
-    // Stars only ever rise: a weaker win keeps the better result stored before it.
-    if (result.stars > 0 && result.stars > previous) {
-        store.SetInt(starsKey, result.stars);
-    }
-    result.storedStars = std::max(previous, result.stars);
-    const std::string scoreKey = Keys::LevelScoreKey(levelId);
-    const int best = store.GetInt(scoreKey, 0);
-    if (best < score) {
-        store.SetInt(scoreKey, score);
-    }
-    result.bestScore = std::max(best, score);
-    store.Save();
-    return result;
-}
-
 // ---- Construction -------------------------------------------------------------------------------
 
 GameScene::GameScene() : BaseScene("GameScene")
@@ -90,7 +64,6 @@ GameScene::~GameScene()
 
 void GameScene::BuildScene()
 {
-    CreateChild<Common::Loader>();
     gameBoard = &CreateChild<Common::GameBoard>();
     gameBoard->SetHost(this);
     gameUi = &CreateChild<UI::GameUi>();
@@ -109,14 +82,7 @@ void GameScene::BuildScene()
     SetUpdateEnabled(true);
 }
 
-void GameScene::StartLoader()
-{
-    for (const auto& child : Children()) {
-        if (auto* loader = dynamic_cast<Common::Loader*>(child.get())) {
-            loader->Start();
-        }
-    }
-}
+void GameScene::StartLoader() { Common::LevelSession::Current().StartRun(); }
 
 void GameScene::Start()
 {
@@ -148,7 +114,7 @@ bool GameScene::StartWithLevel(Common::Level newLevel, Common::GameConfiguration
 void GameScene::OpenStartPopup()
 {
     const int levelId = CurrentLevel().id;
-    Common::AnalyticsManager::instance->ReportLevelStart(levelId);
+    Common::LevelSession::Current().ReportLevelStart(levelId);
     // Without its reminder the level would never start; play starts at once instead.
     if (!Core::Resources::Exists("Popups/LevelGoalsPopup")) {
         Core::Log::Error("GameScene: Popups/LevelGoalsPopup is missing; play starts without the goals reminder");
@@ -192,15 +158,7 @@ void GameScene::CheckEndGame()
     }
     if (won) {
         EndGame();
-        PreferenceStore& store = PreferenceStore::Instance();
-        const bool unlocked = Common::ReadNextLevel(store) == level.id;
-        if (unlocked) {
-            store.SetInt(Keys::NextLevel, level.id + 1);
-            store.Save();
-        }
-        if (PuzzleMatchManager::instance) {
-            PuzzleMatchManager::instance->unlockedNextLevel = unlocked;
-        }
+        Common::LevelSession::Current().SetUnlockedNextLevel(UnlockNextLevel(level.id));
         // The moves left become special candies and go off; the board then opens the win popup.
         gameBoard->AwardSpecialCandies();
     } else if (gameFinished) {
@@ -220,7 +178,7 @@ void GameScene::OpenWinPopup()
     const int score = gameBoard->gameState.score;
     // Stored before the popup opens, so a popup that fails to open loses nothing that was won.
     const WinResult result = StoreWin(level.id, score, level.score1, level.score2, level.score3);
-    Common::AnalyticsManager::instance->ReportLevelComplete(level.id, score);
+    Common::LevelSession::Current().ReportLevelComplete(level.id, score);
     const int levelId = level.id;
     OpenPopup<Popups::WinPopup>(
         "Popups/WinPopup",
@@ -276,7 +234,7 @@ void GameScene::OpenLosePopup()
             popup->SetGoals(gameUi->GoalElements());
         },
         true, 0.0);
-    Common::AnalyticsManager::instance->ReportLevelFail(levelId, score);
+    Common::LevelSession::Current().ReportLevelFail(levelId, score);
 }
 
 void GameScene::Continue()
@@ -449,7 +407,7 @@ void GameScene::FitCamera()
 
 int GameScene::LastSelectedLevel() const
 {
-    return PuzzleMatchManager::instance ? PuzzleMatchManager::instance->lastSelectedLevel : Keys::FirstLevel;
+    return Common::LevelSession::Current().SelectedLevel();
 }
 
 void GameScene::PlaySound(std::string_view name, bool loop)

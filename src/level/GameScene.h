@@ -13,6 +13,7 @@
 
 #include "board/GameBoard.h"
 #include "level/Hud.h"
+#include "level/WinRecord.h"
 #include "presentation/BaseScene.h"
 
 #include <string_view>
@@ -37,17 +38,6 @@ inline constexpr int BoosterSwitchLevel = 22;
 inline constexpr int BoosterColorBombLevel = 29;
 inline constexpr int BoosterSweetStartLevel = 31;
 } // namespace LevelPlay
-
-/// What a win stores: the stars the popup shows and whether the best score rose.
-struct WinResult {
-    int stars = 0;
-    int storedStars = 0;
-    int bestScore = 0;
-};
-
-/// Stores a win of `levelId` with `score` against the level's star thresholds: stars are raised,
-/// never lowered, and the best score only rises. Saves the store. Returns what the popup shows.
-WinResult StoreWin(int levelId, int score, int score1, int score2, int score3);
 
 class GameScene : public Core::BaseScene, public Common::IGameBoardHost {
 public:

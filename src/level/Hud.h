@@ -11,7 +11,7 @@
 
 #include "board/GameBoardHost.h"
 #include "data/Level.h"
-#include "level/GameState.h"
+#include "board/GameState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -12,6 +12,7 @@
 #include "engine/Event.h"
 #include "engine/ui/Widget.h"
 #include "presentation/NodeRef.h"
+#include "presentation/PopupTemplate.h"
 
 #include <functional>
 #include <memory>
@@ -125,50 +126,12 @@ void RegisterPopupClass(std::string className)
 }
 bool IsPopupClassRegistered(std::string_view className);
 
-/// One widget as the template describes it.
-struct WidgetDescription {
-    std::string name;
-    std::string type;   ///< "group", "image", "text", "button", or a registered type
-    std::string parent; ///< an earlier widget's name; empty = the popup itself
-    Vec2 portrait;      ///< anchored position in portrait
-    Vec2 landscape;     ///< anchored position in landscape
-    Vec2 size;
-    Vec2 anchor{0.5f, 0.5f}; ///< the point of the parent both corners hang from (and the pivot)
-    bool stretch = false;    ///< fills the parent instead (anchors (0,0)-(1,1))
-    float fontSize = 48.0f;
-    std::string image;
-    std::string text;
-    std::string key;    ///< localization key of `text`
-    Color color = Color::White();
-    bool active = true;
-    std::string action; ///< "Close": the button closes its popup
-    bool sliced = false; ///< image: nine-sliced by `border` image pixels
-    float border = 0.0f;
-};
-
 /// A node made for a widget of the template. The built-in types make a Ui::Widget ("group"), a
 /// Ui::Image, a Ui::Text or an AnimatedButton.
 using WidgetFactory = std::function<std::unique_ptr<Node>(const WidgetDescription&)>;
 /// Adds a widget type the templates may use; registering a type again replaces it.
 void RegisterWidgetType(std::string type, WidgetFactory factory);
-
-/// A parsed template file.
-class PopupTemplate {
-public:
-    /// Parses the text of the template at `path`; nothing (logged "<path>: <fault>") when it is broken.
-    static std::optional<PopupTemplate> Parse(std::string_view path, std::string_view text);
-    /// Makes the popup: its class, its widgets, its places; runs the creation hook. Null (logged)
-    /// when the class is not registered.
-    std::unique_ptr<Popup> Instantiate() const;
-
-    std::string path;
-    std::string className;
-    Vec2 size;
-    bool animated = true;
-    std::string selected;
-    std::string openSound;  ///< played by name when the popup starts
-    std::string closeSound; ///< played by name when it closes
-    std::vector<WidgetDescription> widgets;
-};
+/// Whether a template may use this widget type: a built-in one or a registered one.
+bool IsWidgetTypeKnown(std::string_view type);
 
 } // namespace Cordelo::Core

@@ -8,6 +8,7 @@
 //   bar.onChanged.Add([&] { numLivesText.text = bar.NumLivesText(); ... });
 //   bar.Start();
 
+#include "data/TextFormat.h"
 #include "engine/Event.h"
 #include "progression/LivesSystem.h"
 
@@ -145,9 +146,5 @@ private:
     Core::ListenerId listener = 0;
     std::string numCoinsText;
 };
-
-/// A whole number with the group separators of a culture ("en-US": "1,234,567"; "de-DE":
-/// "1.234.567"), as the "n0" format writes it; the invariant comma for unknown cultures.
-std::string FormatGroupedNumber(std::int64_t value, std::string_view cultureName);
 
 } // namespace Cordelo::Game::Common

@@ -17,6 +17,7 @@
 #include "progression/AdManager.h"
 #include "progression/AnalyticsManager.h"
 #include "progression/PuzzleMatchManager.h"
+#include "progression/RunSession.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ protected:
         loop->onDraw = nullptr;
         loop->Step(0.0);
         Popups::NoMovesOrTimePopup::LoseStreak = 0;
+        Common::RunSession::Install();
         auto& localization = Localization::LocalizationManager::Instance();
         localization.Reset();
         localization.Initialize("Localization", "enUS", Localization::LocalizationManager::GameLanguages(),
@@ -77,6 +79,7 @@ protected:
     {
         Common::AdManager::SetService(nullptr);
         Common::AnalyticsManager::SetInstance(nullptr);
+        Common::LevelSession::Install(nullptr);
         loop.reset();
         Localization::LocalizationManager::Instance().Reset();
         Core::Ui::UiSystem::Instance().Reset();

@@ -21,7 +21,7 @@
 #include "presentation/SceneRegistry.h"
 #include "progression/HomeScene.h"
 #include "progression/LevelScene.h"
-#include "progression/GameRegistration.h"
+#include "app/GameRegistration.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <gtest/gtest.h>

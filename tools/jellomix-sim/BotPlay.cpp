@@ -84,7 +84,7 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
         if (game.Outcome() != GameOutcome::Playing) {
             break;
         }
-        game.FindCandidateSwaps(swaps);
+        FindCandidateSwaps(game, swaps);
         if (swaps.empty()) {
             // The player would wait for the hint, which reshuffles a board without a move.
             ++record.deadlocks;
@@ -98,7 +98,7 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
             if (game.Outcome() != GameOutcome::Playing) {
                 break;
             }
-            game.FindCandidateSwaps(swaps);
+            FindCandidateSwaps(game, swaps);
             if (!swaps.empty()) {
                 ++record.reshuffles;
             }
@@ -120,7 +120,7 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
             int best = -1;
             for (std::size_t i = 0; i < swaps.size(); ++i) {
                 // Ties go to the later swap, lower on the board, where falls stir up more.
-                const int estimate = game.EstimateSwapScore(swaps[i]);
+                const int estimate = EstimateSwapScore(game, swaps[i]);
                 if (estimate >= best) {
                     best = estimate;
                     choice = i;

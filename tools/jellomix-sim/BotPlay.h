@@ -4,7 +4,10 @@
 #include "data/GameConfiguration.h"
 #include "data/Level.h"
 #include "engine/Random.h"
-#include "level/ScenarioRunner.h"
+#include "LevelCopy.h"
+#include "Scenario.h"
+#include "SwapEstimate.h"
+#include "level/HeadlessGame.h"
 
 #include <nlohmann/json.hpp>
 

@@ -6,7 +6,9 @@
 
 #include "BotPlay.h"
 
-#include "level/ScenarioRunner.h"
+#include "LevelCopy.h"
+#include "Scenario.h"
+#include "level/HeadlessGame.h"
 
 #include <poll.h>
 #include <sys/wait.h>

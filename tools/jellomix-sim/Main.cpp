@@ -11,16 +11,17 @@
 // with a non-zero exit code. The formats are described in docs/scenarios.md.
 
 #include "BotPlay.h"
+#include "JsonDiff.h"
 #include "LevelCheck.h"
 #include "Funnel.h"
 #include "Replay.h"
+#include "Scenario.h"
 
 #include "data/FileUtils.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Resources.h"
-#include "level/ScenarioRunner.h"
 
 #include <chrono>
 #include <cstdlib>

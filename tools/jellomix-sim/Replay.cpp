@@ -4,7 +4,9 @@
 
 #include "engine/Random.h"
 #include "BotPlay.h"
-#include "level/ScenarioRunner.h"
+#include "GameReport.h"
+#include "Scenario.h"
+#include "level/HeadlessGame.h"
 
 namespace Cordelo::Tools {
 
@@ -122,12 +124,12 @@ bool ReplayGame(const std::string& label, json& document, bool update, std::vect
         }
         game.Settle();
         const std::size_t before = faults.size();
-        Check(move, "hash", game.StateHash(), update, where, faults);
+        Check(move, "hash", StateHash(game), update, where, faults);
         Check(move, "score", game.Board().gameState.score, update, where, faults);
         Check(move, "currentLimit", game.Board().currentLimit, update, where, faults);
         if (faults.size() != before) {
             // The first move that differs is the one to look at; later ones differ as a consequence.
-            faults.push_back(where + ": board after the move:\n" + game.StateText());
+            faults.push_back(where + ": board after the move:\n" + StateText(game));
             return false;
         }
     }

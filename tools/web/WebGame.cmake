@@ -14,7 +14,7 @@ add_library(jellomix_web STATIC ${JELLOMIX_WEB_SOURCES})
 target_link_libraries(jellomix_web PUBLIC jellomix_game PRIVATE jellomix_warnings)
 
 add_executable(jellomix ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/WebStatus.cpp)
-target_link_libraries(jellomix PRIVATE jellomix_sdl jellomix_web jellomix_warnings)
+target_link_libraries(jellomix PRIVATE jellomix_app jellomix_sdl jellomix_web jellomix_warnings)
 set_target_properties(jellomix PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${JELLOMIX_WEB_SITE})
 

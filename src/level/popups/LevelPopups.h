@@ -1,6 +1,6 @@
 #pragma once
 // The popups that open and close a played level, each a template under resources/Popups/ and
-// the class below registered under its name:
+// the class below registered under its name; each is defined in its own file beside this one:
 //
 //   LevelGoalsPopup ........ the goals reminder; closes itself after 2.4 s and starts play
 //   EndGamePopup ........... base of the win and lose popups: level, score, goals with ticks

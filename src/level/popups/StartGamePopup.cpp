@@ -5,7 +5,7 @@
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "presentation/LocalizationManager.h"
-#include "progression/PuzzleMatchManager.h"
+#include "level/LevelSession.h"
 
 #include <algorithm>
 
@@ -81,9 +81,7 @@ void StartGamePopup::OnPlayButtonPressed()
     if (!loaded) {
         return;
     }
-    if (Common::PuzzleMatchManager::instance) {
-        Common::PuzzleMatchManager::instance->lastSelectedLevel = numLevel;
-    }
+    Common::LevelSession::Current().SelectLevel(numLevel);
     Close();
     transition.PerformTransition();
 }

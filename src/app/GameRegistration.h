@@ -8,7 +8,8 @@ class GameLoop;
 
 namespace Cordelo::Game {
 
-/// Registers "HomeScene", "LevelScene" and "GameScene" with their popups; once at start-up.
+/// Registers "HomeScene", "LevelScene" and "GameScene" with their popups and installs the run's
+/// session services for level play; once at start-up.
 void RegisterGameScenesAndPopups();
 
 /// Creates the objects that live for the whole run under the loop's persistent root: the

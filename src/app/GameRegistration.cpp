@@ -1,4 +1,4 @@
-#include "progression/GameRegistration.h"
+#include "app/GameRegistration.h"
 
 #include "level/GameScene.h"
 #include "progression/BuyLivesPopup.h"
@@ -8,12 +8,15 @@
 #include "presentation/SoundManager.h"
 #include "progression/LevelScene.h"
 #include "progression/PuzzleMatchManager.h"
+#include "progression/RunSession.h"
 #include "progression/SettingsPopup.h"
 
 namespace Cordelo::Game {
 
 void RegisterGameScenesAndPopups()
 {
+    // Level play reaches the run (lives, coins, the chosen level, the services) only through this.
+    Common::RunSession::Install();
     Scenes::RegisterHomeScene();
     Scenes::RegisterLevelScene();
     Scenes::RegisterGameScene();

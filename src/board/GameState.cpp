@@ -1,4 +1,4 @@
-#include "level/GameState.h"
+#include "board/GameState.h"
 
 #include "data/Level.h"
 

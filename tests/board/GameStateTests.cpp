@@ -1,7 +1,7 @@
 // The level's counters and the six goal kinds.
 
 #include "data/Level.h"
-#include "level/GameState.h"
+#include "board/GameState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,20 +1,13 @@
 #pragma once
-// Playing a level headless, for the simulator, recorded-game replays and tests.
-//
-//   HeadlessGame ...... a game scene without a screen: the real board on a virtual-time loop, the
-//                       end-of-level decision, and a record of events, sounds and compliments.
-//   Scenario .......... a level, a configuration, a seed, an optional starting board and a list of
-//                       actions, read from JSON; RunScenario plays it and reports as JSON.
-//
-// Errors in a scenario are data errors: a one-line message naming the file and the fault
-// ("scenario.json: actions[2].swap: cell (9, 3) is outside the 9 x 9 board"), never a crash.
+// Playing a level headless, for the simulator, recorded-game replays and tests: a game scene
+// without a screen, the real board on a virtual-time loop, the end-of-level decision, and a
+// record of events, sounds and compliments. The scenario files, the bots, the state hash and the
+// result documents built on it are the simulator's (tools/jellomix-sim/).
 
 #include "board/GameBoard.h"
 #include "data/GameConfiguration.h"
 #include "data/Level.h"
 #include "engine/GameLoop.h"
-
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <functional>
@@ -31,14 +24,6 @@ struct BoardCell {
     int x = 0;
     int y = 0;
     bool operator==(const BoardCell&) const = default;
-};
-
-/// One swap a player could make: the dragged piece's cell and its neighbour's.
-struct CandidateSwap {
-    BoardCell from;
-    BoardCell to;
-    /// True when the pair forms a combo (two special candies, or a colour bomb and a candy).
-    bool combo = false;
 };
 
 /// Seeds every generator the game draws from (the engine's and the shuffles'), so the same seed
@@ -118,14 +103,6 @@ public:
     /// refused, as the scene hands the board no input then.
     SwapOutcome Swap(BoardCell from, BoardCell to);
 
-    /// The swaps a player could make on a still board: those the board lists as making a line,
-    /// then the combos, with fixed pieces left out.
-    void FindCandidateSwaps(std::vector<CandidateSwap>& swaps);
-    /// A quick estimate of the points the swap's first resolution pass scores, from the lines it
-    /// completes, the kinds of their pieces and the layers under them; the board is not changed.
-    /// A combo is valued as a large clear.
-    int EstimateSwapScore(const CandidateSwap& swap);
-
     GameOutcome Outcome() const { return outcome; }
     /// Stars the current score earns against the level's thresholds (0 to 3).
     int Stars() const;
@@ -135,16 +112,10 @@ public:
     /// Moves used so far (moves levels) or accepted swaps (time levels).
     int MovesUsed() const { return movesUsed; }
 
-    /// The board in notation, then every counter, one per line: what a replay hashes.
-    std::string StateText() const;
-    /// FNV-1a 64-bit hash of StateText, as 16 hexadecimal digits.
-    std::string StateHash() const;
-    /// The result document: board, limit, score, counters, goals, outcome and the records.
-    nlohmann::json ResultJson() const;
-
     GameBoard& Board() { return *board; }
     const GameBoard& Board() const { return *board; }
     Core::GameLoop& Loop() { return loop; }
+    const Core::GameLoop& Loop() const { return loop; }
 
     const std::vector<TimedRecord>& Events() const { return events; }
     const std::vector<TimedRecord>& Compliments() const { return compliments; }
@@ -172,7 +143,6 @@ private:
     bool recording = true;
     int movesUsed = 0;
     int errorSounds = 0;
-    std::vector<BoardCell> lineBuffer;
     std::vector<TimedRecord> events;
     std::vector<TimedRecord> compliments;
     std::vector<TimedRecord> sounds;
@@ -181,65 +151,5 @@ private:
     int starsWon = 0;
     bool winPopupOpened = false;
 };
-
-// ---- Scenarios ---------------------------------------------------------------------------------
-
-/// One step of a scenario.
-struct ScenarioAction {
-    enum class Kind { Swap, Wait, Settle, Rest };
-    Kind kind = Kind::Settle;
-    BoardCell from;
-    BoardCell to;
-    double seconds = 0.0;
-};
-
-/// A scenario as read from its file; the level and configuration are already checked.
-struct Scenario {
-    std::string label;
-    Level level;
-    GameConfiguration configuration;
-    std::uint64_t seed = 1;
-    bool start = true;
-    std::vector<ScenarioAction> actions;
-};
-
-/// A scenario, or the one-line reason it was refused.
-struct ScenarioRead {
-    std::optional<Scenario> scenario;
-    std::string error;
-    explicit operator bool() const { return scenario.has_value(); }
-};
-
-/// Reads a scenario document; `label` (the file name) starts every error message. Level and
-/// configuration come from resources when named by path.
-ScenarioRead ReadScenario(std::string_view label, std::string_view text);
-
-/// A played scenario's result document, or the reason it could not be played.
-struct ScenarioRun {
-    std::optional<nlohmann::json> result;
-    std::string error;
-    explicit operator bool() const { return result.has_value(); }
-};
-
-/// Plays a scenario on a fresh game and reports the final state.
-ScenarioRun RunScenario(Scenario scenario);
-
-/// A deep copy of a level (Level itself is move-only: its cells and goals are polymorphic).
-Level CopyLevel(const Level& level);
-
-/// A deep copy of a configuration (move-only too: its score entries are polymorphic).
-GameConfiguration CopyConfiguration(const GameConfiguration& configuration);
-
-/// Reads a level given in a document as a resource path ("Levels/2") or an inline object;
-/// `location` labels errors ("scenario.json: level").
-std::optional<Level> ReadLevelValue(std::string_view location, const nlohmann::json& value, std::string& error);
-/// The game configuration file with `overrides` (an object of configuration keys) applied.
-std::optional<GameConfiguration> ReadConfiguration(std::string_view location, const nlohmann::json* overrides,
-                                                   std::string& error);
-
-/// Differences between `actual` and the keys given in `expected`: every key of an expected
-/// object must be present and match (recursively); arrays and plain values must be equal. One
-/// line per difference, with its path ("score: expected 120, got 90").
-std::vector<std::string> CompareWithExpected(const nlohmann::json& expected, const nlohmann::json& actual);
 
 } // namespace Cordelo::Game::Common

@@ -1,8 +1,14 @@
-// The headless game scene: its end-of-level decision, the swaps it offers a bot, the quick
-// estimate against the board's real first pass, repeatability from a seed, and result matching.
+// The simulator's library on the headless game: the end-of-level decision, the swaps it offers a
+// bot, the quick estimate against the board's real first pass, repeatability from a seed, and
+// result matching.
 // The scenario file format itself is tested by running jellomix-sim on the fixtures (ctest -R sim).
 
-#include "level/ScenarioRunner.h"
+#include "GameReport.h"
+#include "JsonDiff.h"
+#include "LevelCopy.h"
+#include "Scenario.h"
+#include "SwapEstimate.h"
+#include "level/HeadlessGame.h"
 
 #include "board/BoardNotation.h"
 #include "engine/Platform.h"
@@ -146,7 +152,7 @@ TEST_F(HeadlessGameTest, CandidateSwapsLeaveOutIcedPiecesAndAddCombos)
         P  B-   O- G  B)",
                    LimitType::Moves, 10, {}));
     std::vector<CandidateSwap> swaps;
-    game.FindCandidateSwaps(swaps);
+    FindCandidateSwaps(game, swaps);
     for (const CandidateSwap& swap : swaps) {
         EXPECT_FALSE(swap.from == (BoardCell{1, 1}) || swap.to == (BoardCell{1, 1})) << "an iced piece was offered";
     }
@@ -171,14 +177,14 @@ TEST_P(SwapEstimateTest, EqualsTheScoreOfTheFirstResolutionPass)
 {
     Play(MakeLevel(GetParam().board, LimitType::Moves, 10, {}));
     std::vector<CandidateSwap> swaps;
-    game.FindCandidateSwaps(swaps);
+    FindCandidateSwaps(game, swaps);
     const auto listed = std::find_if(swaps.begin(), swaps.end(), [&](const CandidateSwap& swap) {
         return (swap.from == GetParam().from && swap.to == GetParam().to) || (swap.from == GetParam().to && swap.to == GetParam().from);
     });
     ASSERT_NE(listed, swaps.end()) << "the swap is not offered";
-    const std::string before = game.StateText();
-    const int estimate = game.EstimateSwapScore(*listed);
-    EXPECT_EQ(game.StateText(), before) << "the trial exchange must leave the board as it was";
+    const std::string before = StateText(game);
+    const int estimate = EstimateSwapScore(game, *listed);
+    EXPECT_EQ(StateText(game), before) << "the trial exchange must leave the board as it was";
 
     ASSERT_EQ(game.Swap(GetParam().from, GetParam().to), SwapOutcome::Accepted);
     // The first pass runs when the swap animation ends, before the first fall.
@@ -239,12 +245,12 @@ TEST(HeadlessGameRepeatability, SameSeedAndSwapsGiveTheSameStateInOneProcess)
         // Each settled move spreads a chocolate; the first run's draws must not leak into the second.
         std::vector<CandidateSwap> swaps;
         for (int move = 0; move < 5; ++move) {
-            game.FindCandidateSwaps(swaps);
+            FindCandidateSwaps(game, swaps);
             ASSERT_FALSE(swaps.empty());
             ASSERT_EQ(game.Swap(swaps.back().from, swaps.back().to), SwapOutcome::Accepted);
             ASSERT_TRUE(game.Settle());
         }
-        const std::string hash = game.StateHash();
+        const std::string hash = StateHash(game);
         if (run == 0) {
             firstHash = hash;
         } else {
@@ -260,9 +266,9 @@ TEST_F(HeadlessGameTest, CopiedLevelBuildsTheSameBoard)
     ASSERT_TRUE(level) << error;
     Level copy = CopyLevel(*level);
     Play(std::move(*level), 9);
-    const std::string original = game.StateText();
+    const std::string original = StateText(game);
     Play(std::move(copy), 9);
-    EXPECT_EQ(game.StateText(), original);
+    EXPECT_EQ(StateText(game), original);
 }
 
 // ---- Matching a result against expected keys -------------------------------------------------------

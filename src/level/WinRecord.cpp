@@ -1,0 +1,47 @@
+#include "level/WinRecord.h"
+
+#include "data/PreferenceKeys.h"
+#include "engine/PreferenceStore.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Cordelo::Game::Scenes {
+
+using Core::PreferenceStore;
+namespace Keys = Common::PreferenceKeys;
+
+WinResult StoreWin(int levelId, int score, int score1, int score2, int score3)
+{
+    PreferenceStore& store = PreferenceStore::Instance();
+    WinResult result;
+    result.stars = score >= score3 ? 3 : score >= score2 ? 2 : score >= score1 ? 1 : 0;
+    const std::string starsKey = Keys::LevelStarsKey(levelId);
+    const int previous = store.GetInt(starsKey, 0);
+    // Stars only ever rise: a weaker win keeps the better result stored before it.
+    if (result.stars > 0 && result.stars > previous) {
+        store.SetInt(starsKey, result.stars);
+    }
+    result.storedStars = std::max(previous, result.stars);
+    const std::string scoreKey = Keys::LevelScoreKey(levelId);
+    const int best = store.GetInt(scoreKey, 0);
+    if (best < score) {
+        store.SetInt(scoreKey, score);
+    }
+    result.bestScore = std::max(best, score);
+    store.Save();
+    return result;
+}
+
+bool UnlockNextLevel(int wonLevelId)
+{
+    PreferenceStore& store = PreferenceStore::Instance();
+    const bool unlocked = Common::ReadNextLevel(store) == wonLevelId;
+    if (unlocked) {
+        store.SetInt(Keys::NextLevel, wonLevelId + 1);
+        store.Save();
+    }
+    return unlocked;
+}
+
+} // namespace Cordelo::Game::Scenes

@@ -1,0 +1,146 @@
+#include "SwapEstimate.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace Cordelo::Game::Common {
+
+void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps)
+{
+    GameBoard* board = &game.Board();
+    swaps.clear();
+    // The board's own list, kept current after every fall: the swaps it will accept.
+    for (const GameBoard::Swap& swap : board->possibleSwaps) {
+        if (!swap.tileA || !swap.tileB || board->IsStaticTile(swap.tileA) || board->IsStaticTile(swap.tileB)) {
+            continue;
+        }
+        // Cells from the grid, not from the pieces' own x and y, which a fall sets when it lands.
+        const int a = board->FindTileIndex(swap.tileA);
+        const int b = board->FindTileIndex(swap.tileB);
+        if (a < 0 || b < 0) {
+            continue;
+        }
+        swaps.push_back({{a % board->Width(), a / board->Width()}, {b % board->Width(), b / board->Width()}, false});
+    }
+    // Combos are accepted without a line, so they are looked for apart; only a pair holding a
+    // special candy can form one.
+    const int width = board->Width();
+    const int height = board->Height();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Tile* a = board->GetTile(x, y);
+            if (!a || board->IsStaticTile(a)) {
+                continue;
+            }
+            for (const BoardCell to : {BoardCell{x + 1, y}, BoardCell{x, y + 1}}) {
+                Tile* b = board->GetTile(to.x, to.y);
+                if (!b || board->IsStaticTile(b) || (!GameBoard::IsSpecialCandy(a) && !GameBoard::IsSpecialCandy(b))) {
+                    continue;
+                }
+                if (!board->comboDetector.GetCombo(b, a)) {
+                    continue;
+                }
+                const BoardCell from{x, y};
+                auto listed = std::find_if(swaps.begin(), swaps.end(), [&](const CandidateSwap& swap) {
+                    return (swap.from == from && swap.to == to) || (swap.from == to && swap.to == from);
+                });
+                if (listed != swaps.end()) {
+                    *listed = {from, to, true};
+                } else {
+                    swaps.push_back({from, to, true});
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+/// The colour a piece matches with, or none for blockers, fruit and colour bombs.
+std::optional<CandyColor> MatchColor(const Tile* tile)
+{
+    if (const Candy* candy = AsCandy(const_cast<Tile*>(tile))) {
+        return candy->color;
+    }
+    return std::nullopt;
+}
+
+/// Points of the pieces a special candy takes with it when its line goes off.
+int SpecialReach(const GameBoard& board, const Tile* tile)
+{
+    const int special = board.gameConfig.specialTileScore;
+    switch (tile->Kind()) {
+    case TileKind::StripedCandy:
+        return special * (static_cast<const StripedCandy*>(tile)->direction == StripeDirection::Horizontal ? board.Width()
+                                                                                                              : board.Height());
+    case TileKind::WrappedCandy: return special * 9;
+    default: return 0;
+    }
+}
+
+} // namespace
+
+int EstimateSwapScore(HeadlessGame& game, const CandidateSwap& swap)
+{
+    GameBoard& b = game.Board();
+    // One buffer for every call: the bots estimate thousands of swaps a game.
+    static std::vector<BoardCell> lineBuffer;
+    if (swap.combo) {
+        return b.gameConfig.specialTileScore * b.Width() * b.Height() / 2;
+    }
+    const int width = b.Width();
+    const auto indexA = static_cast<std::size_t>(b.IndexOf(swap.from.x, swap.from.y));
+    const auto indexB = static_cast<std::size_t>(b.IndexOf(swap.to.x, swap.to.y));
+    // Trial exchange in the grid only; the pieces' own coordinates are not read here.
+    std::swap(b.tiles[indexA], b.tiles[indexB]);
+    auto colorAt = [&](int x, int y) -> std::optional<CandyColor> {
+        return b.IsInside(x, y) ? MatchColor(b.tiles[static_cast<std::size_t>(x + y * width)]) : std::nullopt;
+    };
+    int total = 0;
+    for (const BoardCell cell : {swap.to, swap.from}) {
+        const std::optional<CandyColor> color = colorAt(cell.x, cell.y);
+        if (!color) {
+            continue;
+        }
+        int left = 0, right = 0, up = 0, down = 0;
+        while (colorAt(cell.x - left - 1, cell.y) == color) ++left;
+        while (colorAt(cell.x + right + 1, cell.y) == color) ++right;
+        while (colorAt(cell.x, cell.y - up - 1) == color) ++up;
+        while (colorAt(cell.x, cell.y + down + 1) == color) ++down;
+        const bool horizontal = left + right + 1 >= 3;
+        const bool vertical = up + down + 1 >= 3;
+        if (!horizontal && !vertical) {
+            continue;
+        }
+        std::vector<BoardCell>& line = lineBuffer;
+        line.clear();
+        line.push_back(cell);
+        if (horizontal) {
+            for (int dx = -left; dx <= right; ++dx) {
+                if (dx != 0) line.push_back({cell.x + dx, cell.y});
+            }
+        }
+        if (vertical) {
+            for (int dy = -up; dy <= down; ++dy) {
+                if (dy != 0) line.push_back({cell.x, cell.y + dy});
+            }
+        }
+        const int count = static_cast<int>(line.size());
+        const MatchType type = horizontal && vertical ? MatchType::LShaped : horizontal ? MatchType::Horizontal : MatchType::Vertical;
+        bool special = false;
+        for (const BoardCell piece : line) {
+            special = special || GameBoard::IsSpecialCandy(b.GetTile(piece.x, piece.y));
+        }
+        for (const BoardCell piece : line) {
+            const Tile* tile = b.GetTile(piece.x, piece.y);
+            total += b.GetTileScore(*tile, count, type, special) + SpecialReach(b, tile);
+            if (const ElementType element = b.GetElement(piece.x, piece.y); element != ElementType::None) {
+                total += b.gameConfig.GetElementScore(element);
+            }
+        }
+    }
+    std::swap(b.tiles[indexA], b.tiles[indexB]);
+    return total;
+}
+
+} // namespace Cordelo::Game::Common
