@@ -2,7 +2,7 @@
 
 #include "board/BoardPools.h"
 #include "board/GameBoard.h"
-#include "level/GameState.h"
+#include "board/GameState.h"
 
 namespace Cordelo::Game::Common {
 

@@ -14,7 +14,7 @@
 #include "presentation/Popup.h"
 #include "presentation/SceneRegistry.h"
 #include "progression/AlertPopup.h"
-#include "progression/GameRegistration.h"
+#include "app/GameRegistration.h"
 #include "progression/HomeScene.h"
 
 #include <SDL.h>
