@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 
@@ -126,12 +127,12 @@ void PopupAnimator::Play(std::string_view state)
     }
     // A new scale or fade on the node takes over from the running one, from where the node is.
     if (state == "Open") {
-        node.localScale = {ClosedScale, ClosedScale};
+        node.localScale = {ClosedScale * restScale, ClosedScale * restScale};
         node.opacity = 0.0f;
-        tweens->ScaleTo(node, {1.0f, 1.0f}, OpenDuration, Ease::BackOut);
+        tweens->ScaleTo(node, {restScale, restScale}, OpenDuration, Ease::BackOut);
         tweens->FadeTo(node, 1.0f, OpenDuration, Ease::QuadOut);
     } else if (state == "Close") {
-        tweens->ScaleTo(node, {ClosedScale, ClosedScale}, CloseDuration, Ease::QuadIn);
+        tweens->ScaleTo(node, {ClosedScale * restScale, ClosedScale * restScale}, CloseDuration, Ease::QuadIn);
         tweens->FadeTo(node, 0.0f, CloseDuration, Ease::QuadIn);
     }
 }
@@ -153,6 +154,7 @@ void Popup::OnStart()
         PlaySound::Play(openSound);
     }
     onOpen.Raise();
+    FitToCanvas();
     if (animator) {
         animator->Play("Open");
     }
@@ -222,6 +224,36 @@ void Popup::Update(float deltaTime)
     const bool landscape = !Platform::Window().Size().IsPortrait();
     if (landscape != landscapeLayout) {
         ApplyOrientation(landscape);
+    }
+    FitToCanvas();
+}
+
+void Popup::FitToCanvas()
+{
+    const auto* holder = dynamic_cast<const Ui::Widget*>(Parent());
+    if (!holder || sizeDelta.x <= 0.0f || sizeDelta.y <= 0.0f || closing) {
+        return;
+    }
+    // A popup taller or wider than the screen (a tall one in landscape, a small phone) shrinks
+    // as a whole to fit with a small margin, so no button falls off the screen.
+    constexpr float Margin = 0.96f;
+    const Vec2 room = holder->Size();
+    const float fit = std::min({1.0f, room.x * Margin / sizeDelta.x, room.y * Margin / sizeDelta.y});
+    if (!(fit > 0.0f)) {
+        return;
+    }
+    if (!animator) {
+        localScale = {fit, fit};
+        return;
+    }
+    const float resting = animator->restScale;
+    if (std::abs(fit - resting) < 1e-4f) {
+        return;
+    }
+    animator->restScale = fit;
+    // Mid-animation the tween lands on the old size and the next frame takes the new one.
+    if (std::abs(localScale.x - resting) < 1e-4f && std::abs(localScale.y - resting) < 1e-4f) {
+        localScale = {fit, fit};
     }
 }
 

@@ -38,6 +38,8 @@ public:
     void Play(std::string_view state);
     const std::vector<std::string>& PlayedStates() const { return played; }
     const std::string& CurrentState() const { return current; }
+    /// The scale the popup rests at when open: below 1 when the screen is too small for it.
+    float restScale = 1.0f;
 
 private:
     Node& node;
@@ -95,6 +97,8 @@ public:
     }
     /// Moves every template widget to its portrait or landscape place.
     void ApplyOrientation(bool landscape);
+    /// Shrinks the popup as a whole when the canvas is too small for its size.
+    void FitToCanvas();
     bool IsLandscapeLayout() const { return landscapeLayout; }
     void Update(float deltaTime) override;
 

@@ -98,19 +98,19 @@ TEST_P(LevelPopupOfferTest, GrowsWithTheLevelReachedAndTheLosingStreak)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LevelPopupOfferTest,
     ::testing::Values(
-        OfferCase{"FirstLossExtraMovesOnly", 35, 0, LimitType::Moves, {}, {}, "Extra Moves"},
-        OfferCase{"TimeLevelOffersExtraTime", 35, 0, LimitType::Time, {}, {}, "Extra Time"},
-        OfferCase{"ThirdLossOnLevel15LollipopOnly", 15, 2, LimitType::Moves, {BoosterType::Lollipop}, {}, "Extra Moves"},
-        OfferCase{"ThirdLossBelowLevel12Nothing", 11, 2, LimitType::Moves, {}, {}, "Extra Moves"},
+        OfferCase{"FirstLossExtraMovesOnly", 35, 0, LimitType::Moves, {}, {}, "+5 moves"},
+        OfferCase{"TimeLevelOffersExtraTime", 35, 0, LimitType::Time, {}, {}, "+15 seconds"},
+        OfferCase{"ThirdLossOnLevel15LollipopOnly", 15, 2, LimitType::Moves, {BoosterType::Lollipop}, {}, "+5 moves"},
+        OfferCase{"ThirdLossBelowLevel12Nothing", 11, 2, LimitType::Moves, {}, {}, "+5 moves"},
         OfferCase{"FifthLossOnLevel20", 20, 4, LimitType::Moves, {BoosterType::Lollipop, BoosterType::Bomb},
-                  {BoosterType::ComboClear}, "Extra Moves"},
+                  {BoosterType::ComboClear}, "+5 moves"},
         OfferCase{"FifthLossOnLevel35",
                   35,
                   4,
                   LimitType::Moves,
                   {BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch, BoosterType::ColorBomb},
                   {BoosterType::ComboClear, BoosterType::SweetStart},
-                  "Extra Moves"}),
+                  "+5 moves"}),
     [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LevelPopupTest, AWinEndsTheLosingStreak)

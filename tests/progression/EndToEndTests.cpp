@@ -221,8 +221,8 @@ TEST_F(EndToEndTest, AFreshInstallWinsLevelOneKeepsItOnDiskThenLosesALifeThatCom
     EXPECT_EQ(Store().GetInt(Keys::NextLevel, -1), 2);
     EXPECT_EQ(Store().GetInt(Keys::NumLives, -1), maxLives) << "a win costs no life";
 
-    // ---- Closing the win popup leads to the map: level 1 played with its stars, level 2 next.
-    TapAndWait(PopupWidget(level1, "CloseButton"), 2.0);
+    // ---- The win popup's Continue leads to the map: level 1 played with its stars, level 2 next.
+    TapAndWait(PopupWidget(level1, "ContinueButton"), 2.0);
     ASSERT_EQ(Core::SceneRegistry::CurrentSceneName(), "LevelScene");
     auto* map = Scene<Scenes::LevelScene>();
     ASSERT_NE(map, nullptr);

@@ -33,6 +33,11 @@ std::string Localize(std::string_view key, std::string_view fallback)
     return Localization::LocalizationManager::Instance().Localize(key, fallback);
 }
 
+std::string Localize(std::string_view key, std::string_view fallback, const std::vector<Localization::FormatArgument>& arguments)
+{
+    return Localization::LocalizationManager::Instance().Localize(key, fallback, arguments);
+}
+
 /// Shows the avatar the player chose: 0 the girl (the boy hidden), anything else the boy.
 void ShowChosenAvatar(Ui::Widget* girl, Ui::Widget* boy)
 {

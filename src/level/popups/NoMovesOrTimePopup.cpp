@@ -89,12 +89,13 @@ void NoMovesOrTimePopup::SetGameScene(Scenes::GameScene* scene)
         if (boosterImage1) {
             boosterImage1->image = extraTimeSprite;
         }
-        offer = Localize("Booster.ExtraTimeTitle", "Extra Time");
+        // The offer says how much it gives, not just what.
+        offer = Localize("NoMoves.ExtraSeconds", "+{0} seconds", {config.numExtraTime});
     } else {
         if (boosterImage1) {
             boosterImage1->image = BoosterSprite(BoosterType::ExtraMoves);
         }
-        offer = Localize("Booster.ExtraMovesTitle", "Extra Moves");
+        offer = Localize("NoMoves.ExtraMoves", "+{0} moves", {config.numExtraMoves});
     }
 
     const int reached = Common::ReadNextLevel(PreferenceStore::Instance());

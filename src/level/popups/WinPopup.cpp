@@ -45,6 +45,8 @@ void WinPopup::OnCreate()
     }
     BindButton("ReplayButton", [this] { OnRestartButtonClick(); });
     BindButton("ShareButton", [this] { OnShareButtonClick(); });
+    // The big way on: back to the map, where the avatar walks to the level just opened.
+    BindButton("ContinueButton", [this] { OnCloseButtonPressed(); });
 }
 
 void WinPopup::OnStart()

@@ -1,16 +1,20 @@
 #pragma once
 // Small helpers the level popups share; for the files of src/level/popups/ only.
 
+#include "presentation/LocalizationManager.h"
 #include "presentation/Popup.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Cordelo::Game::Popups::detail {
 
 /// The text of a translation key, `fallback` when the table has none.
 std::string Localize(std::string_view key, std::string_view fallback);
+/// The same with the text's {0}, {1}... filled in.
+std::string Localize(std::string_view key, std::string_view fallback, const std::vector<Localization::FormatArgument>& arguments);
 
 /// Shows the avatar the player chose: 0 the girl (the boy hidden), anything else the boy.
 void ShowChosenAvatar(Core::Ui::Widget* girl, Core::Ui::Widget* boy);
