@@ -5,11 +5,14 @@
 #include "level/popups/BoardPopups.h"
 #include "progression/HomePopups.h"
 #include "progression/HomeScene.h"
+#include "progression/InLevelSettingsPopup.h"
 #include "presentation/SoundManager.h"
 #include "progression/LevelScene.h"
 #include "progression/PuzzleMatchManager.h"
+#include "progression/RewardPopups.h"
 #include "progression/RunSession.h"
 #include "progression/SettingsPopup.h"
+#include "progression/SpinWheelPopup.h"
 
 namespace Cordelo::Game {
 
@@ -24,6 +27,10 @@ void RegisterGameScenesAndPopups()
     Popups::RegisterSettingsPopup();
     Popups::RegisterBuyLivesPopup();
     Popups::RegisterHomePopups();
+    // The map's gift, daily wheel and settings popups.
+    Popups::RegisterRewardPopups();
+    Popups::RegisterSpinWheelPopup();
+    Popups::RegisterInLevelSettingsPopup();
 }
 
 void StartRunServices(Core::GameLoop& loop)

@@ -16,6 +16,7 @@
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
 #include "progression/HomeScene.h"
+#include "progression/InLevelSettingsPopup.h"
 #include "progression/LivesViewModels.h"
 #include "progression/MapBars.h"
 #include "progression/PuzzleMatchManager.h"
@@ -328,6 +329,8 @@ void LevelScene::BuildScene(int levelCount)
     shareButton->navigation.right = playButton;
     playButton->navigation.left = shareButton;
 
+    mapManager = &CreateChild<MapManager>(*this);
+
     backButton->navigation.down = playButton;
     backButton->navigation.right = livesBar->buttonImage;
     livesBar->buttonImage->navigation.left = backButton;
@@ -352,6 +355,7 @@ void LevelScene::Start()
     coinsBar->Start(*this);
     PlacePlayButton();
     PlaceTopBar();
+    mapManager->Start();
 
     LevelButton* current = CurrentButton();
     if (!current || !avatar) {
@@ -557,9 +561,14 @@ void LevelScene::OnBackButtonPressed()
         CloseCurrentPopup();
         return;
     }
-    Core::SceneTransition toHome = transition;
-    toHome.scene = "HomeScene";
-    toHome.PerformTransition();
+    if (!Core::Resources::Exists(Popups::InLevelSettingsPopup::Path)) {
+        Core::Log::Warning(std::string(Popups::InLevelSettingsPopup::Path) + " is missing; the back button goes home");
+        Core::SceneTransition toHome = transition;
+        toHome.scene = "HomeScene";
+        toHome.PerformTransition();
+        return;
+    }
+    OpenPopup<Popups::InLevelSettingsPopup>(Popups::InLevelSettingsPopup::Path, {}, true, 0.0);
 }
 
 void RegisterLevelScene()

@@ -13,6 +13,7 @@
 #include "presentation/BaseScene.h"
 #include "presentation/Transition.h"
 #include "progression/MapBars.h"
+#include "progression/MapManager.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -129,7 +130,7 @@ public:
     /// lastSelectedLevel and fades to "GameScene"); a missing file logs "Level {0} does not
     /// exist." and opens nothing; without lives, opens the lives popup.
     void OnLevelButtonPressed(int numLevel);
-    /// Closes the popup in front, or else goes back to "HomeScene".
+    /// Closes the popup in front, or else opens the map's settings popup (with the way home).
     void OnBackButtonPressed();
 
     /// The button of the level to play next; the last button once every level is played.
@@ -154,6 +155,8 @@ public:
     Core::AnimatedButton* shareButton = nullptr;
     /// The fade into the game and back home.
     Core::SceneTransition transition;
+    /// The wheel, share and video buttons and the visit's level gift.
+    MapManager* mapManager = nullptr;
 
 private:
     void BuildScene(int levelCount);

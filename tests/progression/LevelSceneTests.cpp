@@ -5,6 +5,7 @@
 #include "SceneFlowFixture.h"
 
 #include "progression/BuyLivesPopup.h"
+#include "progression/InLevelSettingsPopup.h"
 
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
@@ -141,6 +142,7 @@ TEST_P(LevelPress, StartsOnlyAnOpenExistingLevelWithALifeLeft)
     }
     Store().SetInt(Keys::NextLevel, entry.nextLevel);
     Store().SetInt(Keys::NumLives, entry.lives);
+    MarkEveryGiftGiven();
     Open("LevelScene");
     auto* map = Scene<Scenes::LevelScene>();
     ASSERT_NE(map, nullptr);
@@ -303,7 +305,8 @@ TEST_F(SceneFlowTest, TheBackButtonFirstClosesThePopupInFront)
     EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "LevelScene");
     EXPECT_FALSE(map->IsPopupOpen());
     TapAndWait(*map->backButton);
-    EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "HomeScene");
+    EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "LevelScene");
+    EXPECT_NE(dynamic_cast<Popups::InLevelSettingsPopup*>(map->GetCurrentPopup()), nullptr);
 }
 
 TEST_F(SceneFlowTest, ReplayFromTheWinPopupGoesThroughTheStartPopup)
@@ -383,10 +386,24 @@ TEST_F(SceneFlowTest, AfterUnlockingALevelTheAvatarWalksThereOnce)
     EXPECT_FLOAT_EQ(Scene<Scenes::LevelScene>()->avatar->anchoredPosition.x, to.x);
 }
 
-TEST_F(SceneFlowTest, TheBackButtonGoesHome)
+TEST_F(SceneFlowTest, TheBackButtonOpensTheSettingsWhoseHomeButtonGoesHome)
 {
     Open("LevelScene");
-    TapAndWait(*Scene<Scenes::LevelScene>()->backButton);
+    auto* map = Scene<Scenes::LevelScene>();
+    TapAndWait(*map->backButton, 0.5);
+    auto* settings = dynamic_cast<Popups::InLevelSettingsPopup*>(map->GetCurrentPopup());
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->TemplatePath(), "Popups/InLevelSettingsPopup");
+    // The back button again closes it, and opens it once more.
+    map->OnBackButtonPressed();
+    Run(0.6);
+    EXPECT_FALSE(map->IsPopupOpen());
+    TapAndWait(*map->backButton, 0.5);
+    settings = dynamic_cast<Popups::InLevelSettingsPopup*>(map->GetCurrentPopup());
+    ASSERT_NE(settings, nullptr);
+    auto* home = settings->WidgetAs<Core::Ui::Widget>("ExitButton");
+    ASSERT_NE(home, nullptr);
+    TapAndWait(*home);
     EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "HomeScene");
 }
 

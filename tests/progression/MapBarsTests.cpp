@@ -210,7 +210,7 @@ TEST_F(MapBarsTest, LeavingTheMapLetsGoOfTheLivesAndCoins)
     Open("LevelScene");
     EXPECT_GT(LivesSystem().onCountdownUpdated.Count(), updates);
     EXPECT_GT(CoinsSystem().onCoinsUpdated.Count(), coins);
-    TapAndWait(*Map()->backButton);
+    Open("HomeScene");
     ASSERT_EQ(Core::SceneRegistry::CurrentSceneName(), "HomeScene");
     EXPECT_EQ(LivesSystem().onCountdownUpdated.Count(), updates);
     EXPECT_EQ(LivesSystem().onCountdownFinished.Count(), finishes);

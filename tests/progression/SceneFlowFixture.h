@@ -22,6 +22,7 @@
 #include "progression/HomeScene.h"
 #include "progression/LevelScene.h"
 #include "app/GameRegistration.h"
+#include "progression/LevelGifts.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,14 @@ protected:
     {
         Tap(widget);
         Run(seconds);
+    }
+
+    /// Marks every level gift as handed out, for a map visit that is about something else.
+    void MarkEveryGiftGiven()
+    {
+        for (const Common::LevelGift& gift : Common::LevelGifts()) {
+            Core::PreferenceStore::Instance().SetInt(gift.key, 1);
+        }
     }
 
     /// The start popup in front of the current scene, or null.

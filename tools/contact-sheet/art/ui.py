@@ -499,6 +499,54 @@ def chest(open_):
     return s
 
 
+def chest_opening(t):
+    """One frame of the chest opening, t from 0 (closed) to 1 (open): the lid lifts off the body
+    and tips back, and the glow of what is inside spills out of the widening gap."""
+    s = Svg(512, 512)
+    wood, wood_d = "#c0743a", "#6a3210"
+    shadow(s, 256, 470, 210, 26, 0.35)
+    lift = 70 * t
+    # the glow behind everything, growing with the gap
+    s.add(circle(256, 230 - 40 * t, 60 + 190 * t, fill=s.rad([(0, "#ffffff", 1), (0.3, "#fff6b0", 0.9), (0.65, "#ffe27a", 0.45), (1, "#ffe27a", 0)])))
+    for k in range(10):
+        a = math.radians(-90 + (k - 4.5) * 14)
+        length = 80 + 150 * t
+        s.add(line(256, 236, 256 + length * math.cos(a), 236 + length * math.sin(a), stroke="#ffffff", sw=6 + 8 * t, cap="round", op=0.25 + 0.35 * t))
+    # body, as the closed chest has it
+    body = rrect_pts(56, 230, 400, 230, 24)
+    s.add(poly(body, fill=wood_d))
+    s.add(poly(inset(body, 10), fill=s.lin([(0, "#e09050"), (1, wood)])))
+    for y in (300, 370):
+        s.add(line(72, y, 440, y, stroke=wood_d, sw=5, op=0.5))
+    for x in (150, 362):
+        s.add(rect(x - 22, 230, 44, 230, 6, fill="#8a5200"))
+        s.add(rect(x - 17, 234, 34, 222, 4, fill=s.lin([(0, "#fff2a0"), (1, "#e8a000")])))
+    s.add(rect(56, 230, 400, 26, 10, fill="#8a5200"))
+    s.add(rect(60, 233, 392, 18, 8, fill=s.lin([(0, "#fff2a0"), (1, "#e8a000")])))
+    # light pouring out of the gap between the body and the lifted lid
+    s.add(rect(64, 226 - lift, 384, lift + 10, 8, fill=s.lin([(0, "#ffffff"), (1, "#ffe27a")]), op=0.9))
+    # the lid: lifted, and flattened as it tips back
+    squash = 1 - 0.45 * t
+    lid = chaikin([(56, 240), (56, 150), (120, 96), (392, 96), (456, 150), (456, 240)], 2)
+    lid = move_pts(scale_pts(lid, 1 + 0.04 * t, (256, 240), squash), 0, -lift)
+    s.add(poly(lid, fill=wood_d))
+    s.add(poly(inset(lid, 10), fill=s.lin([(0, "#f0a060"), (1, wood)])))
+    for x in (150, 362):
+        band_pts = move_pts(scale_pts(rrect_pts(x - 22, 100, 44, 138, 6), 1, (256, 240), squash), 0, -lift)
+        s.add(poly(band_pts, fill="#8a5200"))
+        shine = move_pts(scale_pts(rrect_pts(x - 17, 104, 34, 132, 4), 1, (256, 240), squash), 0, -lift)
+        s.add(poly(shine, fill=s.lin([(0, "#fff2a0"), (1, "#e8a000")])))
+    rim = move_pts(scale_pts(rrect_pts(56, 222, 400, 26, 10), 1 + 0.04 * t, (256, 240), squash), 0, -lift)
+    s.add(poly(rim, fill="#8a5200"))
+    rim_shine = move_pts(scale_pts(rrect_pts(60, 225, 392, 18, 8), 1 + 0.04 * t, (256, 240), squash), 0, -lift)
+    s.add(poly(rim_shine, fill=s.lin([(0, "#fff2a0"), (1, "#e8a000")])))
+    # the clasp stays on the body, sprung open
+    s.add(rect(220, 214, 72, 84, 16, fill="#8a5200"))
+    s.add(rect(226, 220, 60, 72, 12, fill=s.lin([(0, "#fff2a0"), (1, "#ffb800")])))
+    s.add(circle(256, 250, 10, fill="#6a3a00"))
+    return s
+
+
 WHEEL_COLS = ["#ff3045", "#ff8b1a", "#ffd21a", "#2ccf4a", "#2dc6e0", "#2d8bff", "#a54cff", "#ff4fa0"]
 
 
@@ -760,6 +808,9 @@ def generate():
     lives_badge(empty=True).save("UI/LivesEmpty")
     plus_icon(enabled=False).save("UI/PlusDisabled")
     slider_track_on().save("UI/SliderTrackOn")
+    # The chest's opening frames, between UI/ChestClosed and UI/ChestOpen.
+    for frame in range(1, 4):
+        chest_opening(frame / 4).save("UI/ChestOpening%d" % frame)
     Svg._next = first_free_id
     # The title screen's, the map's and the info screen's icons, numbered after everything else.
     first_free_id = Svg._next
