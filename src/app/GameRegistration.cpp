@@ -8,6 +8,7 @@
 #include "progression/InLevelSettingsPopup.h"
 #include "presentation/SoundManager.h"
 #include "progression/LevelScene.h"
+#include "progression/LocalNotifications.h"
 #include "progression/PuzzleMatchManager.h"
 #include "progression/RewardPopups.h"
 #include "progression/RunSession.h"
@@ -36,6 +37,8 @@ void RegisterGameScenesAndPopups()
 void StartRunServices(Core::GameLoop& loop)
 {
     Common::PuzzleMatchManager::Create(loop);
+    // After the manager: it writes the first-start settings, "notification_enabled" among them.
+    Common::LocalNotifications::Create(loop);
     Core::SoundManager::Create(loop, Core::SoundManager::ListSoundNames());
     Core::BackgroundMusic::Create(loop);
 }

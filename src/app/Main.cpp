@@ -14,6 +14,9 @@
 #include "data/Level.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlPlatformServices.h"
+#include "engine/sdl/SdlNotifications.h"
+#include "engine/NotificationDevice.h"
+#include "engine/Resources.h"
 #include "engine/PlatformServices.h"
 #include "app/GameRegistration.h"
 #include "progression/LocalAnalytics.h"
@@ -295,6 +298,11 @@ int RunWindowed(const Options& options)
         return 2;
     }
     PlatformServices::Install(std::make_unique<Sdl::DesktopPlatformServices>());
+    {
+        // The logo as the notifications' icon, when the resources hold it as a file.
+        const auto icon = Resources::Resolve("UI/Logo");
+        NotificationDevice::Install(std::make_unique<Sdl::DesktopNotifications>("Jellomix", icon ? icon->string() : std::string()));
+    }
     int exitCode = 0;
     {
         GameLoop loop;

@@ -30,6 +30,9 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebPlatformServices.h"
+#include "engine/web/WebNotifications.h"
+#include "engine/NotificationDevice.h"
+#include "progression/LocalNotifications.h"
 #include "engine/PlatformServices.h"
 #include "level/GameScene.h"
 #include "app/GameRegistration.h"
@@ -38,6 +41,8 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "progression/PuzzleMatchManager.h"
+
+#include <emscripten/eventloop.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -174,6 +179,14 @@ void Start()
     }
     Web::ManageAudioContext();
     PlatformServices::Install(std::make_unique<Web::WebPlatformServices>());
+    NotificationDevice::Install(std::make_unique<Web::WebNotifications>());
+    // A hidden page gets no frames; a timer still runs (slowed by the browser), so a notification
+    // that falls due while the player is in another tab still arrives.
+    emscripten_set_interval([](void*) {
+        if (Cordelo::Game::Common::LocalNotifications::current) {
+            Cordelo::Game::Common::LocalNotifications::current->DeliverDue();
+        }
+    }, 10000.0, nullptr);
 
     WebGame& game = Game();
     game.loop = std::make_unique<GameLoop>();

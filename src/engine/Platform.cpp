@@ -2,6 +2,7 @@
 
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/NotificationDevice.h"
 #include "engine/PlatformServices.h"
 
 #include <algorithm>
@@ -113,6 +114,7 @@ void Platform::ResetToHeadless(ScreenSize size)
     devices.window = std::make_unique<HeadlessWindow>(size);
     devices.frameEvents.clear();
     PlatformServices::Install(nullptr);
+    NotificationDevice::Install(nullptr);
 }
 
 } // namespace Cordelo::Core

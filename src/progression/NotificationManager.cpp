@@ -1,6 +1,7 @@
 #include "progression/NotificationManager.h"
 
 #include "data/PreferenceKeys.h"
+#include "engine/NotificationDevice.h"
 #include "engine/PreferenceStore.h"
 
 namespace Cordelo::Game::Common {
@@ -21,7 +22,9 @@ void NotificationManager::SetNotificationEnabled(bool enabled)
     Core::PreferenceStore& store = Core::PreferenceStore::Instance();
     store.SetInt(PreferenceKeys::NotificationEnabled, enabled ? 1 : 0);
     store.Save();
-    if (!enabled) {
+    if (enabled) {
+        instance->OnNotificationsTurnedOn();
+    } else {
         instance->CancelNotification(TAG_LIVES);
         instance->CancelNotification(TAG_WHEEL);
         instance->CancelNotification(TAG_WELCOME);
@@ -30,7 +33,8 @@ void NotificationManager::SetNotificationEnabled(bool enabled)
 
 bool NotificationManager::AreNotificationsEnabled()
 {
-    return ReadNotificationEnabled(Core::PreferenceStore::Instance());
+    const Core::NotificationPermission permission = Core::NotificationDevice::Instance().Permission();
+    return ReadNotificationEnabled(Core::PreferenceStore::Instance()) && permission == Core::NotificationPermission::Granted;
 }
 
 } // namespace Cordelo::Game::Common

@@ -29,9 +29,11 @@ public:
     virtual ~NotificationManager() = default;
 
     /// Stores "notification_enabled" and saves the store at once; turning them off also cancels
-    /// what is scheduled, lives first, then the wheel, then the welcome back.
+    /// what is scheduled, lives first, then the wheel, then the welcome back. Turning them on
+    /// schedules nothing (the next trigger does); it lets the scheduler ask the system's permission.
     static void SetNotificationEnabled(bool enabled);
-    /// The player's choice; allowed until they turn it off.
+    /// The player's choice (allowed until they turn it off), where the system lets the game show
+    /// notifications: a page the player has not allowed, or has refused, shows none and reads off.
     static bool AreNotificationsEnabled();
 
     /// Delivers the notification at `deliveryTime`; scheduling a tag again replaces the earlier one.
@@ -47,6 +49,8 @@ public:
     }
     /// Cancels the pending notification with this tag, if any.
     virtual void CancelNotification(std::string_view tag) { (void)tag; }
+    /// The player turned notifications on.
+    virtual void OnNotificationsTurnedOn() {}
 };
 
 } // namespace Cordelo::Game::Common

@@ -178,4 +178,42 @@ mergeInto(LibraryManager.library, {
     }
     return byCommand() ? 1 : 0;
   },
+
+  // The page's notification permission: 1 granted, 2 denied, 0 not asked yet (or no
+  // Notification API at all, which is never granted).
+  JellomixWebNotificationPermission: function() {
+    if (typeof Notification === 'undefined') return 2;
+    return Notification.permission === 'granted' ? 1 : Notification.permission === 'denied' ? 2 : 0;
+  },
+
+  JellomixWebRequestNotificationPermission: function() {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'default') return;
+    var asked = Notification.requestPermission(function() {});
+    if (asked && asked.catch) asked.catch(function() {});
+  },
+
+  // Shows a notification; the same tag replaces the one shown before. Every
+  // one shown is listed in window.jellomix.notifications.
+  JellomixWebShowNotification: function(tagPointer, titlePointer, textPointer) {
+    if (typeof Notification === 'undefined' || Notification.permission !== 'granted') return 0;
+    var tag = UTF8ToString(tagPointer);
+    var entry = {tag: tag, title: UTF8ToString(titlePointer), text: UTF8ToString(textPointer)};
+    var status = window.jellomix = window.jellomix || {};
+    (status.notifications = status.notifications || []).push(entry);
+    try {
+      var shown = new Notification(entry.title, {body: entry.text, tag: tag});
+      (Module.jellomixNotifications = Module.jellomixNotifications || {})[tag] = shown;
+      shown.onclick = function() { window.focus(); shown.close(); };
+      return 1;
+    } catch (error) {
+      // Some phones show notifications only through a service worker; the page has none.
+      console.info('[INFO] Notification: ' + error);
+      return 0;
+    }
+  },
+
+  JellomixWebWithdrawNotification: function(tagPointer) {
+    var shown = Module.jellomixNotifications && Module.jellomixNotifications[UTF8ToString(tagPointer)];
+    if (shown) shown.close();
+  },
 });
