@@ -109,6 +109,9 @@ bool GameBoard::BuildLevel(Level newLevel)
     suggestedMatchRoutine.Stop();
     suggestedMatchRoutine = {};
     ClearSuggestedMatch();
+    startingCandiesRoutine.Stop();
+    startingCandiesRoutine = {};
+    placingStartingCandies = false;
 
     for (auto* list : {&bgTiles}) {
         list->clear();
@@ -133,7 +136,7 @@ bool GameBoard::BuildLevel(Level newLevel)
         }
     }
 
-    host->AddExtraMovesOrTime(level);
+    AddExtraMovesOrTime();
     currentLimit = level.limit;
     // A rebuilt level (a replay after a win or a loss) starts with the board free for input,
     // whatever the last game left set.

@@ -12,8 +12,10 @@
 //   movement of pieces ............................. PieceMotion.cpp
 //   hints and regeneration ......................... Hints.cpp
 //   end-of-level award ............................. Award.cpp
+//   boosters: handlers, pre-level boosters ......... BoosterHandling.cpp
 
 #include "board/BoardPools.h"
+#include "board/Booster.h"
 #include "board/Combo.h"
 #include "board/GameBoardHost.h"
 #include "board/Match.h"
@@ -234,6 +236,40 @@ public:
     void AwardSpecialCandies();
     Core::Routine AwardSpecialCandiesAsync();
     Tile* TileAtWorldPosition(Core::Vec2 position) const;
+
+    // ---- Boosters (BoosterHandling.cpp) --------------------------------------------------------
+    /// Per-frame pointer handling while the lollipop, bomb or colour bomb is armed: a press on a
+    /// piece applies it.
+    void HandleBoosterInput(IBoosterButton* button);
+    /// Applies the armed booster to a piece: on effect it is paid for, a cascade step starts and
+    /// booster mode ends; otherwise booster mode stays on.
+    BoosterOutcome HandleBoosterInput(IBoosterButton* button, Tile* currentTile);
+    /// Per-frame pointer handling while the switch is armed: the pressed piece is exchanged with
+    /// the first other piece the pointer reaches.
+    void HandleSwitchBoosterInput(IBoosterButton* button);
+    /// Exchanges two pieces without needing a line; no move is counted. When the exchange has
+    /// arrived booster mode ends, a line resolves, and one switch is paid for.
+    BoosterOutcome HandleSwitchBoosterInput(IBoosterButton* button, Tile* currentTile, Tile* otherTile);
+    /// Uses up one owned booster and shows the new count on `button` (which may be null).
+    void ConsumeBooster(BoosterType boosterType, IBoosterButton* button);
+    /// Booster mode began: the hint stops and goes, and onBoosterSelected fires.
+    void OnBoosterModeEnabled();
+    /// Booster mode ended: onBoosterUsed fires, and a still board starts its hint timer again.
+    void OnBoosterModeDisabled();
+    /// An armed extra-moves booster raises the level's limit by the configured moves or seconds.
+    /// Runs while the level is built, before the limit is taken.
+    void AddExtraMovesOrTime();
+    /// Places the candies of armed combo clear and sweet start, then starts the hint timer. Runs
+    /// when play begins and after a continue.
+    void AddStartingCandies();
+    /// True while booster input is refused: a swap, a cascade, a combo, a switch exchange or the
+    /// award runs, or the starting candies are being placed.
+    bool BoosterInputBusy() const
+    {
+        return inputLocked || currentlySwapping || currentlyAwarding || generatingCombo || placingStartingCandies;
+    }
+    /// Starts the hint timer again, replacing one that runs.
+    void RestartHintTimer();
     /// Plays a board sound by name, not looped.
     void PlaySound(std::string_view name) { host->PlaySound(name, false); }
 
@@ -330,6 +366,9 @@ public:
     /// Cascade steps started and not yet ended. Input comes back only when the last one settles:
     /// a step that ends while another still waits to fall must not let a swap in under it.
     int pendingGravitySteps = 0;
+    /// The routine placing the starting candies, and whether it still runs.
+    Core::RoutineHandle startingCandiesRoutine;
+    bool placingStartingCandies = false;
 
 private:
     Core::Routine StartCountdownAsync();
@@ -341,6 +380,14 @@ private:
     /// The rest of a second cut short by a pause, then the clock as before.
     Core::Routine ResumeCountdownAsync(double remaining);
     Core::Routine ResumeHintAsync(double remaining);
+    Core::Routine StartingCandiesAsync(bool comboClear, bool sweetStart);
+    /// A striped candy and a wrapped candy side by side on two plain candies; false when no two
+    /// plain candies are neighbours.
+    Core::Routine ComboClearAsync(bool& placed);
+    /// Three striped candies on plain candies, 0.5 s apart; `placed` counts them.
+    Core::Routine SweetStartAsync(int& placed);
+    /// Turns the plain candy of a cell into a striped candy of its colour, either direction.
+    void MakeStriped(int index);
     Core::Routine CupcakeStep();
     void PerformExchange(Tile* dragged, Tile* other, std::function<void()> onDraggedArrived);
     void PerformRejectedSwap(Tile* dragged, Tile* other);

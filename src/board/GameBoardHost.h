@@ -8,7 +8,6 @@
 
 namespace Cordelo::Game::Common {
 
-class GameBoard;
 class GameState;
 struct Level;
 
@@ -34,10 +33,8 @@ public:
     virtual void OpenPopup(std::string_view path) { (void)path; }
     /// The level is won and its award has played out.
     virtual void OpenWinPopup() {}
-    /// The pre-level extra moves or time booster: raises the level's limit before play.
-    virtual void AddExtraMovesOrTime(Level& level) { (void)level; }
-    /// Places the candies of the armed pre-level boosters.
-    virtual void AddStartingCandies(GameBoard& board) { (void)board; }
+    /// An in-level booster took effect (or the switch's exchange arrived): booster mode ends.
+    virtual void DisableBoosterMode() {}
 };
 
 /// The in-level HUD.
@@ -64,10 +61,11 @@ public:
     virtual void UpdateGoals(const GameState& state) { (void)state; }
 };
 
-/// The booster bar below the board.
+/// The in-level booster bar of the HUD.
 class IBoosterBar {
 public:
     virtual ~IBoosterBar() = default;
+    /// Shows the boosters unlocked so far with their owned counts, for a level of that limit.
     virtual void SetData(LimitType type) { (void)type; }
 };
 

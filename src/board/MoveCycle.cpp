@@ -30,8 +30,9 @@ Tile* GameBoard::TileAtWorldPosition(Vec2 position) const
 
 void GameBoard::HandleInput()
 {
-    // Refused while a cascade, a swap, the award or a combo's generated candies are under way.
-    if (inputLocked || currentlySwapping || currentlyAwarding || generatingCombo) {
+    // Refused while a cascade, a swap, the award, a combo's generated candies or the starting
+    // candies are under way.
+    if (inputLocked || currentlySwapping || currentlyAwarding || generatingCombo || placingStartingCandies) {
         return;
     }
     if (pointer.pressedThisFrame) {
@@ -105,7 +106,7 @@ void GameBoard::HandleInput(Tile* currentTile, Tile* otherTile)
     // A piece dropped back on its own cell is no swap: refused before anything is selected,
     // moved or locked.
     if (!currentTile || !otherTile || currentTile == otherTile || inputLocked || currentlySwapping || currentlyAwarding ||
-        generatingCombo) {
+        generatingCombo || placingStartingCandies) {
         return;
     }
     selectedTile = currentTile;
@@ -375,7 +376,7 @@ void GameBoard::StartGame()
 
 void GameBoard::CompleteTutorial()
 {
-    host->AddStartingCandies(*this);
+    AddStartingCandies();
     if (level.limitType == LimitType::Time) {
         StartCountdown();
     }
@@ -468,7 +469,7 @@ void GameBoard::Continue()
         UpdateLimitText();
         StartCountdown();
     }
-    host->AddStartingCandies(*this);
+    AddStartingCandies();
 }
 
 void GameBoard::UpdateScore(int score)

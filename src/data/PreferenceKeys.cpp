@@ -4,6 +4,8 @@
 #include "data/GameConfiguration.h"
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace Cordelo::Game::Common {
 
 namespace PreferenceKeys {
@@ -50,6 +52,14 @@ void WriteIntIfAbsent(Core::PreferenceStore& store, std::string_view key, int va
 std::int32_t ReadNextLevel(const Core::PreferenceStore& store) {
     const auto level = store.GetInt(PreferenceKeys::NextLevel, 0);
     return level < PreferenceKeys::FirstLevel ? PreferenceKeys::FirstLevel : level;
+}
+
+std::int32_t ReadBoosterCount(const Core::PreferenceStore& store, BoosterType booster) {
+    return std::max<std::int32_t>(store.GetInt(PreferenceKeys::BoosterCountKey(booster), 0), 0);
+}
+
+void WriteBoosterCount(Core::PreferenceStore& store, BoosterType booster, std::int32_t count) {
+    store.SetInt(PreferenceKeys::BoosterCountKey(booster), std::max<std::int32_t>(count, 0));
 }
 
 std::int32_t ReadRatingTrigger(const Core::PreferenceStore& store) {

@@ -76,6 +76,11 @@ std::string TutorialCompletedKey(std::int32_t level);
 std::int32_t ReadNextLevel(const Core::PreferenceStore& store);
 /// The win count at which the rating request shows; 11 when absent.
 std::int32_t ReadRatingTrigger(const Core::PreferenceStore& store);
+/// Boosters of the kind owned ("num_boosters_" + its value); 0 when absent, and a stored count
+/// below 0 (a corrupted store) reads as 0.
+std::int32_t ReadBoosterCount(const Core::PreferenceStore& store, BoosterType booster);
+/// Stores the owned count of a booster kind, never below 0. Does not save.
+void WriteBoosterCount(Core::PreferenceStore& store, BoosterType booster, std::int32_t count);
 /// Whether local notifications are allowed; allowed when absent.
 bool ReadNotificationEnabled(const Core::PreferenceStore& store);
 

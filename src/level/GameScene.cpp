@@ -5,9 +5,11 @@
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
+#include "engine/GameLoop.h"
 #include "engine/render/Camera.h"
 #include "level/LevelSession.h"
 #include "level/popups/LevelPopups.h"
+#include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
 
@@ -42,6 +44,11 @@ bool PausesPlay(const Core::Popup* popup)
 /// landscape (with their margins).
 constexpr float HudPortraitHeight = 440.0f;
 constexpr float HudLandscapeWidth = 720.0f;
+/// Canvas units the booster bar takes at the bottom in portrait.
+constexpr float BoosterBarPortraitHeight = 250.0f;
+/// Booster mode's overlay fades in and out in these times.
+constexpr double BoosterOverlayFadeIn = 0.4;
+constexpr double BoosterOverlayFadeOut = 0.2;
 
 } // namespace
 
@@ -59,6 +66,7 @@ GameScene::~GameScene()
     if (gameBoard) {
         gameBoard->SetHost(nullptr);
         gameBoard->SetGameUi(nullptr);
+        gameBoard->SetBoosterBar(nullptr);
     }
 }
 
@@ -76,6 +84,18 @@ void GameScene::BuildScene()
     }
     if (gameUi->settingsButton) {
         gameUi->settingsButton->onClick.Add([this] { OnPauseButtonPressed(); });
+    }
+    gameBoard->SetBoosterBar(gameUi->boosterBar);
+    ingameBoosterPanel = gameUi->ingameBoosterPanel;
+    ingameBoosterTitleText = gameUi->ingameBoosterTitleText;
+    ingameBoosterDescText = gameUi->ingameBoosterDescText;
+    disableBoosterModeButton = gameUi->disableBoosterModeButton;
+    if (disableBoosterModeButton) {
+        disableBoosterModeButton->onClick.Add([this] {
+            if (boosterMode) {
+                DisableBoosterMode();
+            }
+        });
     }
     Core::Camera::Main() = Core::Camera();
     Core::Camera::Main().background = Core::Color::FromHex(0xF7C1D9);
@@ -168,6 +188,10 @@ void GameScene::CheckEndGame()
 
 void GameScene::EndGame()
 {
+    // An armed booster is put down: its overlay and cancel button must not stay over the popups.
+    if (boosterMode) {
+        DisableBoosterMode();
+    }
     gameFinished = true;
     gameBoard->EndGame();
 }
@@ -365,12 +389,169 @@ void GameScene::Update(float deltaTime)
         gameBoard->ClearTapSelection();
         return;
     }
-    // Booster mode hands the input to the booster handlers, which the board does not have yet.
-    if (boosterMode) {
+    FeedPointer();
+    if (boosterMode && currentBoosterButton) {
+        PlaceBoosterModeWidgets();
+        if (currentBoosterButton->boosterType == Common::BoosterType::Switch) {
+            gameBoard->HandleSwitchBoosterInput(currentBoosterButton);
+        } else {
+            gameBoard->HandleBoosterInput(currentBoosterButton);
+        }
         return;
     }
-    FeedPointer();
     gameBoard->HandleInput();
+}
+
+// ---- Booster mode -------------------------------------------------------------------------------
+
+namespace {
+
+/// Moves a widget to the end of `parent`'s children at scale 1, so it is drawn over them.
+void MoveOnTop(Core::Node& node, Core::Node& parent)
+{
+    node.SetParent(parent);
+    node.localScale = {1.0f, 1.0f};
+    node.drawOrder = 1000;
+}
+
+Core::TweenManager* Tweens()
+{
+    Core::GameLoop* loop = Core::GameLoop::Current();
+    return loop ? &loop->Tweens() : nullptr;
+}
+
+} // namespace
+
+void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button)
+{
+    if (!button) {
+        return;
+    }
+    const bool underTutorial = IsPopupOpen() && IsTutorialOverlay(GetCurrentPopup());
+    const bool wasOn = boosterMode;
+    boosterMode = true;
+    currentBoosterButton = button;
+    // A press on the board begun before the booster was armed is not the booster's.
+    gameBoard->drag = false;
+    gameBoard->selectedTile = nullptr;
+    if (!wasOn) {
+        FadeInInGameBoosterOverlay();
+    }
+    gameBoard->OnBoosterModeEnabled();
+
+    const Common::BoosterType type = button->boosterType;
+    std::string title;
+    std::string description;
+    if (Common::IsInLevelBooster(type)) {
+        const Common::BoosterTexts texts = Common::TextsOf(type);
+        auto& localization = Localization::LocalizationManager::Instance();
+        title = localization.Localize(texts.titleKey, texts.title);
+        description = localization.Localize(texts.descriptionKey, texts.description);
+    }
+    if (ingameBoosterTitleText) {
+        ingameBoosterTitleText->text = title;
+    }
+    if (ingameBoosterDescText) {
+        ingameBoosterDescText->text = description;
+    }
+
+    Core::Node* sceneCanvas = canvas;
+    if (disableBoosterModeButton && sceneCanvas) {
+        MoveOnTop(*disableBoosterModeButton, *sceneCanvas);
+    }
+    Core::Node* textParent = underTutorial ? sceneCanvas : static_cast<Core::Node*>(gameUi);
+    if (underTutorial) {
+        // The tutorial shows its own darkening; the names stand above it, the button only shows.
+        if (disableBoosterModeButton) {
+            disableBoosterModeButton->SetInteractable(false);
+        }
+        if (ingameBoosterPanel) {
+            ingameBoosterPanel->SetActive(false);
+        }
+    } else {
+        if (disableBoosterModeButton) {
+            disableBoosterModeButton->SetInteractable(true);
+        }
+        if (ingameBoosterPanel) {
+            ingameBoosterPanel->SetActive(true);
+        }
+    }
+    for (Core::Ui::Text* text : {ingameBoosterTitleText, ingameBoosterDescText}) {
+        if (text && textParent) {
+            MoveOnTop(*text, *textParent);
+        }
+    }
+    PlaceBoosterModeWidgets();
+    if (disableBoosterModeButton) {
+        disableBoosterModeButton->SetActive(true);
+    }
+    PlaySound("PopupOpen", false);
+}
+
+void GameScene::DisableBoosterMode()
+{
+    if (disableBoosterModeButton) {
+        if (gameUi) {
+            MoveOnTop(*disableBoosterModeButton, *gameUi);
+        }
+        disableBoosterModeButton->SetInteractable(true);
+        disableBoosterModeButton->SetActive(false);
+    }
+    boosterMode = false;
+    currentBoosterButton = nullptr;
+    FadeOutInGameBoosterOverlay();
+    gameBoard->OnBoosterModeDisabled();
+    PlaySound("PopupClose", false);
+}
+
+void GameScene::PlaceBoosterModeWidgets()
+{
+    if (!gameUi) {
+        return;
+    }
+    if (disableBoosterModeButton && gameUi->settingsButton) {
+        UI::PlaceOver(*disableBoosterModeButton, *gameUi->settingsButton);
+    }
+    if (ingameBoosterTitleText && gameUi->boosterTitlePlace) {
+        UI::PlaceOver(*ingameBoosterTitleText, *gameUi->boosterTitlePlace);
+    }
+    if (ingameBoosterDescText && gameUi->boosterDescPlace) {
+        UI::PlaceOver(*ingameBoosterDescText, *gameUi->boosterDescPlace);
+    }
+}
+
+void GameScene::FadeInInGameBoosterOverlay()
+{
+    Core::TweenManager* tweens = Tweens();
+    if (!ingameBoosterPanel || !ingameBoosterTitleText || !ingameBoosterDescText || !tweens) {
+        return;
+    }
+    tweens->Cancel(ingameBoosterBgTweenId);
+    ingameBoosterBgTweenId = tweens->Value(0.0f, 1.0f, BoosterOverlayFadeIn, Core::Ease::Linear,
+                                           [this](float value) {
+                                               ingameBoosterPanel->opacity = value;
+                                               ingameBoosterTitleText->opacity = value;
+                                               ingameBoosterDescText->opacity = value;
+                                           })
+                                 .OnComplete([this] { ingameBoosterPanel->raycastTarget = true; })
+                                 .SetOwner(*this);
+}
+
+void GameScene::FadeOutInGameBoosterOverlay()
+{
+    Core::TweenManager* tweens = Tweens();
+    if (!ingameBoosterPanel || !ingameBoosterTitleText || !ingameBoosterDescText || !tweens) {
+        return;
+    }
+    tweens->Cancel(ingameBoosterBgTweenId);
+    ingameBoosterBgTweenId = tweens->Value(1.0f, 0.0f, BoosterOverlayFadeOut, Core::Ease::Linear,
+                                           [this](float value) {
+                                               ingameBoosterPanel->opacity = value;
+                                               ingameBoosterTitleText->opacity = value;
+                                               ingameBoosterDescText->opacity = value;
+                                           })
+                                 .OnComplete([this] { ingameBoosterPanel->raycastTarget = false; })
+                                 .SetOwner(*this);
 }
 
 void GameScene::FitCamera()
@@ -395,11 +576,12 @@ void GameScene::FitCamera()
         camera.position = {center.x - hudFraction * camera.orthographicSize * aspect, center.y};
     } else {
         const float hudFraction = std::min(HudPortraitHeight * hudScale / static_cast<float>(screen.height), 0.5f);
-        const float freeHeight = 1.0f - hudFraction - Margin;
+        const float barFraction = std::min(BoosterBarPortraitHeight * hudScale / static_cast<float>(screen.height), 0.25f);
+        const float freeHeight = 1.0f - hudFraction - barFraction - Margin;
         const float size = std::max(boardHeight / (2.0f * freeHeight), boardWidth / (2.0f * aspect * (1.0f - 2.0f * Margin)));
         camera.orthographicSize = std::max(size, 0.1f);
-        // The board sits in the middle of the part below the HUD bar.
-        camera.position = {center.x, center.y + (hudFraction - Margin) * camera.orthographicSize};
+        // The board sits in the middle of the part between the HUD bar and the booster bar.
+        camera.position = {center.x, center.y + (hudFraction - barFraction - Margin) * camera.orthographicSize};
     }
 }
 

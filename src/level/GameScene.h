@@ -12,6 +12,7 @@
 // Registered as "GameScene" by RegisterGameScene.
 
 #include "board/GameBoard.h"
+#include "engine/Tween.h"
 #include "level/Hud.h"
 #include "level/WinRecord.h"
 #include "presentation/BaseScene.h"
@@ -31,6 +32,7 @@ inline constexpr int RatingPopupLevel = 11;
 inline constexpr int RatingPopupIncrement = 5;
 inline constexpr double RatingPopupDelay = 1.5;
 /// The levels that unlock each in-level and pre-level booster.
+inline constexpr int BoosterExtraMovesLevel = 6;
 inline constexpr int BoosterLollipopLevel = 12;
 inline constexpr int BoosterBombLevel = 17;
 inline constexpr int BoosterComboClearLevel = 20;
@@ -55,6 +57,15 @@ public:
     bool gameFinished = false;
     /// An in-level booster is armed; the booster handlers take the input then.
     bool boosterMode = false;
+    /// The button of the armed booster (its type names the booster).
+    UI::BuyBoosterButton* currentBoosterButton = nullptr;
+    /// Booster mode's overlay, its two texts and the cancel button (the HUD's widgets).
+    Core::Ui::Image* ingameBoosterPanel = nullptr;
+    Core::Ui::Text* ingameBoosterTitleText = nullptr;
+    Core::Ui::Text* ingameBoosterDescText = nullptr;
+    Core::AnimatedButton* disableBoosterModeButton = nullptr;
+    /// The overlay's running fade-in, which a fade-out cancels.
+    Core::TweenId ingameBoosterBgTweenId = 0;
 
     /// The level being played (the board's).
     const Common::Level& CurrentLevel() const { return gameBoard->level; }
@@ -83,6 +94,17 @@ public:
     void OnPauseButtonPressed();
     void ShowComplimentText(UI::ComplimentType type) override;
 
+    // ---- Booster mode -----------------------------------------------------------------------------
+    /// Arms an in-level booster: the overlay names it, the cancel button shows, and presses on
+    /// the board go to the booster handlers. Under the tutorial's overlay the texts and the
+    /// (then not pressable) cancel button move above it, onto "Canvas", and the panel stays hidden.
+    void EnableBoosterMode(UI::BuyBoosterButton* button);
+    /// Leaves booster mode: after a booster took effect, by the cancel button, by the tutorial,
+    /// and when the level ends.
+    void DisableBoosterMode() override;
+    void FadeInInGameBoosterOverlay();
+    void FadeOutInGameBoosterOverlay();
+
     /// True when this frame's input goes to the board: play runs and no popup but the tutorial
     /// is in front.
     bool AcceptsInput() const;
@@ -107,6 +129,9 @@ private:
     void StartLoader();
     void FeedPointer();
     void FitCamera();
+    /// Lays the cancel button over the pause button and the texts over the overlay, on whichever
+    /// canvas holds them.
+    void PlaceBoosterModeWidgets();
 
     std::vector<UI::ComplimentText*> compliments;
     bool pointerDown = false;

@@ -370,6 +370,30 @@ GameUi::GameUi() : Canvas("GameUICanvas")
     settingsButton = &CreateChild<Core::AnimatedButton>("SettingsButton", "UI/Pause");
     settingsButton->AnchorAt({1.0f, 1.0f}, {110.0f, 110.0f}, {-24.0f, -24.0f});
 
+    using Common::BoosterType;
+    boosterBar = &CreateChild<BoosterBar>(
+        std::vector<BoosterType>{BoosterType::Lollipop, BoosterType::Bomb, BoosterType::Switch, BoosterType::ColorBomb}, false);
+
+    // Booster mode: the overlay covers the panel's contents, last among its children so it lies
+    // over them; it fades in and only then catches presses.
+    auto& overlay = panel.CreateChild<Ui::Image>("IngameBoosterPanel", "UI/Panel");
+    overlay.StretchToParent();
+    overlay.SetSliced(64.0f);
+    overlay.color = Color::FromHex(0x4A1A66);
+    overlay.opacity = 0.0f;
+    ingameBoosterPanel = &overlay;
+    boosterTitlePlace = &AddWidget<Ui::Widget>(overlay, "BoosterTitlePlace", {600.0f, 100.0f}, {0.0f, 80.0f});
+    boosterDescPlace = &AddWidget<Ui::Widget>(overlay, "BoosterDescPlace", {600.0f, 160.0f}, {0.0f, -60.0f});
+    ingameBoosterTitleText = &AddText(*this, "IngameBoosterTitleText", "", 76.0f, {600.0f, 100.0f}, {0.0f, 0.0f});
+    ingameBoosterTitleText->color = Color::FromHex(0xFFE36E);
+    ingameBoosterTitleText->opacity = 0.0f;
+    ingameBoosterDescText = &AddText(*this, "IngameBoosterDescText", "", 44.0f, {600.0f, 160.0f}, {0.0f, 0.0f});
+    ingameBoosterDescText->wrap = true;
+    ingameBoosterDescText->opacity = 0.0f;
+    disableBoosterModeButton = &CreateChild<Core::AnimatedButton>("DisableBoosterModeButton", "UI/ButtonClose");
+    disableBoosterModeButton->AnchorAt({1.0f, 1.0f}, {110.0f, 110.0f}, {-24.0f, -24.0f});
+    disableBoosterModeButton->SetActive(false);
+
     ApplyOrientation(false);
 }
 
@@ -526,6 +550,12 @@ void GameUi::ApplyOrientation(bool landscape)
         goalsPanel->AnchorAt({0.5f, 0.5f}, {500.0f, 250.0f}, {0.0f, 0.0f});
         progressBar->AnchorAt({0.5f, 0.5f}, {620.0f, 90.0f}, {-25.0f, -320.0f});
         settingsButton->AnchorAt({0.0f, 1.0f}, {110.0f, 110.0f}, {40.0f, -30.0f});
+        // Between the goals and the star bar, a little smaller than in portrait.
+        goalsPanel->anchoredPosition = {0.0f, 40.0f};
+        boosterBar->AnchorAt({0.0f, 0.5f}, {800.0f, BuyBoosterButton::Size}, {40.0f, -270.0f});
+        boosterBar->localScale = {0.8f, 0.8f};
+        boosterTitlePlace->AnchorAt({0.5f, 0.5f}, {560.0f, 110.0f}, {0.0f, 200.0f});
+        boosterDescPlace->AnchorAt({0.5f, 0.5f}, {560.0f, 300.0f}, {0.0f, -20.0f});
     } else {
         // A bar across the top, stretched to the screen's width with the pause button at its
         // right: limit, goals, score, and the star bar along its lower edge.
@@ -539,8 +569,31 @@ void GameUi::ApplyOrientation(bool landscape)
         goalsPanel->AnchorAt({0.5f, 0.5f}, {440.0f, 250.0f}, {0.0f, 50.0f});
         progressBar->AnchorAt({0.5f, 0.5f}, {620.0f, 90.0f}, {0.0f, -125.0f});
         settingsButton->AnchorAt({1.0f, 1.0f}, {110.0f, 110.0f}, {-22.0f, -30.0f});
+        // Along the bottom of the screen, under the board.
+        boosterBar->AnchorAt({0.5f, 0.0f}, {900.0f, BuyBoosterButton::Size}, {0.0f, 60.0f});
+        boosterBar->localScale = {1.0f, 1.0f};
+        boosterTitlePlace->AnchorAt({0.5f, 0.5f}, {700.0f, 100.0f}, {0.0f, 100.0f});
+        boosterDescPlace->AnchorAt({0.5f, 0.5f}, {760.0f, 170.0f}, {0.0f, -50.0f});
     }
+    boosterBar->Arrange();
     progressBar->PlaceStars();
+}
+
+void PlaceOver(Ui::Widget& widget, const Ui::Widget& marker)
+{
+    Ui::Canvas* canvas = widget.FindCanvas();
+    if (!canvas) {
+        return;
+    }
+    const Core::PixelRect area = marker.ScreenRect();
+    // Screen pixels are y down, canvas units y up from the bottom left.
+    const Vec2 low = canvas->ScreenToCanvas({area.x, area.y + area.height});
+    const Vec2 high = canvas->ScreenToCanvas({area.x + area.width, area.y});
+    widget.anchorMin = {0.0f, 0.0f};
+    widget.anchorMax = {0.0f, 0.0f};
+    widget.pivot = {0.5f, 0.5f};
+    widget.sizeDelta = {high.x - low.x, high.y - low.y};
+    widget.anchoredPosition = (low + high) * 0.5f;
 }
 
 void GameUi::Update(float deltaTime)

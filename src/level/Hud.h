@@ -8,10 +8,13 @@
 //   GoalUiElement ..... one goal icon with its amount, tick and cross (also used by the end popups)
 //   ProgressBar ....... the star bar: a filled bar, three ProgressStars and the avatar
 //   ComplimentText .... "Good", "Super" or "Yummy" over the board for a moment
+//   booster bar ....... the four in-level boosters (portrait: under the board; landscape: in
+//                       the side column), and booster mode's overlay over the top bar or column
 
 #include "board/GameBoardHost.h"
 #include "data/Level.h"
 #include "board/GameState.h"
+#include "level/BoosterBar.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -138,6 +141,18 @@ public:
     Core::Color limitAlertColor = Core::Color::FromHex(0xFF4F6D);
     /// The pause button ("SettingsButton"); the scene binds it.
     Core::AnimatedButton* settingsButton = nullptr;
+    /// The in-level booster bar: lollipop, bomb, switch, colour bomb.
+    BoosterBar* boosterBar = nullptr;
+    /// Booster mode's overlay over the top bar (portrait) or the column (landscape), its title and
+    /// description, and the button that cancels booster mode. The scene drives them; the texts
+    /// and the button are moved between this canvas and the scene's "Canvas" (over the tutorial).
+    Core::Ui::Image* ingameBoosterPanel = nullptr;
+    Core::Ui::Text* ingameBoosterTitleText = nullptr;
+    Core::Ui::Text* ingameBoosterDescText = nullptr;
+    Core::AnimatedButton* disableBoosterModeButton = nullptr;
+    /// Where the two texts stand on the overlay, whichever canvas holds them.
+    Core::Ui::Widget* boosterTitlePlace = nullptr;
+    Core::Ui::Widget* boosterDescPlace = nullptr;
 
     // ---- What the board pushes ------------------------------------------------------------------
     void SetLimitType(Common::LimitType type) override;
@@ -172,6 +187,10 @@ private:
     bool landscapeLayout = false;
     bool layoutApplied = false;
 };
+
+/// Lays `widget`, a direct child of a canvas, over the screen rectangle of `marker`, which may
+/// live on another canvas.
+void PlaceOver(Core::Ui::Widget& widget, const Core::Ui::Widget& marker);
 
 /// Formats seconds as "MM:SS" with the whole minutes (an hour shows 60:00, not 00:00).
 std::string FormatLimitTime(int seconds);

@@ -3,6 +3,8 @@
 #include "level/popups/LevelPopups.h"
 #include "level/popups/detail/LevelPopupHelpers.h"
 
+#include "level/popups/BuyBoostersPopup.h"
+
 #include "data/PreferenceKeys.h"
 #include "data/TextFormat.h"
 #include "engine/Log.h"
@@ -142,6 +144,7 @@ void RegisterLevelPopups()
     Core::RegisterPopupClass<NoMovesOrTimePopup>("NoMovesOrTimePopup");
     Core::RegisterPopupClass<InGameSettingsPopup>("InGameSettingsPopup");
     Core::RegisterPopupClass<ExitGamePopup>("ExitGamePopup");
+    RegisterBuyBoostersPopup();
 }
 
 } // namespace Cordelo::Game::Popups

@@ -1,5 +1,7 @@
 #include "level/popups/StartGamePopup.h"
 
+#include "level/popups/BuyBoostersPopup.h"
+
 #include "data/FileUtils.h"
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
@@ -89,6 +91,7 @@ void StartGamePopup::OnPlayButtonPressed()
 void RegisterStartGamePopup()
 {
     Core::RegisterPopupClass<StartGamePopup>("StartGamePopup");
+    RegisterBuyBoostersPopup();
     WinPopup::loadStartPopupLevel = [](Core::Popup* popup, int levelId) {
         if (auto* start = dynamic_cast<StartGamePopup*>(popup)) {
             start->LoadLevelData(levelId);
