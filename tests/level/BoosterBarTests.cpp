@@ -262,6 +262,43 @@ TEST_F(BoosterBarTest, ArmedStartingBoostersActWhenPlayBegins)
     EXPECT_EQ(Owned(BoosterType::SweetStart), 0);
 }
 
+TEST_F(BoosterBarTest, TheStartPopupOffersTheUnlockedPreLevelBoostersAndClearsStaleOnes)
+{
+    struct Case {
+        int level;
+        int nextLevel;
+        std::vector<BoosterType> shown;
+        const char* extraPicture;
+    };
+    for (const Case& c : {Case{6, 6, {BoosterType::ExtraMoves}, "UI/Booster/ExtraMoves"},
+                          Case{5, 5, {}, "UI/Booster/ExtraTime"},
+                          Case{16, 40, {BoosterType::ExtraMoves, BoosterType::ComboClear, BoosterType::SweetStart},
+                               "UI/Booster/ExtraTime"}}) {
+        Store().SetInt(Keys::NextLevel, c.nextLevel);
+        Common::BoosterData::Activate(BoosterType::SweetStart); // armed for some other level
+        StartScene(MakeLevel(LimitType::Moves, 20, {}));
+        scene->OpenPopup<Popups::StartGamePopup>("Popups/StartGamePopup",
+                                                 [&](Popups::StartGamePopup* popup) { popup->LoadLevelData(c.level); });
+        Run(3.0);
+        auto* popup = dynamic_cast<Popups::StartGamePopup*>(scene->GetCurrentPopup());
+        ASSERT_NE(popup, nullptr) << c.level;
+        EXPECT_TRUE(Common::BoosterData::ActiveBoosters.empty()) << c.level;
+        std::vector<BoosterType> shown;
+        for (UI::BuyBoosterButton* button : popup->boosterBar->VisibleButtons()) {
+            shown.push_back(button->boosterType);
+        }
+        EXPECT_EQ(shown, c.shown) << c.level;
+        EXPECT_EQ(popup->boosterBar->Parent()->IsActiveSelf(), !c.shown.empty()) << c.level;
+        EXPECT_EQ(popup->extraImage->image, c.extraPicture) << c.level;
+        if (!shown.empty()) {
+            EXPECT_EQ(popup->playButton->navigation.up, popup->boosterBar->VisibleButtons().front()) << c.level;
+            EXPECT_EQ(popup->boosterBar->VisibleButtons().front()->navigation.down, popup->playButton) << c.level;
+        }
+        scene->Destroy();
+        Run(0.1);
+    }
+}
+
 TEST_F(BoosterBarTest, InLevelButtonsIgnorePressesDuringTheAward)
 {
     Own(BoosterType::Lollipop, 1);

@@ -30,6 +30,17 @@ void StartGamePopup::OnCreate()
     panel.scoreGoalOnlyItemText = WidgetAs<Ui::Text>("ScoreGoalOnlyItemText");
     playButtonPositionScore = Widget("PlayButtonPositionScore");
     playButtonPositionNoScore = Widget("PlayButtonPositionNoScore");
+    boosterBarPositionScore = Widget("BoosterBarPositionScore");
+    boosterBarPositionNoScore = Widget("BoosterBarPositionNoScore");
+    if (auto* group = WidgetAs<Ui::Widget>("BoosterBar")) {
+        using Common::BoosterType;
+        boosterBar = &group->CreateChild<UI::BoosterBar>(
+            std::vector<BoosterType>{BoosterType::ExtraMoves, BoosterType::ComboClear, BoosterType::SweetStart}, true, "Buttons");
+        boosterBar->AnchorAt({0.5f, 0.5f}, group->sizeDelta);
+        if (UI::BuyBoosterButton* extra = boosterBar->ButtonFor(BoosterType::ExtraMoves)) {
+            extraImage = extra->boosterImage;
+        }
+    }
     playButton = WidgetAs<Core::AnimatedButton>("PlayButton");
     closeButton = WidgetAs<Core::AnimatedButton>("CloseButton");
     if (playButton) {
@@ -75,7 +86,44 @@ bool StartGamePopup::LoadLevelData(int levelNum)
     if (playButton && marker) {
         playButton->anchoredPosition = marker->anchoredPosition;
     }
+    auto* barMarker = dynamic_cast<Ui::Widget*>(scoreBesideOthers ? boosterBarPositionScore : boosterBarPositionNoScore);
+    auto* barGroup = boosterBar ? dynamic_cast<Ui::Widget*>(boosterBar->Parent()) : nullptr;
+    if (barGroup && barMarker) {
+        barGroup->anchoredPosition = barMarker->anchoredPosition;
+    }
+    // Boosters armed for another level are not carried into this one.
+    Common::BoosterData::Clear();
+    if (boosterBar) {
+        boosterBar->SetData(level->limitType);
+        if (barGroup) {
+            // A player who has unlocked none sees no empty row.
+            barGroup->SetActive(!boosterBar->VisibleButtons().empty());
+        }
+    }
+    if (extraImage) {
+        extraImage->image = level->limitType == Common::LimitType::Time ? timeSprite : movesSprite;
+    }
+    LinkNavigation();
     return true;
+}
+
+void StartGamePopup::LinkNavigation()
+{
+    const std::vector<UI::BuyBoosterButton*> buttons = boosterBar ? boosterBar->VisibleButtons() : std::vector<UI::BuyBoosterButton*>{};
+    for (std::size_t index = 0; index < buttons.size(); ++index) {
+        auto& navigation = buttons[index]->navigation;
+        navigation.left = index > 0 ? buttons[index - 1] : nullptr;
+        navigation.right = index + 1 < buttons.size() ? buttons[index + 1] : nullptr;
+        navigation.down = playButton;
+        navigation.up = closeButton;
+    }
+    Core::Ui::Selectable* first = buttons.empty() ? nullptr : buttons.front();
+    if (playButton) {
+        playButton->navigation.up = first ? first : static_cast<Core::Ui::Selectable*>(closeButton);
+    }
+    if (closeButton) {
+        closeButton->navigation.down = first ? first : static_cast<Core::Ui::Selectable*>(playButton);
+    }
 }
 
 void StartGamePopup::OnPlayButtonPressed()

@@ -1,11 +1,13 @@
 #pragma once
 // The start popup: opened by a level button on the map (and by the win popup's replay), it
-// shows the level's number, the best stars won on it and its goals, and its play button starts
-// the level in the game scene.
+// shows the level's number, the best stars won on it and its goals, lets the player arm the
+// pre-level boosters unlocked so far (extra moves or time, combo clear, sweet start), and its
+// play button starts the level in the game scene.
 //
 // Registered with RegisterStartGamePopup, which also lets the win popup's replay open it.
 
 #include "data/Level.h"
+#include "level/BoosterBar.h"
 #include "level/popups/LevelPopups.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/Popup.h"
@@ -44,10 +46,20 @@ public:
     /// (the template's marker groups "PlayButtonPositionScore" and "PlayButtonPositionNoScore").
     Core::Node* playButtonPositionScore = nullptr;
     Core::Node* playButtonPositionNoScore = nullptr;
+    /// The pre-level booster bar (in the template's group "BoosterBar") and its two places.
+    UI::BoosterBar* boosterBar = nullptr;
+    Core::Node* boosterBarPositionScore = nullptr;
+    Core::Node* boosterBarPositionNoScore = nullptr;
+    /// The extra-moves button's picture: moves or time by the level's limit.
+    Core::Ui::Image* extraImage = nullptr;
+    std::string movesSprite = "UI/Booster/ExtraMoves";
+    std::string timeSprite = "UI/Booster/ExtraTime";
     /// The fade into the game.
     Core::SceneTransition transition;
 
 private:
+    /// Arrows and the controller walk the shown booster buttons, then play and close.
+    void LinkNavigation();
     bool loaded = false;
 };
 
