@@ -3,6 +3,7 @@
 // UI system, and the scene built from a small board in text on the loop's virtual time.
 
 #include "board/BoardNotation.h"
+#include "board/Booster.h"
 #include "engine/GameLoop.h"
 #include "engine/Platform.h"
 #include "engine/PlatformLoop.h"
@@ -68,6 +69,8 @@ protected:
         loop->onDraw = nullptr;
         loop->Step(0.0);
         Popups::NoMovesOrTimePopup::LoseStreak = 0;
+        // Armed boosters outlive a level on purpose; a test starts with none.
+        Common::BoosterData::Clear();
         Common::RunSession::Install();
         auto& localization = Localization::LocalizationManager::Instance();
         localization.Reset();

@@ -3,6 +3,7 @@
 // replay without lives, the goal panels and the exit popup's life rule.
 
 #include "engine/PlatformServices.h"
+#include "board/Booster.h"
 #include "LevelPlayFixture.h"
 
 #include "data/PreferenceKeys.h"
@@ -308,10 +309,47 @@ TEST_F(LevelPopupTest, WatchedVideoGrantsABoosterAndRestarts)
     ASSERT_TRUE(popup->grantedBooster.has_value());
     const BoosterType granted = *popup->grantedBooster;
     EXPECT_TRUE(granted == BoosterType::ExtraMoves || granted == BoosterType::ComboClear || granted == BoosterType::SweetStart);
-    EXPECT_EQ(Store().GetInt(Keys::BoosterCountKey(granted), 0), 1);
     EXPECT_FALSE(scene->gameStarted) << "the level starts again from its goals";
+    // The gift is armed for the restart, so its use leaves the player's own count as it was.
+    if (granted == BoosterType::ExtraMoves) {
+        EXPECT_EQ(scene->gameBoard->currentLimit, 10 + 5) << "used as the level was built again";
+        EXPECT_EQ(Store().GetInt(Keys::BoosterCountKey(granted), 0), 0);
+    } else {
+        EXPECT_TRUE(Common::BoosterData::IsActive(granted));
+        EXPECT_EQ(Store().GetInt(Keys::BoosterCountKey(granted), 0), 1);
+    }
     Run(0.7);
     EXPECT_EQ(FrontPopup(), "Popups/LevelGoalsPopup");
+    Run(Scenes::LevelPlay::GoalsPopupTime + 2.0);
+    EXPECT_TRUE(scene->gameStarted);
+    EXPECT_FALSE(Common::BoosterData::IsActive(granted));
+    EXPECT_EQ(Store().GetInt(Keys::BoosterCountKey(granted), 0), 0) << "the free booster was used";
+}
+
+TEST_F(LevelPopupTest, BoostersBoughtWithAContinueAreOnTheBarOrPlacedAtOnce)
+{
+    Store().SetInt(Keys::NextLevel, 40);
+    Store().SetInt(Keys::NumCoins, 500);
+    std::vector<std::unique_ptr<Common::Goal>> goals;
+    goals.push_back(CandyGoal(Common::CandyColor::Red, 99));
+    StartPlaying(MakeLevel(LimitType::Moves, 10, std::move(goals)));
+    scene->gameBoard->currentLimit = 0;
+    scene->CheckEndGame();
+    Run(1.5);
+    auto* offer = Front<Popups::NoMovesOrTimePopup>();
+    ASSERT_NE(offer, nullptr);
+    offer->boosters = {BoosterType::Bomb, BoosterType::SweetStart};
+    offer->OnPlayButtonPressed();
+    EXPECT_EQ(scene->gameBoard->currentLimit, 5);
+    EXPECT_EQ(scene->gameUi->boosterBar->ButtonFor(BoosterType::Bomb)->amountText->text, "1");
+    Run(1.6);
+    int striped = 0;
+    for (const Common::Tile* tile : scene->gameBoard->GetTiles()) {
+        striped += tile && tile->Kind() == Common::TileKind::StripedCandy ? 1 : 0;
+    }
+    EXPECT_EQ(striped, 3);
+    EXPECT_EQ(Store().GetInt(Keys::BoosterCountKey(BoosterType::SweetStart), 0), 0);
+    EXPECT_EQ(Store().GetInt(Keys::BoosterCountKey(BoosterType::Bomb), 0), 1);
 }
 
 TEST_F(LevelPopupTest, ReplayWithoutLivesKeepsTheLosePopupOpen)

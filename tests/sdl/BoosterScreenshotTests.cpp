@@ -26,6 +26,7 @@
 #include "progression/HomeScene.h"
 #include "progression/LevelScene.h"
 #include "progression/PuzzleMatchManager.h"
+#include "progression/RunSession.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -69,6 +70,7 @@ protected:
         Game::Scenes::RegisterLevelScene();
         Game::Scenes::RegisterGameScene();
         Game::Popups::RegisterBoardPopups();
+        Game::Common::RunSession::Install();
         loop = std::make_unique<Core::GameLoop>();
         Core::ConnectLoopToPlatform(*loop);
         draw = std::move(loop->onDraw);

@@ -1,14 +1,14 @@
 #include "level/popups/BuyBoostersPopup.h"
 
 #include "board/Booster.h"
+#include "data/FileUtils.h"
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "level/BoosterBar.h"
 #include "level/GameScene.h"
+#include "level/LevelSession.h"
 #include "presentation/LocalizationManager.h"
-#include "progression/CoinsSystem.h"
-#include "progression/PuzzleMatchManager.h"
 
 namespace Cordelo::Game::Popups {
 
@@ -18,18 +18,23 @@ namespace Ui = Core::Ui;
 
 namespace {
 
-/// The configuration prices and packs come from: the level's when played, else the run's, else
-/// the defaults (every pack 1, every price 100).
+/// The configuration prices and packs come from: the level's when one is played, else the file
+/// (read when the shop opens on the map), else the defaults (every pack 1, every price 100).
 const Common::GameConfiguration& Configuration()
 {
-    static const Common::GameConfiguration defaults;
     if (auto* scene = dynamic_cast<Scenes::GameScene*>(Core::BaseScene::Current()); scene && scene->gameBoard) {
         return scene->gameBoard->gameConfig;
     }
-    if (Common::PuzzleMatchManager::instance) {
-        return Common::PuzzleMatchManager::instance->gameConfig;
+    static Common::GameConfiguration read;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        auto file = Core::FileUtils::LoadJsonFile<Common::GameConfiguration>(Common::GameConfigurationPath);
+        if (file) {
+            read = std::move(*file.value);
+        }
     }
-    return defaults;
+    return read;
 }
 
 int Lookup(const std::map<BoosterType, std::int32_t>& table, BoosterType type, int fallback)
@@ -53,15 +58,10 @@ int BuyBoostersPopup::PackCost(BoosterType type)
 bool BuyBoostersPopup::BuyPack(BoosterType type)
 {
     const int cost = PackCost(type);
-    Common::CoinsSystem fallbackCoins;
-    Common::CoinsSystem& coins = Common::PuzzleMatchManager::instance && Common::PuzzleMatchManager::instance->coinsSystem
-                                     ? *Common::PuzzleMatchManager::instance->coinsSystem
-                                     : fallbackCoins;
     // The pack is handed out only once the coins are taken, so a purchase never half-happens.
-    if (cost < 0 || !coins.CanAfford(cost)) {
+    if (cost < 0 || !Common::LevelSession::Current().SpendCoins(cost)) {
         return false;
     }
-    coins.SpendCoins(cost);
     PreferenceStore& store = PreferenceStore::Instance();
     Common::WriteBoosterCount(store, type, Common::ReadBoosterCount(store, type) + PackSize(type));
     // Saved with the coins it cost: a game closed right after must not keep one without the other.

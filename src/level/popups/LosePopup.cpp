@@ -1,6 +1,8 @@
 // The lose popup: retry, or retry with a free booster after a rewarded video.
 
 #include "level/popups/LevelPopups.h"
+
+#include "board/Booster.h"
 #include "level/popups/detail/LevelPopupHelpers.h"
 
 #include "data/PreferenceKeys.h"
@@ -93,7 +95,9 @@ void LosePopup::OnReplayWithAFreeBooster()
         }
         static constexpr BoosterType Prizes[] = {BoosterType::ExtraMoves, BoosterType::ComboClear, BoosterType::SweetStart};
         const BoosterType booster = Prizes[Core::Random::Range(0, 3)];
+        // Granted and armed: the restart uses the gift, and the player's own count stays.
         GrantBooster(booster);
+        Common::BoosterData::Activate(booster);
         popup->grantedBooster = booster;
         popup->Close();
         scene->RestartGame();

@@ -1,6 +1,8 @@
 // The offer to continue a lost level for coins, growing with the losing streak.
 
 #include "level/popups/LevelPopups.h"
+
+#include "board/Booster.h"
 #include "level/popups/detail/LevelPopupHelpers.h"
 
 #include "data/PreferenceKeys.h"
@@ -186,6 +188,10 @@ void NoMovesOrTimePopup::OnPlayButtonPressed()
     bought = true;
     for (BoosterType booster : boosters) {
         GrantBooster(booster);
+        // The continue places the starting candies of these; in-level ones wait on the bar.
+        if (booster == BoosterType::ComboClear || booster == BoosterType::SweetStart) {
+            Common::BoosterData::Activate(booster);
+        }
     }
     PreferenceStore::Instance().Save();
     if (coinParticles) {
