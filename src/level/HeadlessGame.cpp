@@ -5,6 +5,10 @@
 
 #include "level/HeadlessGame.h"
 
+#include "engine/PreferenceStore.h"
+
+#include "data/PreferenceKeys.h"
+
 #include "board/BoardNotation.h"
 #include "data/FileUtils.h"
 #include "data/JsonSerializer.h"
@@ -107,6 +111,12 @@ void HeadlessHost::OpenWinPopup()
     game.starsWon = game.Stars();
 }
 
+void HeadlessHost::DisableBoosterMode()
+{
+    game.boosterMode = false;
+    game.board->OnBoosterModeDisabled();
+}
+
 // ---- Headless game ---------------------------------------------------------------------------------
 
 struct HeadlessGame::Parts {
@@ -163,6 +173,7 @@ bool HeadlessGame::Load(Level level, std::string& error)
     popups.clear();
     starsWon = 0;
     winPopupOpened = false;
+    boosterMode = false;
     const int width = level.width;
     const int height = level.height;
     if (!board->BuildLevel(std::move(level))) {
@@ -185,7 +196,8 @@ bool HeadlessGame::IsBoardStill() const
     if (outcome == GameOutcome::Won) {
         return winPopupOpened;
     }
-    return !board->InputLocked() && !board->CurrentlySwapping() && !board->GeneratingCombo() && !board->CurrentlyAwarding();
+    // The starting candies of armed boosters count as moving: input waits for them too.
+    return !board->BoosterInputBusy();
 }
 
 bool HeadlessGame::Settle(double limitSeconds)
@@ -251,6 +263,28 @@ SwapOutcome HeadlessGame::Swap(BoardCell from, BoardCell to)
     return errorSounds != errorsBefore ? SwapOutcome::Rejected : SwapOutcome::Refused;
 }
 
+BoosterOutcome HeadlessGame::UseBooster(BoosterType type, BoardCell at, BoardCell to)
+{
+    // The button opens the shop instead when none is owned; booster mode is not entered then.
+    const bool owned = ReadBoosterCount(Core::PreferenceStore::Instance(), type) > 0;
+    if (!gameStarted || gameFinished || board->CurrentlyAwarding() || !IsInLevelBooster(type) || !owned) {
+        return BoosterOutcome::Refused;
+    }
+    boosterButton.type = type;
+    if (!boosterMode) {
+        boosterMode = true;
+        board->OnBoosterModeEnabled();
+    }
+    Tile* pressed = board->GetTile(at.x, at.y);
+    if (!pressed) {
+        return BoosterOutcome::Ignored;
+    }
+    if (type == BoosterType::Switch) {
+        return board->HandleSwitchBoosterInput(&boosterButton, pressed, board->GetTile(to.x, to.y));
+    }
+    return board->HandleBoosterInput(&boosterButton, pressed);
+}
+
 void HeadlessGame::DecideEndOfLevel()
 {
     if (gameFinished) {
@@ -270,6 +304,10 @@ void HeadlessGame::DecideEndOfLevel()
         board->EndGame();
     }
     if (gameFinished || won) {
+        // As the scene does, an armed booster is put down when the level ends.
+        if (boosterMode) {
+            host.DisableBoosterMode();
+        }
         if (onDecision) {
             onDecision();
         }

@@ -61,6 +61,8 @@ public:
     void OpenPopup(std::string_view path) override;
     /// The award is over: the scene would open the win popup and count the stars now.
     void OpenWinPopup() override;
+    /// A booster took effect: booster mode ends, as the scene's does.
+    void DisableBoosterMode() override;
 
 private:
     HeadlessGame& game;
@@ -102,6 +104,14 @@ public:
     /// inside the board (callers check). Before Start and once the level has ended every swap is
     /// refused, as the scene hands the board no input then.
     SwapOutcome Swap(BoardCell from, BoardCell to);
+    /// Arms an in-level booster, as its button does, and presses the piece in `at` as a finger
+    /// would; the switch drags it onto the piece in `to`. Refused (booster mode not entered)
+    /// before play starts, once the level has ended, during the award and with none owned (the
+    /// button opens the shop then); refused by the board while it moves. A press that takes no
+    /// effect leaves booster mode on.
+    BoosterOutcome UseBooster(BoosterType type, BoardCell at, BoardCell to = {});
+    /// Whether an in-level booster is armed.
+    bool BoosterMode() const { return boosterMode; }
 
     GameOutcome Outcome() const { return outcome; }
     /// Stars the current score earns against the level's thresholds (0 to 3).
@@ -148,6 +158,15 @@ private:
     std::vector<TimedRecord> sounds;
     std::vector<TimedRecord> popups;
     std::function<void()> onDecision;
+    /// The armed booster's button, as the board sees it (the switch pays for itself through it
+    /// when its exchange arrives).
+    class Button final : public IBoosterButton {
+    public:
+        BoosterType GetBoosterType() const override { return type; }
+        void UpdateAmount(int) override {}
+        BoosterType type = BoosterType::Lollipop;
+    } boosterButton;
+    bool boosterMode = false;
     int starsWon = 0;
     bool winPopupOpened = false;
 };

@@ -4,9 +4,12 @@
 
 #include "GameReport.h"
 #include "board/BoardNotation.h"
+#include "board/Booster.h"
 #include "data/FileUtils.h"
 #include "data/JsonSerializer.h"
+#include "data/PreferenceKeys.h"
 #include "engine/JsonText.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 
 #include <algorithm>
@@ -149,7 +152,7 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
     }
     for (const auto& [key, value] : document.items()) {
         (void)value;
-        static constexpr std::string_view Known[] = {"level", "configuration", "seed", "board", "start", "actions", "comment"};
+        static constexpr std::string_view Known[] = {"level", "configuration", "seed", "board", "start", "owned", "armed", "actions", "comment"};
         if (std::find(std::begin(Known), std::end(Known), key) == std::end(Known)) {
             return fail("unknown key \"" + key + "\"");
         }
@@ -222,6 +225,41 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
         scenario.start = document["start"].get<bool>();
     }
 
+    if (document.contains("owned")) {
+        const json& owned = document["owned"];
+        if (!owned.is_object()) {
+            return fail("owned: expected an object of booster names and counts, such as {\"Bomb\": 2}");
+        }
+        for (const auto& [key, value] : owned.items()) {
+            const auto type = FindMember<BoosterType>(key);
+            if (!type) {
+                return fail("owned: unknown booster \"" + key + "\"");
+            }
+            if (!value.is_number_integer() || value.get<std::int64_t>() < 0 || value.get<std::int64_t>() > 1000000) {
+                return fail("owned." + key + ": expected a whole number from 0 to 1000000");
+            }
+            scenario.owned.emplace_back(*type, value.get<int>());
+        }
+    }
+    if (document.contains("armed")) {
+        const json& armed = document["armed"];
+        if (!armed.is_array()) {
+            return fail("armed: expected a list of pre-level boosters, such as [\"ExtraMoves\"]");
+        }
+        for (std::size_t i = 0; i < armed.size(); ++i) {
+            const std::string where = "armed[" + std::to_string(i) + "]";
+            const auto type = armed[i].is_string() ? FindMember<BoosterType>(armed[i].get<std::string>()) : std::nullopt;
+            if (!type) {
+                return fail(where + ": expected ExtraMoves, ComboClear or SweetStart");
+            }
+            if (IsInLevelBooster(*type)) {
+                return fail(where + ": " + armed[i].get<std::string>() +
+                            " is used during the level; give it in \"owned\" and use it with a booster action");
+            }
+            scenario.armed.push_back(*type);
+        }
+    }
+
     const json actions = document.contains("actions") ? document["actions"] : json::array();
     if (!actions.is_array()) {
         return fail("actions: expected a list");
@@ -230,8 +268,42 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
     for (std::size_t i = 0; i < actions.size(); ++i) {
         const std::string where = "actions[" + std::to_string(i) + "]";
         const json& entry = actions[i];
+        if (entry.is_object() && entry.contains("booster")) {
+            ScenarioAction action;
+            action.kind = ScenarioAction::Kind::Booster;
+            const json& name = entry["booster"];
+            const auto type = name.is_string() ? FindMember<BoosterType>(name.get<std::string>()) : std::nullopt;
+            if (!type || !IsInLevelBooster(*type)) {
+                return fail(where + ".booster: expected Lollipop, Bomb, ColorBomb or Switch");
+            }
+            action.booster = *type;
+            const bool isSwitch = *type == BoosterType::Switch;
+            const std::vector<std::string> keys = isSwitch ? std::vector<std::string>{"booster", "from", "to"}
+                                                           : std::vector<std::string>{"booster", "at"};
+            for (const auto& [key, value] : entry.items()) {
+                (void)value;
+                if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                    return fail(where + ": unknown key \"" + key + "\" for the " + name.get<std::string>() +
+                                (isSwitch ? "; give \"from\" and \"to\"" : "; give \"at\""));
+                }
+            }
+            for (std::size_t k = 1; k < keys.size(); ++k) {
+                BoardCell& cell = k == 1 ? action.from : action.to;
+                if (!entry.contains(keys[k]) || !ReadCell(entry[keys[k]], cell)) {
+                    return fail(where + "." + keys[k] + ": expected a cell [x, y] with whole numbers");
+                }
+                if (cell.x < 0 || cell.y < 0 || cell.x >= scenario.level.width || cell.y >= scenario.level.height) {
+                    return fail(where + "." + keys[k] + ": cell " + CellText(cell) + " is outside the " + size + " board");
+                }
+            }
+            if (isSwitch && action.from == action.to) {
+                return fail(where + ": cell " + CellText(action.from) + " is switched with itself");
+            }
+            scenario.actions.push_back(action);
+            continue;
+        }
         if (!entry.is_object() || entry.size() != 1) {
-            return fail(where + ": expected one of {\"swap\": [[x1, y1], [x2, y2]]}, {\"wait\": seconds}, {\"settle\": true}, {\"rest\": seconds}");
+            return fail(where + ": expected one of {\"swap\": [[x1, y1], [x2, y2]]}, {\"wait\": seconds}, {\"settle\": true}, {\"rest\": seconds}, {\"booster\": name, \"at\": [x, y]}");
         }
         ScenarioAction action;
         if (entry.contains("swap")) {
@@ -282,6 +354,19 @@ ScenarioRun RunScenario(Scenario scenario)
 {
     ScenarioRun run;
     HeadlessGame game;
+    // The owned counts and armed boosters are the player's before the level is built: extra
+    // moves acts as it is built, the starting candies when play begins.
+    Core::PreferenceStore& store = Core::PreferenceStore::Instance();
+    for (const auto& member : EnumInfo<BoosterType>::members) {
+        WriteBoosterCount(store, member.value, 0);
+    }
+    for (const auto& [type, count] : scenario.owned) {
+        WriteBoosterCount(store, type, count);
+    }
+    BoosterData::Clear();
+    for (BoosterType type : scenario.armed) {
+        BoosterData::Activate(type);
+    }
     SeedGame(scenario.seed);
     std::string error;
     game.SetConfiguration(std::move(scenario.configuration));
@@ -316,11 +401,29 @@ ScenarioRun RunScenario(Scenario scenario)
             done["still"] = game.Rest(action.seconds);
             done["time"] = RoundedTime(game.Loop().Time());
             break;
+        case ScenarioAction::Kind::Booster:
+            done["booster"] = MemberName(action.booster);
+            if (action.booster == BoosterType::Switch) {
+                done["from"] = {action.from.x, action.from.y};
+                done["to"] = {action.to.x, action.to.y};
+            } else {
+                done["at"] = {action.from.x, action.from.y};
+            }
+            done["time"] = RoundedTime(game.Loop().Time());
+            done["outcome"] = BoosterOutcomeName(game.UseBooster(action.booster, action.from, action.to));
+            break;
         }
         actions.push_back(std::move(done));
     }
     json result = ResultJson(game);
     result["actions"] = std::move(actions);
+    json owned = json::object();
+    for (const auto& member : EnumInfo<BoosterType>::members) {
+        owned[std::string(member.name)] = ReadBoosterCount(store, member.value);
+    }
+    result["boosters"] = std::move(owned);
+    result["boosterMode"] = game.BoosterMode();
+    BoosterData::Clear();
     run.result = std::move(result);
     return run;
 }

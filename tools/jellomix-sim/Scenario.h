@@ -21,11 +21,12 @@ namespace Cordelo::Game::Common {
 
 /// One step of a scenario.
 struct ScenarioAction {
-    enum class Kind { Swap, Wait, Settle, Rest };
+    enum class Kind { Swap, Wait, Settle, Rest, Booster };
     Kind kind = Kind::Settle;
-    BoardCell from;
+    BoardCell from; ///< the swap's dragged cell, the booster's pressed cell
     BoardCell to;
     double seconds = 0.0;
+    BoosterType booster = BoosterType::Lollipop;
 };
 
 /// A scenario as read from its file; the level and configuration are already checked.
@@ -35,6 +36,10 @@ struct Scenario {
     GameConfiguration configuration;
     std::uint64_t seed = 1;
     bool start = true;
+    /// Boosters owned before the level, by kind; kinds not named own none.
+    std::vector<std::pair<BoosterType, int>> owned;
+    /// Pre-level boosters armed for the level (extra moves, combo clear, sweet start).
+    std::vector<BoosterType> armed;
     std::vector<ScenarioAction> actions;
 };
 
