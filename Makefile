@@ -41,10 +41,12 @@ clean:
 
 # ---- Browser build (tools/web/, docs/web.md) ------------------------------------------------
 # make web        builds the game for the browser into build/web/site (installs what it needs)
-# make serve-web  builds it and serves it on http://127.0.0.1:$(WEB_PORT)/ for a person to try
+# make serve-web  builds it and serves it as deployed on http://127.0.0.1:$(WEB_PORT)$(WEB_PATH) for a
+#                 person to try (installable, plays offline; WEB_PATH=/games/jellomix/ puts it in a folder)
 # make web-test   builds it and runs the headless-Chromium smoke test (screenshots in build/web/test);
 #                 make test runs it too, after the native tests
 WEB_PORT ?= 8080
+WEB_PATH ?= /
 
 .PHONY: web serve-web web-test
 
@@ -52,8 +54,7 @@ web:
 	@JOBS=$(JOBS) tools/web/build.sh
 
 serve-web: web
-	@echo "web: serving build/web/site on http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops)"
-	@python3 -m http.server --bind 127.0.0.1 --directory build/web/site $(WEB_PORT)
+	@python3 tools/web/serve.py build/web/site --port $(WEB_PORT) --path $(WEB_PATH)
 
 web-test: web
 	@tools/web/smoke-test.sh

@@ -23,6 +23,7 @@
 #include "engine/PlatformLoop.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/UpdateOffer.h"
 #include "engine/WallClock.h"
 #include "data/FileUtils.h"
 #include "data/Level.h"
@@ -215,6 +216,9 @@ void Start()
         }
     });
     game.paused = !Web::IsPageVisible();
+    // A newer build waiting in the page's offline cache is offered on the title screen; only the
+    // player's tap lets it take over, so a level in play never has its files swapped.
+    Web::OnNewVersionReady([] { UpdateOffer::SetReady(Web::StartNewVersion); });
 }
 
 void Frame(double seconds)

@@ -2,6 +2,7 @@
 # browser glue of src/engine/web/ and the page made of src/app/WebMain.cpp and WebStatus.cpp (the
 # desktop entry point, src/app/Main.cpp, is not part of this build).
 set(JELLOMIX_WEB_FONTS "" CACHE PATH "Folder with the bundled fonts, packed as resources/fonts")
+set(JELLOMIX_WEB_ICONS "" CACHE PATH "Folder with the home-screen icons (PNG) the build renders")
 set(JELLOMIX_WEB_SHELL ${CMAKE_SOURCE_DIR}/web/index.html)
 set(JELLOMIX_WEB_SITE ${CMAKE_BINARY_DIR}/site)
 
@@ -43,7 +44,25 @@ target_link_options(jellomix PRIVATE
   -sMINIFY_HTML=0)
 # (SDL's audio start-up also needs two runtime functions; WebPlatform.js pulls them in.)
 
-# The page's style sheet sits beside it.
-add_custom_command(TARGET jellomix POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/style.css ${JELLOMIX_WEB_SITE}/style.css
+# Beside the page: its style sheet, the web-app manifest with the icons and the page side of the
+# offline cache; then the worker that caches them all, listing every file of the site by its hash,
+# so a new build is a new version as a whole.
+set(JELLOMIX_WEB_BESIDE ${CMAKE_SOURCE_DIR}/web/style.css ${CMAKE_SOURCE_DIR}/web/manifest.webmanifest
+  ${CMAKE_SOURCE_DIR}/web/offline.js)
+set(JELLOMIX_WEB_ICON_FILES jellomix-192.png jellomix-512.png jellomix-maskable-512.png)
+set(JELLOMIX_WEB_ICON_PATHS)
+foreach(icon ${JELLOMIX_WEB_ICON_FILES})
+  list(APPEND JELLOMIX_WEB_ICON_PATHS ${JELLOMIX_WEB_ICONS}/${icon})
+endforeach()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_command(OUTPUT ${JELLOMIX_WEB_SITE}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${JELLOMIX_WEB_BESIDE} ${JELLOMIX_WEB_SITE}/
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${JELLOMIX_WEB_SITE}/icons
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${JELLOMIX_WEB_ICON_PATHS} ${JELLOMIX_WEB_SITE}/icons/
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make-service-worker.py ${JELLOMIX_WEB_SITE}
+          ${CMAKE_SOURCE_DIR}/web/service-worker.js
+  DEPENDS jellomix $<TARGET_FILE:jellomix> ${JELLOMIX_WEB_BESIDE} ${JELLOMIX_WEB_ICON_PATHS}
+          ${CMAKE_SOURCE_DIR}/web/service-worker.js ${CMAKE_SOURCE_DIR}/tools/web/make-service-worker.py
+  COMMENT "Writing the offline cache's worker"
   VERBATIM)
+add_custom_target(jellomix_site ALL DEPENDS ${JELLOMIX_WEB_SITE}/service-worker.js)

@@ -16,13 +16,23 @@
 //   5. the page hidden pauses the frames, shown again resumes them
 //   6. turned to landscape, the home scene follows (home-landscape.png); so does a level, where a
 //      drag still makes a move (game-landscape.png)
+//   7. installable and offline: the manifest and its icons load, the offline cache holds the whole
+//      build; with the browser offline (and the server answering nothing) a reload starts the game,
+//      the stored progress is there, a move plays, a spent life is stored and survives another
+//      offline reload
+//   8. a second build on the server: the title screen offers "a new version is ready" (the old
+//      build keeps running meanwhile); a tap starts the new build, the old cache is gone and the
+//      progress is kept (update-offer.png)
+// The site is served from a folder of the server (/games/jellomix/), as the page's paths are all
+// relative.
 // The page's address carries a seed, so the boards are the same every run. Where the buttons are
 // and which drag makes a move the game reports in window.jellomix (src/app/WebStatus.h).
 // The figures (time to the first frame, frame times) go to report.json in the output folder, the
 // page's console to console.txt.
 
 import { createServer } from 'node:http';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -50,13 +60,29 @@ const StartTimeoutMs = 60000;
 const ContentTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
   '.css': 'text/css', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+/// The folder of the server the site is served from: nothing of the page may assume the root.
+const SitePath = '/games/jellomix/';
 
-function serve(root) {
+/// Serves `site.root` under SitePath. `site.root` may change (a second build); while
+/// `site.offline` holds, every connection is dropped unanswered and counted in `site.refused`.
+function serve(site) {
   const server = createServer((request, response) => {
+    if (site.offline) {
+      ++site.refused;
+      request.socket.destroy();
+      return;
+    }
+    ++site.served;
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
-    if (!file.startsWith(root) || !existsSync(file) || !statSync(file).isFile()) {
+    if (!path.startsWith(SitePath)) {
+      response.writeHead(404).end('not found');
+      return;
+    }
+    const relative = path.slice(SitePath.length);
+    const file = normalize(join(site.root, relative === '' ? 'index.html' : relative));
+    if (!file.startsWith(site.root) || !existsSync(file) || !statSync(file).isFile()) {
       response.writeHead(404).end('not found');
       return;
     }
@@ -220,14 +246,25 @@ async function playMove(page, viewport) {
   return { before, after, scored, frames: await frameStats(released), withSwipe: await frameStats(touched) };
 }
 
+/// Leaves the level through the pause button, "Leave level" and "Leave"; true once on the map.
+async function leaveLevel(page) {
+  return await tapButton(page, 'SettingsButton', Portrait) &&
+    await waitFor(page, '(game) => game.popup === "Popups/InGameSettingsPopup"', 5000) &&
+    await tapButton(page, 'ExitButton', Portrait) &&
+    await waitFor(page, '(game) => game.popup === "Popups/ExitGamePopup"', 5000) &&
+    await sleep(600).then(() => tapButton(page, 'ExitButton', Portrait)) &&
+    await waitFor(page, '(game) => game.scene === "LevelScene"', 10000);
+}
+
 /// True when a point (device pixels) lies on a screen of this size.
 const inside = (point, screen) => point.x >= 0 && point.y >= 0 && point.x < screen.width && point.y < screen.height;
 
 async function run() {
   if (!existsSync(join(options.site, 'index.html'))) throw new Error(`no web build in ${options.site}: run make web`);
   mkdirSync(options.out, { recursive: true });
-  const server = await serve(options.site);
-  const url = `http://127.0.0.1:${server.address().port}/`;
+  const site = { root: options.site, offline: false, refused: 0, served: 0 };
+  const server = await serve(site);
+  const url = `http://127.0.0.1:${server.address().port}${SitePath}`;
   const profile = mkdtempSync(join(tmpdir(), 'jellomix-chromium-'));
   // SwiftShader (Chromium's software GPU, shipped with Debian's chromium) stands in for a phone's
   // GPU, for WebGL and for compositing the page alike. Without a GPU at all (--disable-gpu) Chromium
@@ -246,7 +283,10 @@ async function run() {
       if (message.type() === 'error') consoleErrors.push(message.text());
     });
     page.on('pageerror', (error) => consoleErrors.push(`page error: ${error.message}`));
-    page.on('requestfailed', (request) => consoleErrors.push(`request failed: ${request.url()} (${request.failure()?.errorText})`));
+    page.on('requestfailed', (request) => {
+      // Offline, the page's check for a new worker fails, as it should.
+      if (!site.offline) consoleErrors.push(`request failed: ${request.url()} (${request.failure()?.errorText})`);
+    });
     page.on('response', (response) => { if (response.status() >= 400) consoleErrors.push(`HTTP ${response.status()}: ${response.url()}`); });
     await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
 
@@ -399,6 +439,101 @@ async function run() {
     report.gameLandscape = await screenshot(page, 'game-landscape.png', Landscape);
 
     report.framesDrawn = (await status(page)).frames;
+
+    // 7. Installable, and playable offline.
+    await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const response = await fetch(link.href);
+      const body = await response.json();
+      const icons = await Promise.all(body.icons.map(async (icon) => {
+        const image = new Image();
+        image.src = new URL(icon.src, link.href).href;
+        await image.decode();
+        return { ...icon, width: image.naturalWidth, height: image.naturalHeight };
+      }));
+      return { ...body, icons };
+    });
+    report.manifest = { display: manifest.display, orientation: manifest.orientation, icons: manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`) };
+    const icon = (size, purpose) => manifest.icons.find((entry) => entry.sizes === `${size}x${size}` && entry.purpose === purpose && entry.width === size && entry.height === size);
+    check(manifest.display === 'fullscreen' && manifest.orientation === 'any' && manifest.start_url === './' && manifest.scope === './',
+      `the manifest asks for full screen in any orientation, from the page's own folder (${manifest.display}, ${manifest.orientation}, ${manifest.start_url})`);
+    check(icon(192, 'any') && icon(512, 'any') && icon(512, 'maskable'), `the manifest's icons load at their sizes (${report.manifest.icons.join(', ')})`);
+    check(await waitFor(page, '(game) => game.offline && game.offline.state === "ready" && game.offline.controlled', 30000),
+      `the offline cache serves the page (${JSON.stringify((await status(page)).offline)})`);
+    const cached = await page.evaluate(async () => {
+      const names = await caches.keys();
+      let bytes = 0, files = 0;
+      for (const name of names) {
+        for (const request of await (await caches.open(name)).keys()) {
+          bytes += (await (await caches.match(request, { cacheName: name })).arrayBuffer()).byteLength;
+          ++files;
+        }
+      }
+      const estimate = await navigator.storage.estimate();
+      return { names, bytes, files, storageUsage: estimate.usage };
+    });
+    const firstBuild = (await status(page)).offline;
+    report.offlineCache = { version: firstBuild.version, files: cached.files, bytes: cached.bytes, caches: cached.names.length, storageUsage: cached.storageUsage };
+    check(cached.names.length === 1 && cached.files === firstBuild.files && cached.bytes === firstBuild.bytes,
+      `the cache holds the whole build: ${cached.files} files, ${(cached.bytes / 1e6).toFixed(2)} MB, version ${firstBuild.version}`);
+
+    const stored = (await status(page)).player;
+    const visitsOnline = (await status(page)).visits;
+    await page.setOfflineMode(true);
+    site.offline = true;
+    await page.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    const offlineStart = await waitForFirstFrame(page);
+    check(!offlineStart.fault && offlineStart.scene === 'HomeScene', `offline, a reload starts the game (${offlineStart.scene}; ${site.refused} requests reached the server, which answers none)`);
+    check(offlineStart.visits === visitsOnline + 1 && offlineStart.player?.lives === stored.lives && offlineStart.player?.nextLevel === stored.nextLevel,
+      `offline, the stored progress is there (visit ${offlineStart.visits}, ${offlineStart.player?.lives} lives, next level ${offlineStart.player?.nextLevel})`);
+    await sleep(1000);
+    check(await tapButton(page, 'PlayButton', Portrait), 'offline, the home scene shows its play button');
+    const offlineLevel = await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap && game.popup === ""', 20000);
+    check(offlineLevel, `offline, play opens a playable level (${(await status(page)).scene})`);
+    if (offlineLevel) {
+      const offlineMove = await playMove(page, Portrait);
+      check(offlineMove.scored, `offline, a drag makes a move (score ${offlineMove.before.score} to ${offlineMove.after.score})`);
+    }
+    const offlineLives = (await status(page)).player.lives;
+    const offlineSaved = (await status(page)).savedAt ?? 0;
+    check(await leaveLevel(page), 'offline, leaving the level goes to the map');
+    check(await waitFor(page, `(game) => game.savedAt > ${offlineSaved}`, 10000), 'offline, the spent life reaches the browser storage');
+    await page.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    const offlineAgain = await waitForFirstFrame(page);
+    check(offlineAgain.player?.lives === offlineLives - 1, `offline, another reload still has the spent life spent (${offlineLives} before, ${offlineAgain.player?.lives} after)`);
+    await page.setOfflineMode(false);
+    site.offline = false;
+
+    // 8. A second build on the server. The running game keeps its build; the title screen offers
+    // the new one and a tap starts it.
+    const secondSite = join(options.out, 'second-site');
+    rmSync(secondSite, { recursive: true, force: true });
+    cpSync(options.site, secondSite, { recursive: true });
+    appendFileSync(join(secondSite, 'style.css'), '/* the second build of the smoke test */\n');
+    execFileSync('python3', [join(here, 'make-service-worker.py'), secondSite, join(here, '../../web/service-worker.js')]);
+    site.root = secondSite;
+    const beforeUpdate = (await status(page)).player;
+    await page.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    await waitForFirstFrame(page);
+    const offered = await waitFor(page, '(game) => game.scene === "HomeScene" && game.buttons && game.buttons.UpdateButton', 30000);
+    const waitingState = await status(page);
+    check(offered, `the title screen offers the new version (${JSON.stringify(waitingState.offline)})`);
+    check(waitingState.offline?.version === firstBuild.version, `meanwhile the old build keeps running (${waitingState.offline?.version})`);
+    await sleep(800);
+    await screenshot(page, 'update-offer.png', Portrait);
+    const navigated = page.waitForNavigation({ waitUntil: 'load', timeout: StartTimeoutMs });
+    check(await tapButton(page, 'UpdateButton', Portrait), 'the offer is a button');
+    await navigated.catch(() => {});
+    await waitForFirstFrame(page);
+    check(await waitFor(page, `(game) => game.offline && game.offline.state === "ready" && game.offline.version && game.offline.version !== "${firstBuild.version}"`, 20000),
+      `a tap starts the new build (${(await status(page)).offline?.version})`);
+    const afterUpdate = await page.evaluate(async () => ({ caches: (await caches.keys()).length, style: [...document.styleSheets].length }));
+    const updated = await status(page);
+    check(afterUpdate.caches === 1, `the old version's cache is gone (${afterUpdate.caches} cache)`);
+    check(updated.player?.lives === beforeUpdate.lives && updated.player?.nextLevel === beforeUpdate.nextLevel, `the new build has the stored progress (${updated.player?.lives} lives)`);
+    check(!updated.buttons?.UpdateButton, 'the new build offers no update');
+    report.secondVersion = updated.offline?.version;
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ':\n  ' + consoleErrors.join('\n  ') : ''}`);
   } finally {
     writeFileSync(join(options.out, 'console.txt'), consoleLines.join('\n') + '\n');

@@ -20,6 +20,8 @@ void JellomixWebSetStatusText(const char* key, const char* text);
 void JellomixWebSetStatusJson(const char* key, const char* json);
 void JellomixWebRecordFrame(double workMs, double intervalMs);
 int JellomixWebPageParameter(const char* name, char* buffer, int size);
+void JellomixWebWatchForNewVersion();
+void JellomixWebStartNewVersion();
 }
 
 namespace Cordelo::Core::Web {
@@ -30,6 +32,7 @@ struct WebState {
     std::function<void()> persistentReady;
     std::function<void(double)> frame;
     std::function<void(bool)> visibilityChanged;
+    std::function<void()> newVersionReady;
     double lastFrameMs = -1.0;
 };
 
@@ -69,6 +72,13 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* event, voi
 } // namespace
 
 } // namespace Cordelo::Core::Web
+
+// Called by the page's JavaScript when its offline cache holds a newer build, waiting.
+extern "C" EMSCRIPTEN_KEEPALIVE void JellomixNewVersionReady()
+{
+    if (auto& ready = Cordelo::Core::Web::State().newVersionReady)
+        ready();
+}
 
 // Called by the page's JavaScript once the persistent folder has been read from storage.
 extern "C" EMSCRIPTEN_KEEPALIVE void JellomixPersistentFolderReady(int failed)
@@ -167,6 +177,17 @@ std::optional<std::string> PageParameter(std::string_view name)
     }
     value.resize(std::size_t(length));
     return value;
+}
+
+void OnNewVersionReady(std::function<void()> ready)
+{
+    State().newVersionReady = std::move(ready);
+    JellomixWebWatchForNewVersion();
+}
+
+void StartNewVersion()
+{
+    JellomixWebStartNewVersion();
 }
 
 double PageMilliseconds()

@@ -45,6 +45,12 @@ void SetStatusJson(std::string_view key, std::string_view json);
 /// The value of a parameter of the page's address ("?level=3"), or nothing when it is absent.
 std::optional<std::string> PageParameter(std::string_view name);
 
+/// Calls `ready` once the page's offline cache holds a newer build of the game, waiting to take
+/// over (at once when it already does). The page never switches by itself.
+void OnNewVersionReady(std::function<void()> ready);
+/// Lets the waiting build take over and reloads the page into it; nothing without one.
+void StartNewVersion();
+
 /// Milliseconds since the page's navigation started.
 double PageMilliseconds();
 

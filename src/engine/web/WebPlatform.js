@@ -71,6 +71,18 @@ mergeInto(LibraryManager.library, {
     return lengthBytesUTF8(value);
   },
 
+  // The page's offline cache (web/offline.js, window.jellomixOffline) says when a newer build waits.
+  JellomixWebWatchForNewVersion: function() {
+    var offline = window.jellomixOffline;
+    if (!offline) return;
+    offline.onNewVersion = function() { Module['_JellomixNewVersionReady'](); };
+    if (offline.newVersionWaiting) offline.onNewVersion();
+  },
+
+  JellomixWebStartNewVersion: function() {
+    if (window.jellomixOffline) window.jellomixOffline.startNewVersion();
+  },
+
   JellomixWebSetStatusNumber: function(keyPointer, value) {
     (window.jellomix = window.jellomix || {})[UTF8ToString(keyPointer)] = value;
   },
