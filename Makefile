@@ -1,7 +1,9 @@
 # make run   installs what is missing, builds the game (Release) and starts it
 # make test  installs what is missing, builds with the sanitizers (Debug) and runs every test, then
-#            builds the browser version and runs its smoke test in headless Chromium (make web-test)
+#            builds the browser version and runs its smoke test in headless Chromium (make web-test),
+#            then builds the Debian package and checks it (make deb-test)
 # make bench builds Release and runs the benchmarks
+# make deb   builds the Debian package build/package/jellomix_<version>_amd64.deb (make deb-test checks it)
 JOBS ?= $(shell nproc)
 RELEASE_DIR ?= build/release
 TEST_DIR ?= build/debug
@@ -32,6 +34,7 @@ run: release
 test: debug
 	@ctest --test-dir $(TEST_DIR) --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory web-test
+	@$(MAKE) --no-print-directory deb-test
 
 bench: release
 	@$(RELEASE_DIR)/bench/jellomix_bench
@@ -58,3 +61,18 @@ serve-web: web
 
 web-test: web
 	@tools/web/smoke-test.sh
+
+# ---- Debian package (packaging/, docs/package.md) ----------------------------------------------
+# make deb       builds the game with Debian's hardening flags into build/package and makes
+#                build/package/jellomix_<version>_amd64.deb with CPack
+# make deb-test  builds it, unpacks it into build/package/test (no root, no install), runs the
+#                unpacked game and jellomix-sim from there and runs lintian on it; make test runs it too
+PACKAGE_DIR ?= build/package
+
+.PHONY: deb deb-test
+
+deb: setup
+	@PACKAGE_DIR=$(PACKAGE_DIR) JOBS=$(JOBS) WERROR=$(WERROR) tools/debian/build-package.sh
+
+deb-test: deb
+	@tools/debian/test-package.sh $(PACKAGE_DIR)

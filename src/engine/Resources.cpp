@@ -63,6 +63,13 @@ fs::path DefaultRoot()
         besideExecutable = fs::current_path(error);
     if (!besideExecutable.empty() && IsDirectory(besideExecutable / "resources"))
         return besideExecutable / "resources";
+    // Installed: the programs in <prefix>/games (or bin), the resources in <prefix>/share/jellomix;
+    // found from the program's own place, so an unpacked copy anywhere runs from its own files.
+    if (!besideExecutable.empty()) {
+        const fs::path installed = besideExecutable.parent_path() / "share" / "jellomix";
+        if (IsRegularFile(installed / "game_configuration.json"))
+            return installed;
+    }
 
     return fs::path(JELLOMIX_SOURCE_RESOURCES);
 }

@@ -14,7 +14,8 @@ namespace Cordelo::Core {
 class Resources {
 public:
     /// Folder that holds the resources. Defaults to the first of: $JELLOMIX_RESOURCES, "resources"
-    /// beside the executable, the source tree's resources folder.
+    /// beside the executable, "../share/jellomix" from the executable's folder (an installed game),
+    /// the source tree's resources folder (none in a package build: "resources" in the working folder).
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
 
