@@ -59,8 +59,6 @@ namespace {
 
 /// The browser's persistent folder; the preference store's database lives in it.
 const char* const SavedDataFolder = "/persist";
-/// Counts the game's starts in this browser, so a reload shows that saved values survive.
-const char* const VisitCountKey = "web_visit_count";
 
 /// A frame whose step took less than this has time to spare for work done ahead.
 const double QuietFrameMs = 4.0;
@@ -119,8 +117,8 @@ std::string ChooseFirstScene(GameLoop& loop)
 void CountVisit()
 {
     PreferenceStore& store = PreferenceStore::Instance();
-    const int visits = store.GetInt(VisitCountKey, 0) + 1;
-    store.SetInt(VisitCountKey, visits);
+    const int visits = Cordelo::Game::Common::ReadWebVisits(store) + 1;
+    Cordelo::Game::Common::WriteWebVisits(store, visits);
     store.Save();
     Web::SetStatus("visits", visits);
     Log::Info("Web: visit " + std::to_string(visits) + " in this browser");

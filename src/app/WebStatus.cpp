@@ -25,7 +25,6 @@ namespace Cordelo::App::Web {
 namespace {
 
 using nlohmann::json;
-namespace Keys = Game::Common::PreferenceKeys;
 
 /// The buttons a player can press under `root`: active, interactable, not hidden behind an
 /// inactive parent (inactive subtrees, such as the pools' spare pieces, are not walked).
@@ -99,14 +98,14 @@ json DescribeLevel(const Core::BaseScene* scene)
 json DescribePlayer()
 {
     const Core::PreferenceStore& store = Core::PreferenceStore::Instance();
-    const int nextLevel = store.GetInt(Keys::NextLevel, 0);
+    const int nextLevel = Game::Common::HasFinishedALevel(store) ? Game::Common::ReadNextLevel(store) : 0;
     json stars = json::object();
     for (int level = 1; level <= std::max(nextLevel, 1); ++level) {
-        stars[std::to_string(level)] = store.GetInt(Keys::LevelStarsKey(level), 0);
+        stars[std::to_string(level)] = Game::Common::ReadLevelStars(store, level);
     }
-    return {{"lives", store.GetInt(Keys::NumLives, 0)},
+    return {{"lives", Game::Common::ReadLives(store)},
             {"nextLevel", nextLevel},
-            {"coins", store.GetInt(Keys::NumCoins, 0)},
+            {"coins", Game::Common::ReadCoins(store)},
             {"stars", stars}};
 }
 

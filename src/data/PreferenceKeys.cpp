@@ -49,10 +49,20 @@ void WriteIntIfAbsent(Core::PreferenceStore& store, std::string_view key, int va
 
 } // namespace
 
-std::int32_t ReadNextLevel(const Core::PreferenceStore& store) {
-    const auto level = store.GetInt(PreferenceKeys::NextLevel, 0);
-    return level < PreferenceKeys::FirstLevel ? PreferenceKeys::FirstLevel : level;
+std::int32_t ReadLives(const Core::PreferenceStore& store) { return store.GetInt(PreferenceKeys::NumLives, 0); }
+
+void WriteLives(Core::PreferenceStore& store, std::int32_t lives) { store.SetInt(PreferenceKeys::NumLives, lives); }
+
+std::int32_t ReadCoins(const Core::PreferenceStore& store) {
+    const int stored = store.GetInt(PreferenceKeys::NumCoins, 0);
+    if (stored < 0) {
+        Core::Log::Warning("Preferences: num_coins holds " + std::to_string(stored) + ", below 0; read as 0");
+        return 0;
+    }
+    return stored;
 }
+
+void WriteCoins(Core::PreferenceStore& store, std::int32_t coins) { store.SetInt(PreferenceKeys::NumCoins, coins); }
 
 std::int32_t ReadBoosterCount(const Core::PreferenceStore& store, BoosterType booster) {
     return std::max<std::int32_t>(store.GetInt(PreferenceKeys::BoosterCountKey(booster), 0), 0);
@@ -62,13 +72,81 @@ void WriteBoosterCount(Core::PreferenceStore& store, BoosterType booster, std::i
     store.SetInt(PreferenceKeys::BoosterCountKey(booster), std::max<std::int32_t>(count, 0));
 }
 
-std::int32_t ReadRatingTrigger(const Core::PreferenceStore& store) {
-    return store.GetInt(PreferenceKeys::RatingTrigger, PreferenceKeys::RatingTriggerDefault);
+std::int32_t ReadNextLevel(const Core::PreferenceStore& store) {
+    const auto level = store.GetInt(PreferenceKeys::NextLevel, 0);
+    return level < PreferenceKeys::FirstLevel ? PreferenceKeys::FirstLevel : level;
+}
+
+void WriteNextLevel(Core::PreferenceStore& store, std::int32_t level) { store.SetInt(PreferenceKeys::NextLevel, level); }
+
+bool HasFinishedALevel(const Core::PreferenceStore& store) {
+    return store.GetInt(PreferenceKeys::NextLevel, 0) >= PreferenceKeys::FirstLevel;
+}
+
+std::int32_t ReadLevelStars(const Core::PreferenceStore& store, std::int32_t level) {
+    const int stars = store.GetInt(PreferenceKeys::LevelStarsKey(level), 0);
+    return stars < 0 ? 0 : stars > 3 ? 3 : stars;
+}
+
+void WriteLevelStars(Core::PreferenceStore& store, std::int32_t level, std::int32_t stars) {
+    store.SetInt(PreferenceKeys::LevelStarsKey(level), stars);
+}
+
+std::int32_t ReadLevelScore(const Core::PreferenceStore& store, std::int32_t level) {
+    return store.GetInt(PreferenceKeys::LevelScoreKey(level), 0);
+}
+
+void WriteLevelScore(Core::PreferenceStore& store, std::int32_t level, std::int32_t score) {
+    store.SetInt(PreferenceKeys::LevelScoreKey(level), score);
+}
+
+bool ReadSoundEnabled(const Core::PreferenceStore& store) {
+    return store.GetInt(PreferenceKeys::SoundEnabled, PreferenceKeys::SoundEnabledDefault) == 1;
+}
+
+void WriteSoundEnabled(Core::PreferenceStore& store, bool enabled) {
+    store.SetInt(PreferenceKeys::SoundEnabled, enabled ? 1 : 0);
+}
+
+bool ReadMusicEnabled(const Core::PreferenceStore& store) {
+    return store.GetInt(PreferenceKeys::MusicEnabled, PreferenceKeys::MusicEnabledDefault) == 1;
+}
+
+void WriteMusicEnabled(Core::PreferenceStore& store, bool enabled) {
+    store.SetInt(PreferenceKeys::MusicEnabled, enabled ? 1 : 0);
 }
 
 bool ReadNotificationEnabled(const Core::PreferenceStore& store) {
     return store.GetInt(PreferenceKeys::NotificationEnabled, PreferenceKeys::NotificationEnabledDefault) != 0;
 }
+
+void WriteNotificationEnabled(Core::PreferenceStore& store, bool enabled) {
+    store.SetInt(PreferenceKeys::NotificationEnabled, enabled ? 1 : 0);
+}
+
+bool ReadBoyAvatarSelected(const Core::PreferenceStore& store) {
+    return store.GetInt(PreferenceKeys::AvatarSelected, 0) != 0;
+}
+
+void WriteBoyAvatarSelected(Core::PreferenceStore& store, bool boy) {
+    store.SetInt(PreferenceKeys::AvatarSelected, boy ? 1 : 0);
+}
+
+std::int32_t ReadNumWins(const Core::PreferenceStore& store) { return store.GetInt(PreferenceKeys::NumWins, 0); }
+
+void WriteNumWins(Core::PreferenceStore& store, std::int32_t wins) { store.SetInt(PreferenceKeys::NumWins, wins); }
+
+std::int32_t ReadRatingTrigger(const Core::PreferenceStore& store) {
+    return store.GetInt(PreferenceKeys::RatingTrigger, PreferenceKeys::RatingTriggerDefault);
+}
+
+void WriteRatingTrigger(Core::PreferenceStore& store, std::int32_t trigger) {
+    store.SetInt(PreferenceKeys::RatingTrigger, trigger);
+}
+
+std::int32_t ReadWebVisits(const Core::PreferenceStore& store) { return store.GetInt(PreferenceKeys::WebVisits, 0); }
+
+void WriteWebVisits(Core::PreferenceStore& store, std::int32_t visits) { store.SetInt(PreferenceKeys::WebVisits, visits); }
 
 void WriteFirstStartDefaults(Core::PreferenceStore& store, const GameConfiguration& config) {
     WriteIntIfAbsent(store, PreferenceKeys::NumLives, config.maxLives);
@@ -76,6 +154,16 @@ void WriteFirstStartDefaults(Core::PreferenceStore& store, const GameConfigurati
     WriteIntIfAbsent(store, PreferenceKeys::SoundEnabled, 1);
     WriteIntIfAbsent(store, PreferenceKeys::MusicEnabled, 1);
 }
+
+void WriteSoundDefaults(Core::PreferenceStore& store) {
+    for (std::string_view key : {PreferenceKeys::SoundEnabled, PreferenceKeys::MusicEnabled}) {
+        if (!store.HasKey(key)) {
+            store.SetInt(key, 1);
+        }
+    }
+}
+
+bool HasNextLifeTime(const Core::PreferenceStore& store) { return store.HasKey(PreferenceKeys::NextLifeTime); }
 
 void WriteNextLifeTime(Core::PreferenceStore& store, Core::DateTime local) {
     store.SetString(PreferenceKeys::NextLifeTime, EncodePackedMoment(local));

@@ -56,9 +56,14 @@ inline constexpr std::string_view NumWins = "num_wins"; // -1: the player rated 
 inline constexpr std::string_view RatingTrigger = "rating_trigger";
 inline constexpr std::string_view NextRewardedVideo = "next_rewarded_video"; // culture date
 
+// The browser page
+inline constexpr std::string_view WebVisits = "web_visit_count";
+
 // Values assumed when a key is absent (every other key reads as 0 or the empty text).
 inline constexpr int RatingTriggerDefault = 11;
 inline constexpr int NotificationEnabledDefault = 1;
+inline constexpr int SoundEnabledDefault = 0;
+inline constexpr int MusicEnabledDefault = 0;
 inline constexpr int FirstLevel = 1;
 
 /// "num_boosters_" + the booster's value, e.g. "num_boosters_3" for ColorBomb.
@@ -72,23 +77,70 @@ std::string TutorialCompletedKey(std::int32_t level);
 
 } // namespace PreferenceKeys
 
-/// The highest unlocked level; an absent key (stored 0) or any value below 1 reads as level 1.
-std::int32_t ReadNextLevel(const Core::PreferenceStore& store);
-/// The win count at which the rating request shows; 11 when absent.
-std::int32_t ReadRatingTrigger(const Core::PreferenceStore& store);
+// ---- Typed readers and writers --------------------------------------------------------------
+// Every key is read and written only through these, each with its one default, so no two places
+// can assume different values for an absent key. None of them saves the store.
+
+/// Lives held (num_lives); 0 when absent.
+std::int32_t ReadLives(const Core::PreferenceStore& store);
+void WriteLives(Core::PreferenceStore& store, std::int32_t lives);
+/// The coin balance (num_coins); 0 when absent, and a negative stored value is logged and read as 0.
+std::int32_t ReadCoins(const Core::PreferenceStore& store);
+void WriteCoins(Core::PreferenceStore& store, std::int32_t coins);
 /// Boosters of the kind owned ("num_boosters_" + its value); 0 when absent, and a stored count
 /// below 0 (a corrupted store) reads as 0.
 std::int32_t ReadBoosterCount(const Core::PreferenceStore& store, BoosterType booster);
 /// Stores the owned count of a booster kind, never below 0. Does not save.
 void WriteBoosterCount(Core::PreferenceStore& store, BoosterType booster, std::int32_t count);
+
+/// The highest unlocked level; an absent key (stored 0) or any value below 1 reads as level 1.
+std::int32_t ReadNextLevel(const Core::PreferenceStore& store);
+void WriteNextLevel(Core::PreferenceStore& store, std::int32_t level);
+/// Whether the player has finished a level yet: next_level holds 1 or more (a first start does not).
+bool HasFinishedALevel(const Core::PreferenceStore& store);
+/// The stars stored for a level, 0 to 3 (absent: 0; a value outside is clamped).
+std::int32_t ReadLevelStars(const Core::PreferenceStore& store, std::int32_t level);
+void WriteLevelStars(Core::PreferenceStore& store, std::int32_t level, std::int32_t stars);
+/// The best score stored for a level; 0 when absent.
+std::int32_t ReadLevelScore(const Core::PreferenceStore& store, std::int32_t level);
+void WriteLevelScore(Core::PreferenceStore& store, std::int32_t level, std::int32_t score);
+
+/// Whether sound effects are on (sound_enabled); off when absent (the first start writes 1, so only
+/// a store that never started the game lacks it).
+bool ReadSoundEnabled(const Core::PreferenceStore& store);
+void WriteSoundEnabled(Core::PreferenceStore& store, bool enabled);
+/// Whether the music is on (music_enabled); off when absent, as for the sound.
+bool ReadMusicEnabled(const Core::PreferenceStore& store);
+void WriteMusicEnabled(Core::PreferenceStore& store, bool enabled);
 /// Whether local notifications are allowed; allowed when absent.
 bool ReadNotificationEnabled(const Core::PreferenceStore& store);
+void WriteNotificationEnabled(Core::PreferenceStore& store, bool enabled);
+/// Whether the player chose the boy avatar (avatar_selected 1); the girl (0) when absent.
+bool ReadBoyAvatarSelected(const Core::PreferenceStore& store);
+void WriteBoyAvatarSelected(Core::PreferenceStore& store, bool boy);
+
+/// Wins counted towards the rating request (num_wins); 0 when absent, -1 once the player rated.
+std::int32_t ReadNumWins(const Core::PreferenceStore& store);
+void WriteNumWins(Core::PreferenceStore& store, std::int32_t wins);
+/// The win count at which the rating request shows; 11 when absent.
+std::int32_t ReadRatingTrigger(const Core::PreferenceStore& store);
+void WriteRatingTrigger(Core::PreferenceStore& store, std::int32_t trigger);
+
+/// How many times the browser page has been opened (web_visit_count); 0 when absent.
+std::int32_t ReadWebVisits(const Core::PreferenceStore& store);
+void WriteWebVisits(Core::PreferenceStore& store, std::int32_t visits);
 
 /// First start: writes num_lives = maxLives, num_coins = initialCoins, sound_enabled = 1 and
 /// music_enabled = 1, each only when absent (a stored 0 stays 0) or holding a text, which no count
 /// can be (logged as a warning). Does not save.
 void WriteFirstStartDefaults(Core::PreferenceStore& store, const GameConfiguration& config);
 
+/// Writes sound_enabled = 1 and music_enabled = 1 where absent (the switches do not depend on the
+/// configuration file, so a start without one still writes them). Does not save.
+void WriteSoundDefaults(Core::PreferenceStore& store);
+
+/// Whether a moment of the next life is stored at all (readable or not).
+bool HasNextLifeTime(const Core::PreferenceStore& store);
 /// Stores the moment the next life arrives (next_life_time) as a packed moment.
 void WriteNextLifeTime(Core::PreferenceStore& store, Core::DateTime local);
 /// The stored moment of the next life; empty when absent, and also when the stored text is no

@@ -238,7 +238,7 @@ ProgressBar::ProgressBar(std::string name) : Widget(std::move(name))
 
 void ProgressBar::ChooseAvatar()
 {
-    const bool girl = Core::PreferenceStore::Instance().GetInt(Common::PreferenceKeys::AvatarSelected, 0) == 0;
+    const bool girl = !Common::ReadBoyAvatarSelected(Core::PreferenceStore::Instance());
     girlAvatar->SetActive(girl);
     boyAvatar->SetActive(!girl);
     avatarAnimator = girl ? girlAvatar : boyAvatar;

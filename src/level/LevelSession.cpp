@@ -27,12 +27,12 @@ void LevelSession::SelectLevel(std::int32_t) {}
 
 void LevelSession::SetUnlockedNextLevel(bool) {}
 
-std::int32_t LevelSession::Lives() const { return Core::PreferenceStore::Instance().GetInt(PreferenceKeys::NumLives, 0); }
+std::int32_t LevelSession::Lives() const { return ReadLives(Core::PreferenceStore::Instance()); }
 
 void LevelSession::TakeLife()
 {
     Core::PreferenceStore& store = Core::PreferenceStore::Instance();
-    store.SetInt(PreferenceKeys::NumLives, std::max(store.GetInt(PreferenceKeys::NumLives, 0) - 1, 0));
+    WriteLives(store, std::max(ReadLives(store) - 1, 0));
     store.Save();
 }
 
@@ -40,12 +40,7 @@ std::string LevelSession::BuyLivesPopupPath() const { return "Popups/BuyLivesPop
 
 std::int32_t LevelSession::Coins() const
 {
-    const int stored = Core::PreferenceStore::Instance().GetInt(PreferenceKeys::NumCoins);
-    if (stored < 0) {
-        Core::Log::Warning("Preferences: num_coins holds " + std::to_string(stored) + ", below 0; read as 0");
-        return 0;
-    }
-    return stored;
+    return ReadCoins(Core::PreferenceStore::Instance());
 }
 
 bool LevelSession::SpendCoins(std::int32_t price)
@@ -54,7 +49,7 @@ bool LevelSession::SpendCoins(std::int32_t price)
     if (price < 0 || balance < price) {
         return false;
     }
-    Core::PreferenceStore::Instance().SetInt(PreferenceKeys::NumCoins, balance - price);
+    WriteCoins(Core::PreferenceStore::Instance(), balance - price);
     return true;
 }
 

@@ -16,17 +16,15 @@ WinResult StoreWin(int levelId, int score, int score1, int score2, int score3)
     PreferenceStore& store = PreferenceStore::Instance();
     WinResult result;
     result.stars = score >= score3 ? 3 : score >= score2 ? 2 : score >= score1 ? 1 : 0;
-    const std::string starsKey = Keys::LevelStarsKey(levelId);
-    const int previous = store.GetInt(starsKey, 0);
+    const int previous = Common::ReadLevelStars(store, levelId);
     // Stars only ever rise: a weaker win keeps the better result stored before it.
     if (result.stars > 0 && result.stars > previous) {
-        store.SetInt(starsKey, result.stars);
+        Common::WriteLevelStars(store, levelId, result.stars);
     }
     result.storedStars = std::max(previous, result.stars);
-    const std::string scoreKey = Keys::LevelScoreKey(levelId);
-    const int best = store.GetInt(scoreKey, 0);
+    const int best = Common::ReadLevelScore(store, levelId);
     if (best < score) {
-        store.SetInt(scoreKey, score);
+        Common::WriteLevelScore(store, levelId, score);
     }
     result.bestScore = std::max(best, score);
     store.Save();
@@ -38,7 +36,7 @@ bool UnlockNextLevel(int wonLevelId)
     PreferenceStore& store = PreferenceStore::Instance();
     const bool unlocked = Common::ReadNextLevel(store) == wonLevelId;
     if (unlocked) {
-        store.SetInt(Keys::NextLevel, wonLevelId + 1);
+        Common::WriteNextLevel(store, wonLevelId + 1);
         store.Save();
     }
     return unlocked;

@@ -14,9 +14,6 @@ namespace Cordelo::Core {
 
 namespace {
 
-constexpr std::string_view SoundEnabledKey = Game::Common::PreferenceKeys::SoundEnabled;
-constexpr std::string_view MusicEnabledKey = Game::Common::PreferenceKeys::MusicEnabled;
-
 Routine ReturnAfter(SoundFx& player, double seconds)
 {
     co_await WaitForSeconds(seconds);
@@ -206,35 +203,33 @@ void SoundManager::StopSound(std::string_view name)
 
 void SoundManager::SetSoundEnabled(bool enabled)
 {
-    PreferenceStore::Instance().SetInt(SoundEnabledKey, enabled ? 1 : 0);
+    Game::Common::WriteSoundEnabled(PreferenceStore::Instance(), enabled);
 }
 
 void SoundManager::SetMusicEnabled(bool enabled)
 {
-    PreferenceStore::Instance().SetInt(MusicEnabledKey, enabled ? 1 : 0);
+    Game::Common::WriteMusicEnabled(PreferenceStore::Instance(), enabled);
     Platform::Audio().SetMusicMuted(!enabled);
 }
 
 void SoundManager::ToggleSound()
 {
-    PreferenceStore::Instance().SetInt(SoundEnabledKey, 1 - PreferenceStore::Instance().GetInt(SoundEnabledKey, 0));
+    SetSoundEnabled(!IsSoundEnabled());
 }
 
 void SoundManager::ToggleMusic()
 {
-    const int music = 1 - PreferenceStore::Instance().GetInt(MusicEnabledKey, 0);
-    PreferenceStore::Instance().SetInt(MusicEnabledKey, music);
-    Platform::Audio().SetMusicMuted(music == 0);
+    SetMusicEnabled(!IsMusicEnabled());
 }
 
 bool SoundManager::IsSoundEnabled()
 {
-    return PreferenceStore::Instance().GetInt(SoundEnabledKey, 0) == 1;
+    return Game::Common::ReadSoundEnabled(PreferenceStore::Instance());
 }
 
 bool SoundManager::IsMusicEnabled()
 {
-    return PreferenceStore::Instance().GetInt(MusicEnabledKey, 0) == 1;
+    return Game::Common::ReadMusicEnabled(PreferenceStore::Instance());
 }
 
 void SoundManager::ReturnToPool(SoundFx& player)

@@ -11,12 +11,7 @@ namespace Cordelo::Game::Common {
 
 std::int32_t CoinsSystem::Balance() const
 {
-    const int stored = Core::PreferenceStore::Instance().GetInt(PreferenceKeys::NumCoins);
-    if (stored < 0) {
-        Core::Log::Warning("Preferences: num_coins holds " + std::to_string(stored) + ", below 0; read as 0");
-        return 0;
-    }
-    return stored;
+    return ReadCoins(Core::PreferenceStore::Instance());
 }
 
 bool CoinsSystem::CanAfford(std::int32_t price) const { return price >= 0 && Balance() >= price; }
@@ -48,7 +43,7 @@ void CoinsSystem::Unsubscribe(Core::ListenerId listener) { onCoinsUpdated.Remove
 
 void CoinsSystem::Store(std::int32_t balance)
 {
-    Core::PreferenceStore::Instance().SetInt(PreferenceKeys::NumCoins, balance);
+    WriteCoins(Core::PreferenceStore::Instance(), balance);
     onCoinsUpdated.Raise(balance);
 }
 

@@ -33,9 +33,9 @@ namespace Ui = Core::Ui;
 
 std::string_view PlayButtonDestination(const Core::PreferenceStore& store)
 {
-    // The raw value, not ReadNextLevel: that reads an absent key as level 1 and could not tell a
-    // first start from a player whose next level is 1.
-    return store.GetInt(Keys::NextLevel, 0) == 0 ? "GameScene" : "LevelScene";
+    // Not ReadNextLevel: that reads an absent key as level 1 and could not tell a first start
+    // from a player whose next level is 1.
+    return Common::HasFinishedALevel(store) ? "LevelScene" : "GameScene";
 }
 
 void ChooseLanguageOnce()

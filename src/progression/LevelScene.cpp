@@ -114,8 +114,7 @@ LevelButton::LevelButton(int level) : AnimatedButton("Level" + std::to_string(le
 void LevelButton::Refresh()
 {
     const PreferenceStore& store = PreferenceStore::Instance();
-    const int stored = store.GetInt(Keys::NextLevel, 0);
-    const int next = stored == 0 ? Keys::FirstLevel : stored;
+    const int next = Common::ReadNextLevel(store);
     Ui::Image* stars[] = {star1, star2, star3};
     yellowStars = 0;
     if (numLevel == next) {
@@ -131,7 +130,7 @@ void LevelButton::Refresh()
     } else if (numLevel < next) {
         state = State::Played;
         image = playedButtonSprite;
-        yellowStars = std::clamp(store.GetInt(Keys::LevelStarsKey(numLevel), 0), 0, 3);
+        yellowStars = Common::ReadLevelStars(store, numLevel);
         for (int index = 0; index < 3; ++index) {
             stars[index]->SetActive(true);
             stars[index]->image = index < yellowStars ? yellowStarSprite : greyStarSprite;
@@ -180,7 +179,7 @@ LevelAvatar::LevelAvatar() : Image("Avatar")
 
 void LevelAvatar::Refresh()
 {
-    image = PreferenceStore::Instance().GetInt(Keys::AvatarSelected, 0) != 0 ? boyAvatarSprite : girlAvatarSprite;
+    image = Common::ReadBoyAvatarSelected(PreferenceStore::Instance()) ? boyAvatarSprite : girlAvatarSprite;
 }
 
 void LevelAvatar::StartFloatingAnimation()
@@ -296,8 +295,7 @@ void LevelScene::BuildScene(int levelCount)
     livesBar = &topBar->CreateChild<UI::BuyLivesBar>();
     coinsBar = &topBar->CreateChild<UI::BuyCoinsBar>();
 
-    const int stored = PreferenceStore::Instance().GetInt(Keys::NextLevel, 0);
-    const int next = stored == 0 ? Keys::FirstLevel : stored;
+    const int next = Common::ReadNextLevel(PreferenceStore::Instance());
     playButton = &canvas->CreateChild<Core::AnimatedButton>("PlayButton", "UI/Button");
     playButton->AnchorAt({0.5f, 0.0f}, {560.0f, 160.0f}, {0.0f, 60.0f});
     playButton->SetSliced(60.0f);
@@ -517,7 +515,7 @@ void LevelScene::OnLevelButtonPressed(int numLevel)
     if (!button || button->IsLocked() || IsPopupOpen()) {
         return;
     }
-    if (PreferenceStore::Instance().GetInt(Keys::NumLives, 0) < 1) {
+    if (Common::ReadLives(PreferenceStore::Instance()) < 1) {
         if (Core::Resources::Exists(Common::BuyLivesPopupPath)) {
             OpenPopup<Core::Popup>(Common::BuyLivesPopupPath, {}, true, 0.0);
         } else {

@@ -56,7 +56,7 @@ void LivesSystem::Start()
 
 std::int32_t LivesSystem::Lives() const
 {
-    const int stored = Store().GetInt(PreferenceKeys::NumLives);
+    const int stored = ReadLives(Store());
     if ((stored < 0 || (usable && stored > maxLives)) && stored != lastReportedLives) {
         lastReportedLives = stored;
         Core::Log::Warning("Preferences: num_lives holds " + std::to_string(stored) + ", outside 0.." +
@@ -81,7 +81,7 @@ void LivesSystem::CheckLives()
     if (!next) {
         // Lives are short with no life on its way: without a countdown they would stay short for
         // ever. An unreadable moment was logged by the reader.
-        if (!Store().HasKey(PreferenceKeys::NextLifeTime)) {
+        if (!HasNextLifeTime(Store())) {
             Core::Log::Warning("Preferences: num_lives is " + std::to_string(lives) +
                                " and next_life_time is absent; a new countdown starts");
         }
@@ -207,7 +207,7 @@ void LivesSystem::RefillLivesForFree()
     StopCountdown();
 }
 
-void LivesSystem::StoreLives(std::int32_t lives) { Store().SetInt(PreferenceKeys::NumLives, lives); }
+void LivesSystem::StoreLives(std::int32_t lives) { WriteLives(Store(), lives); }
 
 // ---- Countdown ----------------------------------------------------------------------------
 

@@ -20,7 +20,7 @@ void NotificationManager::SetInstance(NotificationManager* manager)
 void NotificationManager::SetNotificationEnabled(bool enabled)
 {
     Core::PreferenceStore& store = Core::PreferenceStore::Instance();
-    store.SetInt(PreferenceKeys::NotificationEnabled, enabled ? 1 : 0);
+    WriteNotificationEnabled(store, enabled);
     store.Save();
     if (enabled) {
         instance->OnNotificationsTurnedOn();

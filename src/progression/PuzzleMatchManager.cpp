@@ -61,11 +61,7 @@ void PuzzleMatchManager::Start()
         // Defaults of 0 lives and 0 coins would be kept for good on a first start; the sound
         // switches do not depend on the file.
         Core::Log::Error("PuzzleMatchManager: no configuration; the lives and coins defaults are not written");
-        for (std::string_view key : {PreferenceKeys::SoundEnabled, PreferenceKeys::MusicEnabled}) {
-            if (!store.HasKey(key)) {
-                store.SetInt(key, 1);
-            }
-        }
+        WriteSoundDefaults(store);
     }
 
     livesSystem = &CreateChild<LivesSystem>(gameConfig, coins);

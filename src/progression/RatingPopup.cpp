@@ -50,8 +50,8 @@ void RatingPopup::OnStart()
     Popup::OnStart();
     Core::PreferenceStore& store = Core::PreferenceStore::Instance();
     const int trigger = Common::ReadRatingTrigger(store);
-    store.SetInt(Keys::NumWins, 0);
-    store.SetInt(Keys::RatingTrigger, trigger + RatingPopupIncrement);
+    Common::WriteNumWins(store, 0);
+    Common::WriteRatingTrigger(store, trigger + RatingPopupIncrement);
     store.Save();
 }
 
@@ -61,7 +61,7 @@ void RatingPopup::OnRateButtonPressed()
         return;
     }
     Core::PreferenceStore& store = Core::PreferenceStore::Instance();
-    store.SetInt(Keys::NumWins, -1);
+    Common::WriteNumWins(store, -1);
     store.Save();
     OpenStorePage(parentScene.Get());
     Close();

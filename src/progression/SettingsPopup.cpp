@@ -65,17 +65,17 @@ void SettingsPopup::OnStart()
 void SettingsPopup::ShowStoredValues()
 {
     const PreferenceStore& store = PreferenceStore::Instance();
-    const bool boy = store.GetInt(Keys::AvatarSelected, 0) == 1;
+    const bool boy = Common::ReadBoyAvatarSelected(store);
     if (girlToggle && boyToggle) {
         girlToggle->SetIsOn(!boy, false);
         boyToggle->SetIsOn(boy, false);
         ShowChosenAvatar();
     }
     if (soundSlider) {
-        soundSlider->SetValue(float(store.GetInt(Keys::SoundEnabled, 0)), false);
+        soundSlider->SetValue(Common::ReadSoundEnabled(store) ? 1.0f : 0.0f, false);
     }
     if (musicSlider) {
-        musicSlider->SetValue(float(store.GetInt(Keys::MusicEnabled, 0)), false);
+        musicSlider->SetValue(Common::ReadMusicEnabled(store) ? 1.0f : 0.0f, false);
     }
     if (notificationSlider) {
         notificationSlider->SetValue(Common::NotificationManager::AreNotificationsEnabled() ? 1.0f : 0.0f, false);
@@ -94,12 +94,12 @@ void SettingsPopup::ShowChosenAvatar()
 
 void SettingsPopup::OnGirlAvatarSelected()
 {
-    PreferenceStore::Instance().SetInt(Keys::AvatarSelected, 0);
+    Common::WriteBoyAvatarSelected(PreferenceStore::Instance(), false);
 }
 
 void SettingsPopup::OnBoyAvatarSelected()
 {
-    PreferenceStore::Instance().SetInt(Keys::AvatarSelected, 1);
+    Common::WriteBoyAvatarSelected(PreferenceStore::Instance(), true);
 }
 
 void SettingsPopup::OnSoundSliderValueChanged()
@@ -108,7 +108,7 @@ void SettingsPopup::OnSoundSliderValueChanged()
     if (Core::SoundManager::instance) {
         Core::SoundManager::instance->SetSoundEnabled(on);
     } else {
-        PreferenceStore::Instance().SetInt(Keys::SoundEnabled, on ? 1 : 0);
+        Common::WriteSoundEnabled(PreferenceStore::Instance(), on);
     }
 }
 
@@ -118,7 +118,7 @@ void SettingsPopup::OnMusicSliderValueChanged()
     if (Core::SoundManager::instance) {
         Core::SoundManager::instance->SetMusicEnabled(on);
     } else {
-        PreferenceStore::Instance().SetInt(Keys::MusicEnabled, on ? 1 : 0);
+        Common::WriteMusicEnabled(PreferenceStore::Instance(), on);
         Core::Platform::Audio().SetMusicMuted(!on);
     }
 }

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 namespace Cordelo::Game::Common {
 namespace {
 
@@ -51,6 +55,80 @@ TEST(PreferenceKeys, ReadsAbsentKeysAsTheirDocumentedDefaults) {
     EXPECT_EQ(ReadRatingTrigger(store), 16);
     store.SetInt(Keys::NotificationEnabled, 0);
     EXPECT_FALSE(ReadNotificationEnabled(store));
+}
+
+// Each typed reader against the raw value stored under its key: absent, and the stored values
+// whose reading is a rule (0 and negative next levels, stars outside 0-3, negative coins).
+TEST(PreferenceKeys, EveryTypedReaderReadsItsKeyWithItsOneDefault) {
+    const struct {
+        const char* name;
+        std::string key;
+        std::optional<int> stored; // nullopt: absent
+        std::function<int(const MemoryPreferenceStore&)> read;
+        int expected;
+    } cases[] = {
+        {"lives absent", std::string(Keys::NumLives), std::nullopt, [](auto& s) { return ReadLives(s); }, 0},
+        {"lives", std::string(Keys::NumLives), 4, [](auto& s) { return ReadLives(s); }, 4},
+        {"coins absent", std::string(Keys::NumCoins), std::nullopt, [](auto& s) { return ReadCoins(s); }, 0},
+        {"coins negative", std::string(Keys::NumCoins), -5, [](auto& s) { return ReadCoins(s); }, 0},
+        {"booster absent", Keys::BoosterCountKey(BoosterType::Bomb), std::nullopt,
+         [](auto& s) { return ReadBoosterCount(s, BoosterType::Bomb); }, 0},
+        {"next level 0", std::string(Keys::NextLevel), 0, [](auto& s) { return ReadNextLevel(s); }, 1},
+        {"next level negative", std::string(Keys::NextLevel), -3, [](auto& s) { return ReadNextLevel(s); }, 1},
+        {"finished absent", std::string(Keys::NextLevel), std::nullopt, [](auto& s) { return int(HasFinishedALevel(s)); }, 0},
+        {"finished negative", std::string(Keys::NextLevel), -3, [](auto& s) { return int(HasFinishedALevel(s)); }, 0},
+        {"finished at 1", std::string(Keys::NextLevel), 1, [](auto& s) { return int(HasFinishedALevel(s)); }, 1},
+        {"stars above 3", Keys::LevelStarsKey(2), 7, [](auto& s) { return ReadLevelStars(s, 2); }, 3},
+        {"stars below 0", Keys::LevelStarsKey(2), -1, [](auto& s) { return ReadLevelStars(s, 2); }, 0},
+        {"score absent", Keys::LevelScoreKey(2), std::nullopt, [](auto& s) { return ReadLevelScore(s, 2); }, 0},
+        {"sound absent", std::string(Keys::SoundEnabled), std::nullopt, [](auto& s) { return int(ReadSoundEnabled(s)); }, 0},
+        {"sound on", std::string(Keys::SoundEnabled), 1, [](auto& s) { return int(ReadSoundEnabled(s)); }, 1},
+        {"music absent", std::string(Keys::MusicEnabled), std::nullopt, [](auto& s) { return int(ReadMusicEnabled(s)); }, 0},
+        {"avatar absent", std::string(Keys::AvatarSelected), std::nullopt, [](auto& s) { return int(ReadBoyAvatarSelected(s)); }, 0},
+        {"avatar boy", std::string(Keys::AvatarSelected), 1, [](auto& s) { return int(ReadBoyAvatarSelected(s)); }, 1},
+        {"wins rated", std::string(Keys::NumWins), -1, [](auto& s) { return ReadNumWins(s); }, -1},
+        {"visits absent", std::string(Keys::WebVisits), std::nullopt, [](auto& s) { return ReadWebVisits(s); }, 0},
+    };
+    for (const auto& c : cases) {
+        MemoryPreferenceStore store;
+        if (c.stored) {
+            store.SetInt(c.key, *c.stored);
+        }
+        EXPECT_EQ(c.read(store), c.expected) << c.name;
+    }
+}
+
+// A writer and its reader meet on the same key: what is written reads back.
+TEST(PreferenceKeys, EveryTypedWriterReadsBackThroughItsReader) {
+    MemoryPreferenceStore store;
+    WriteLives(store, 3);
+    WriteCoins(store, 250);
+    WriteBoosterCount(store, BoosterType::Switch, 2);
+    WriteNextLevel(store, 9);
+    WriteLevelStars(store, 8, 2);
+    WriteLevelScore(store, 8, 4100);
+    WriteSoundEnabled(store, true);
+    WriteMusicEnabled(store, false);
+    WriteNotificationEnabled(store, false);
+    WriteBoyAvatarSelected(store, true);
+    WriteNumWins(store, 6);
+    WriteRatingTrigger(store, 16);
+    WriteWebVisits(store, 12);
+    EXPECT_EQ(ReadLives(store), 3);
+    EXPECT_EQ(ReadCoins(store), 250);
+    EXPECT_EQ(ReadBoosterCount(store, BoosterType::Switch), 2);
+    EXPECT_EQ(ReadNextLevel(store), 9);
+    EXPECT_TRUE(HasFinishedALevel(store));
+    EXPECT_EQ(ReadLevelStars(store, 8), 2);
+    EXPECT_EQ(ReadLevelScore(store, 8), 4100);
+    EXPECT_TRUE(ReadSoundEnabled(store));
+    EXPECT_FALSE(ReadMusicEnabled(store));
+    EXPECT_FALSE(ReadNotificationEnabled(store));
+    EXPECT_TRUE(ReadBoyAvatarSelected(store));
+    EXPECT_EQ(ReadNumWins(store), 6);
+    EXPECT_EQ(ReadRatingTrigger(store), 16);
+    EXPECT_EQ(ReadWebVisits(store), 12);
+    EXPECT_EQ(store.GetInt("web_visit_count"), 12) << "the browser's stored count keeps its key";
 }
 
 GameConfiguration StartConfiguration() {

@@ -60,10 +60,10 @@ void InGameSettingsPopup::ShowSwitches()
 {
     PreferenceStore& store = PreferenceStore::Instance();
     if (soundButton) {
-        soundButton->image = store.GetInt(Keys::SoundEnabled, 1) == 1 ? "UI/SoundOn" : "UI/SoundOff";
+        soundButton->image = Common::ReadSoundEnabled(store) ? "UI/SoundOn" : "UI/SoundOff";
     }
     if (musicButton) {
-        musicButton->image = store.GetInt(Keys::MusicEnabled, 1) == 1 ? "UI/MusicOn" : "UI/MusicOff";
+        musicButton->image = Common::ReadMusicEnabled(store) ? "UI/MusicOn" : "UI/MusicOff";
     }
 }
 
@@ -73,7 +73,7 @@ void InGameSettingsPopup::OnSoundButtonPressed()
         Core::SoundManager::instance->ToggleSound();
     } else {
         PreferenceStore& store = PreferenceStore::Instance();
-        store.SetInt(Keys::SoundEnabled, store.GetInt(Keys::SoundEnabled, 1) == 1 ? 0 : 1);
+        Common::WriteSoundEnabled(store, !Common::ReadSoundEnabled(store));
     }
     ShowSwitches();
 }
@@ -84,7 +84,7 @@ void InGameSettingsPopup::OnMusicButtonPressed()
         Core::SoundManager::instance->ToggleMusic();
     } else {
         PreferenceStore& store = PreferenceStore::Instance();
-        store.SetInt(Keys::MusicEnabled, store.GetInt(Keys::MusicEnabled, 1) == 1 ? 0 : 1);
+        Common::WriteMusicEnabled(store, !Common::ReadMusicEnabled(store));
     }
     ShowSwitches();
 }

@@ -43,7 +43,7 @@ std::string Localize(std::string_view key, std::string_view fallback, const std:
 /// Shows the avatar the player chose: 0 the girl (the boy hidden), anything else the boy.
 void ShowChosenAvatar(Ui::Widget* girl, Ui::Widget* boy)
 {
-    const bool girlChosen = PreferenceStore::Instance().GetInt(Keys::AvatarSelected, 0) == 0;
+    const bool girlChosen = !Common::ReadBoyAvatarSelected(PreferenceStore::Instance());
     if (girl) {
         girl->SetActive(girlChosen);
     }
@@ -82,8 +82,7 @@ void TakeLife()
 void GrantBooster(BoosterType booster)
 {
     PreferenceStore& store = PreferenceStore::Instance();
-    const std::string key = Keys::BoosterCountKey(booster);
-    store.SetInt(key, store.GetInt(key, 0) + 1);
+    Common::WriteBoosterCount(store, booster, Common::ReadBoosterCount(store, booster) + 1);
     store.Save();
 }
 

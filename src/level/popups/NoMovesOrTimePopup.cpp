@@ -64,7 +64,7 @@ void NoMovesOrTimePopup::OnStart()
 {
     Popup::OnStart();
     if (numCoinsText) {
-        numCoinsText->text = Common::FormatGroupedNumber(PreferenceStore::Instance().GetInt(Keys::NumCoins, 0),
+        numCoinsText->text = Common::FormatGroupedNumber(Common::ReadCoins(PreferenceStore::Instance()),
                                                          Core::WallClock::CultureName());
     }
     ShowChosenAvatar(girl, boy);

@@ -61,7 +61,7 @@ bool StartGamePopup::LoadLevelData(int levelNum)
     if (levelText) {
         levelText->text = Localization::LocalizationManager::Instance().Localize("Game.Level", "Level") + " " + number;
     }
-    const int stars = std::clamp(Core::PreferenceStore::Instance().GetInt(Keys::LevelStarsKey(levelNum), 0), 0, 3);
+    const int stars = Common::ReadLevelStars(Core::PreferenceStore::Instance(), levelNum);
     Ui::Image* images[] = {star1Image, star2Image, star3Image};
     for (int index = 0; index < stars; ++index) {
         if (images[index]) {

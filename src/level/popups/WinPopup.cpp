@@ -54,12 +54,12 @@ void WinPopup::OnStart()
     EndGamePopup::OnStart();
     NoMovesOrTimePopup::LoseStreak = 0;
     PreferenceStore& store = PreferenceStore::Instance();
-    const int wins = store.GetInt(Keys::NumWins, 0);
+    const int wins = Common::ReadNumWins(store);
     // A negative count means the player has rated the game: no more asking.
     if (wins < 0) {
         return;
     }
-    store.SetInt(Keys::NumWins, wins + 1);
+    Common::WriteNumWins(store, wins + 1);
     store.Save();
     if (wins + 1 >= Common::ReadRatingTrigger(store)) {
         StartRoutine(OpenRatingPopupAfterDelay());
