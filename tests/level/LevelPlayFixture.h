@@ -2,6 +2,7 @@
 // A game scene under test: headless devices, a fresh preference store, scripted input through the
 // UI system, and the scene built from a small board in text on the loop's virtual time.
 
+#include "app/ProcessReset.h"
 #include "board/BoardNotation.h"
 #include "board/Booster.h"
 #include "engine/GameLoop.h"
@@ -56,10 +57,7 @@ class LevelPlayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Core::Platform::ResetToHeadless({1080, 1920});
-        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
-        Core::Resources::ClearOverlays();
-        Core::Ui::UiSystem::Instance().Reset();
+        ResetProcessState({1080, 1920});
         Core::Random::SetSeed(20261223);
         auto scripted = std::make_unique<Core::ScriptedInput>();
         input = scripted.get();
@@ -68,25 +66,16 @@ protected:
         Core::ConnectLoopToPlatform(*loop);
         loop->onDraw = nullptr;
         loop->Step(0.0);
-        Popups::NoMovesOrTimePopup::LoseStreak = 0;
-        // Armed boosters outlive a level on purpose; a test starts with none.
-        Common::BoosterData::Clear();
         Common::RunSession::Install();
         auto& localization = Localization::LocalizationManager::Instance();
-        localization.Reset();
         localization.Initialize("Localization", "enUS", Localization::LocalizationManager::GameLanguages(),
                                 Localization::SystemLanguage::English);
     }
 
     void TearDown() override
     {
-        Common::AdManager::SetService(nullptr);
-        Common::AnalyticsManager::SetInstance(nullptr);
-        Common::LevelSession::Install(nullptr);
         loop.reset();
-        Localization::LocalizationManager::Instance().Reset();
-        Core::Ui::UiSystem::Instance().Reset();
-        Core::Resources::ClearOverlays();
+        ResetProcessState();
     }
 
     /// The level: id 1 unless given, the quiet board, the limit and the goals.

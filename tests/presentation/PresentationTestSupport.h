@@ -2,6 +2,7 @@
 // A fresh headless world for each presentation test: devices, preference store, resources, UI
 // focus and a game loop driven on virtual time.
 
+#include "app/ProcessReset.h"
 #include "engine/GameLoop.h"
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
@@ -20,18 +21,14 @@ protected:
 
     void SetUp() override
     {
-        Core::Platform::ResetToHeadless({1080, 1920});
-        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
-        Core::Resources::ClearOverlays();
-        Core::Ui::UiSystem::Instance().Reset();
+        Game::ResetProcessState({1080, 1920});
         loop = std::make_unique<Core::GameLoop>();
     }
 
     void TearDown() override
     {
         loop.reset();
-        Core::Ui::UiSystem::Instance().Reset();
-        Core::Resources::ClearOverlays();
+        Game::ResetProcessState();
     }
 
     /// Runs `count` frames of 1/60 s.

@@ -3,6 +3,7 @@
 // clock, a known configuration (5 lives, 1200 s per life, refill 120 coins, 300 coins to start),
 // a recording notification facade and a game loop on virtual time.
 
+#include "app/ProcessReset.h"
 #include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
 #include "engine/Platform.h"
@@ -47,12 +48,9 @@ protected:
 
     void SetUp() override
     {
-        Core::Platform::ResetToHeadless({1080, 1920});
-        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
-        Core::Resources::ClearOverlays();
+        Game::ResetProcessState({1080, 1920});
         Core::Resources::SetOverlay(Game::Common::GameConfigurationPath,
                                     R"({"maxLives": 5, "timeToNextLife": 1200, "livesRefillCost": 120, "initialCoins": 300})");
-        Localization::LocalizationManager::Instance().Reset();
         Localization::LocalizationManager::Instance().Initialize(
             "Localization", "enUS", Localization::LocalizationManager::GameLanguages(), Localization::SystemLanguage::English);
         start = *Core::DateTime::FromCivil(2026, 3, 14, 12, 0, 0);
@@ -64,10 +62,7 @@ protected:
     void TearDown() override
     {
         loop.reset();
-        Game::Common::NotificationManager::SetInstance(nullptr);
-        Core::WallClock::SetFixed(std::nullopt);
-        Localization::LocalizationManager::Instance().Reset();
-        Core::Resources::ClearOverlays();
+        Game::ResetProcessState();
     }
 
     Core::PreferenceStore& Store() { return Core::PreferenceStore::Instance(); }

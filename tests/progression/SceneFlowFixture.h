@@ -22,6 +22,7 @@
 #include "progression/HomeScene.h"
 #include "progression/LevelScene.h"
 #include "app/GameRegistration.h"
+#include "app/ProcessReset.h"
 #include "progression/LevelGifts.h"
 #include "progression/PuzzleMatchManager.h"
 
@@ -36,14 +37,9 @@ class SceneFlowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Core::Platform::ResetToHeadless({1080, 1920});
-        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
-        Core::Resources::ClearOverlays();
-        Core::Ui::UiSystem::Instance().Reset();
+        ResetProcessState({1080, 1920});
         Core::Random::SetSeed(20261223);
         Core::WallClock::SetFixed(*Core::DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
-        Localization::LocalizationManager::Instance().Reset();
-        Core::SceneRegistry::Clear();
         RegisterGameScenesAndPopups();
         auto scripted = std::make_unique<Core::ScriptedInput>();
         input = scripted.get();
@@ -57,12 +53,7 @@ protected:
     void TearDown() override
     {
         loop.reset();
-        Core::SceneRegistry::Clear();
-        Core::WallClock::SetFixed(std::nullopt);
-        Localization::LocalizationManager::Instance().Reset();
-        Core::Ui::UiSystem::Instance().Reset();
-        Core::Resources::ClearOverlays();
-        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
+        ResetProcessState();
     }
 
     /// Loads a scene by name as the application's start does and lets its fade-in run.

@@ -89,7 +89,7 @@ void BuyBoostersPopup::OnStart()
 {
     Popup::OnStart();
     if (numCoinsText) {
-        numCoinsText->text = std::to_string(std::max(PreferenceStore::Instance().GetInt(Common::PreferenceKeys::NumCoins, 0), 0));
+        numCoinsText->text = std::to_string(Common::ReadCoins(PreferenceStore::Instance()));
     }
 }
 
