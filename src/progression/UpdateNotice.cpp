@@ -40,6 +40,25 @@ void UpdateNotice::Update(float deltaTime)
 {
     (void)deltaTime;
     Refresh();
+    LinkNavigation();
+}
+
+void UpdateNotice::LinkNavigation()
+{
+    // Keyboard and controller players reach the offer from the play button: it goes between the
+    // play button and what lay below it. Done in a frame, once the scene has linked its buttons.
+    auto* play = Parent() ? dynamic_cast<Core::Ui::Selectable*>(Parent()->Find("PlayButton")) : nullptr;
+    const bool shown = button->IsActiveSelf();
+    if (play == nullptr || shown == (play->navigation.down == button)) {
+        return;
+    }
+    if (shown) {
+        button->navigation.up = play;
+        button->navigation.down = play->navigation.down;
+        play->navigation.down = button;
+    } else {
+        play->navigation.down = button->navigation.down;
+    }
 }
 
 void UpdateNotice::Refresh()

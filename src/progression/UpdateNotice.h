@@ -22,6 +22,7 @@ public:
 
 private:
     void Refresh();
+    void LinkNavigation();
     Core::Ui::Text* titleText = nullptr;
     Core::Ui::Text* hintText = nullptr;
 };

@@ -94,6 +94,10 @@ TEST_F(SceneFlowTest, HomeOffersANewVersionOnceOneIsReady)
     ASSERT_TRUE(notice->button->IsActiveSelf()) << "the open title screen shows the offer";
     EXPECT_EQ(starts, 0) << "nothing restarts without the player";
     EXPECT_EQ(dynamic_cast<Core::Ui::Text*>(notice->button->Find("Title"))->text, "A new version is ready");
+    // A keyboard or controller player reaches it down from the play button.
+    Core::AnimatedButton* play = Scene<Scenes::HomeScene>()->playButton;
+    EXPECT_EQ(play->navigation.down, notice->button);
+    EXPECT_EQ(notice->button->navigation.up, play);
 
     TapAndWait(*notice->button, 0.5);
     EXPECT_EQ(starts, 1);
