@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # make deb-test: checks the package make deb built, without root and without installing it:
-#   1. unpacks it (dpkg-deb -x) into a scratch folder under the build folder, and finds every file
-#      where it belongs;
+#   1. unpacks it (dpkg-deb -x) into a scratch folder under the build folder, finds every file
+#      where it belongs, and validates the AppStream metadata and the desktop entry;
 #   2. runs the unpacked game headless to a screenshot, from a working folder with no resources,
 #      with its progress going to the XDG data folder given (also a scratch folder);
 #   3. runs the unpacked jellomix-sim on a level of the unpacked resources;
@@ -38,6 +38,11 @@ done
 depends=$(sed -n 's/^Depends: //p' "$scratch/control.txt")
 echo "$depends" | grep -q 'fonts-comfortaa' && echo "$depends" | grep -q 'libsdl2-2.0-0' && echo "$depends" | grep -q 'libsqlite3-0'
 check $? "the dependencies name the fonts and the libraries the programs link ($depends)"
+
+appstreamcli validate --no-net "$u/usr/share/metainfo/com.cordelo.jellomix.metainfo.xml" > "$scratch/appstream.txt" 2>&1
+check $? "the AppStream metadata is valid (appstreamcli validate; $scratch/appstream.txt)"
+desktop-file-validate "$u/usr/share/applications/com.cordelo.jellomix.desktop" > "$scratch/desktop.txt" 2>&1
+check $? "the desktop entry is valid (desktop-file-validate; $scratch/desktop.txt)"
 
 # 2. The unpacked game, headless, from a folder that holds no resources; progress to XDG_DATA_HOME.
 shot="$scratch/home.png"
