@@ -13,6 +13,10 @@
 #include "progression/RewardPopups.h"
 #include "progression/RunSession.h"
 #include "progression/SettingsPopup.h"
+#include "progression/AdManager.h"
+#include "progression/TrickClip.h"
+
+#include <memory>
 #include "progression/SpinWheelPopup.h"
 
 namespace Cordelo::Game {
@@ -34,8 +38,30 @@ void RegisterGameScenesAndPopups()
     Popups::RegisterInLevelSettingsPopup();
 }
 
+namespace {
+std::unique_ptr<Common::TrickClipService>& TrickClips()
+{
+    static std::unique_ptr<Common::TrickClipService> clips;
+    return clips;
+}
+bool videosWanted = true;
+} // namespace
+
+void SetTrickClipsEnabled(bool enabled)
+{
+    videosWanted = enabled;
+    if (TrickClips()) {
+        TrickClips()->enabled = enabled;
+    }
+}
+
 void StartRunServices(Core::GameLoop& loop)
 {
+    if (!TrickClips()) {
+        TrickClips() = std::make_unique<Common::TrickClipService>();
+    }
+    TrickClips()->enabled = videosWanted;
+    Common::AdManager::SetService(TrickClips().get());
     Common::PuzzleMatchManager::Create(loop);
     // After the manager: it writes the first-start settings, "notification_enabled" among them.
     Common::LocalNotifications::Create(loop);

@@ -17,4 +17,7 @@ void RegisterGameScenesAndPopups();
 /// then the sound manager and the music.
 void StartRunServices(Core::GameLoop& loop);
 
+/// The rewarded videos (trick clips) on or off for the run; off hides every video button.
+void SetTrickClipsEnabled(bool enabled);
+
 } // namespace Cordelo::Game

@@ -51,6 +51,7 @@ struct Options {
     std::string screenshot;
     double settleSeconds = 3.0;
     bool listScenes = false;
+    bool videos = true;
     std::optional<int> level;
 };
 
@@ -66,6 +67,7 @@ const char* const Usage =
     "  --seed N           seed of the random generator, so a game can be replayed\n"
     "  --data-dir DIR     folder for the player's progress and the log file\n"
     "  --seconds S        headless without --screenshot: virtual time to run (default 5)\n"
+    "  --no-videos        no rewarded videos (trick clips): every video button stays hidden\n"
     "  --list-scenes      print the names of the scenes and exit\n"
     "  --help             show this text\n";
 
@@ -151,6 +153,8 @@ std::optional<Options> ParseOptions(int argc, char** argv)
             }
             (argument == "--scene" ? options.scene : options.screenshot) = *text;
             sceneGiven = sceneGiven || argument == "--scene";
+        } else if (argument == "--no-videos") {
+            options.videos = false;
         } else if (argument == "--list-scenes") {
             options.listScenes = true;
         } else if (argument == "--level") {
@@ -368,6 +372,7 @@ int main(int argc, char** argv)
         return 0;
     }
     RegisterScenes();
+    Cordelo::Game::SetTrickClipsEnabled(options->videos);
     if (options->listScenes) {
         for (const std::string& name : SceneRegistry::Names()) {
             std::printf("%s\n", name.c_str());

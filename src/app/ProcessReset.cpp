@@ -34,6 +34,7 @@ void ResetProcessState(Core::ScreenSize screen)
     Localization::LocalizationManager::Instance().Reset();
     Common::AnalyticsManager::SetInstance(nullptr);
     Common::AdManager::SetService(nullptr);
+    Common::AdManager::Reset();
     Common::NotificationManager::SetInstance(nullptr);
     Common::LevelSession::Install(nullptr);
     Popups::NoMovesOrTimePopup::LoseStreak = 0;

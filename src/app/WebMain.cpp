@@ -265,6 +265,8 @@ void Frame(double seconds)
 int main()
 {
     RegisterScenes();
+    // ?videos=0 turns the rewarded videos off, as --no-videos does on the desktop.
+    Cordelo::Game::SetTrickClipsEnabled(Web::PageParameter("videos").value_or("1") != "0");
     Web::SetStatus("paused", 0);
     Web::MountPersistentFolder(SavedDataFolder, Start);
     Web::RunFrameLoop(Frame);

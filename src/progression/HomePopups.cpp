@@ -4,6 +4,7 @@
 #include "progression/DialogPopup.h"
 #include "progression/InfoPopup.h"
 #include "progression/RatingPopup.h"
+#include "progression/TrickClip.h"
 
 namespace Cordelo::Game::Popups {
 
@@ -13,6 +14,7 @@ void RegisterHomePopups()
     Core::RegisterPopupClass<DialogPopup>("DialogPopup");
     Core::RegisterPopupClass<AlertPopup>("AlertPopup");
     Core::RegisterPopupClass<RatingPopup>("RatingPopup");
+    Core::RegisterPopupClass<TrickClipPopup>("TrickClipPopup");
 }
 
 } // namespace Cordelo::Game::Popups

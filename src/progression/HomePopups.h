@@ -4,7 +4,7 @@
 
 namespace Cordelo::Game::Popups {
 
-/// Registers "InfoPopup", "DialogPopup", "AlertPopup" and "RatingPopup"; once at start-up.
+/// Registers "InfoPopup", "DialogPopup", "AlertPopup", "RatingPopup" and "TrickClipPopup"; once at start-up.
 void RegisterHomePopups();
 
 } // namespace Cordelo::Game::Popups

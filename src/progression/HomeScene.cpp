@@ -15,6 +15,7 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
+#include "progression/AdManager.h"
 #include "progression/DialogPopup.h"
 #include "progression/PuzzleMatchManager.h"
 #include "progression/RatingPopup.h"
@@ -224,6 +225,8 @@ void HomeScene::Start()
             loader->Start();
         }
     }
+    Common::AdManager::InitializeBannerAd();
+    Common::AdManager::InitializeVideoAd();
     // Later visits of the run keep the language chosen on the first.
     ChooseLanguageOnce();
     auto& localization = Localization::LocalizationManager::Instance();

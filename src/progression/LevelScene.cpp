@@ -20,7 +20,9 @@
 #include "progression/LivesViewModels.h"
 #include "progression/MapBars.h"
 #include "progression/PuzzleMatchManager.h"
+#include "progression/RewardedAdButton.h"
 #include "progression/ShareDialogButton.h"
+#include "progression/AdManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -328,6 +330,12 @@ void LevelScene::BuildScene(int levelCount)
     playButton->navigation.left = shareButton;
 
     mapManager = &CreateChild<MapManager>(*this);
+    // The coin video goes into the map's video slot, which places it and shows it while it may show.
+    auto& coinVideo = canvas->CreateChild<UI::RewardedAdButton>();
+    rewardedAdButton = &coinVideo;
+    mapManager->buttonAds = &coinVideo;
+    mapManager->adsAvailable = [] { return UI::RewardedAdButton::ShouldShow(); };
+    coinVideo.Refresh();
 
     backButton->navigation.down = playButton;
     backButton->navigation.right = livesBar->buttonImage;
@@ -348,6 +356,8 @@ void LevelScene::Start()
         }
     }
     Core::PlayMusic::Play("LevelScene");
+    Common::AdManager::RequestBannerAd();
+    Common::AdManager::RequestVideoAd();
     // After the loader: a map opened first has its manager only now.
     livesBar->Start(*this);
     coinsBar->Start(*this);

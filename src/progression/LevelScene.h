@@ -157,6 +157,8 @@ public:
     Core::SceneTransition transition;
     /// The wheel, share and video buttons and the visit's level gift.
     MapManager* mapManager = nullptr;
+    /// The coin video, in the map manager's video slot.
+    Core::AnimatedButton* rewardedAdButton = nullptr;
 
 private:
     void BuildScene(int levelCount);

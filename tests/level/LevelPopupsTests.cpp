@@ -271,6 +271,8 @@ TEST_F(LevelPopupTest, FreeBoosterRetryShowsOnlyWithAReadyVideoAndALife)
     };
     const Case cases[] = {{false, 3, false}, {true, 3, true}, {true, 0, false}};
     ReadyAdService ads;
+    // The title screen initialises the videos in a real run.
+    Common::AdManager::InitializeVideoAd();
     StartPlaying(MakeLevel(LimitType::Moves, 10, ScoreOnly()));
     for (const Case& c : cases) {
         Common::AdManager::SetService(c.videoReady ? &ads : nullptr);
@@ -292,6 +294,7 @@ TEST_F(LevelPopupTest, WatchedVideoGrantsABoosterAndRestarts)
 {
     ReadyAdService ads;
     Common::AdManager::SetService(&ads);
+    Common::AdManager::InitializeVideoAd();
     StartPlaying(MakeLevel(LimitType::Moves, 10, ScoreOnly()));
     Store().SetInt(Keys::NumLives, 3);
     scene->OpenLosePopup();

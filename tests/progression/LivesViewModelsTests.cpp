@@ -37,10 +37,12 @@ protected:
     {
         ProgressionTest::SetUp();
         AdManager::SetService(&ads);
+        AdManager::InitializeVideoAd();
     }
     void TearDown() override
     {
         AdManager::SetService(nullptr);
+        AdManager::Reset();
         ProgressionTest::TearDown();
     }
     FakeAdService ads;

@@ -16,6 +16,8 @@
 #include "progression/AlertPopup.h"
 #include "app/GameRegistration.h"
 #include "progression/HomeScene.h"
+#include "progression/TrickClip.h"
+#include "engine/ui/Text.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -151,6 +153,46 @@ TEST_P(HomePopupsScreenshot, TitleScreenAndItsPopups)
         popup->Close();
         RunFrames(loop, 40);
     }
+}
+
+TEST_P(HomePopupsScreenshot, ATrickClipMidPlay)
+{
+    const Shot shot = GetParam();
+    Platform::ResetToHeadless(shot.screen);
+    Platform::SetRenderer(Sdl::CreateOffscreenRenderer(shot.screen));
+    GameLoop loop;
+    ConnectLoopToPlatform(loop);
+    loop.Step(0.0);
+    Cordelo::Game::RegisterGameScenesAndPopups();
+    Cordelo::Game::StartRunServices(loop);
+    ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
+    LocalizationManager::Instance().SetLanguage(shot.language);
+    RunFrames(loop, 40);
+    Cordelo::Game::Common::TrickClipService clips;
+    bool ended = false;
+    clips.ShowVideo([&ended](bool) { ended = true; });
+    // Five seconds in: the trick has been played and the board refilled.
+    RunFrames(loop, 300);
+    auto* clip = dynamic_cast<Cordelo::Game::Popups::TrickClipPopup*>(BaseScene::Current()->GetCurrentPopup());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(clip->countdownText->text, std::to_string(clip->SecondsLeft()));
+    EXPECT_LE(clip->SecondsLeft(), 8);
+    const std::string path = ::testing::TempDir() + "TrickClip-" + shot.language + "-" + std::to_string(shot.screen.width) + "x" +
+                             std::to_string(shot.screen.height) + ".png";
+    ASSERT_TRUE(Platform::Renderer().SaveScreenshot(path));
+    std::printf("screenshot: %s\n", path.c_str());
+    // The board stays inside the screen, clear of the caption (under it in portrait, beside it in
+    // landscape).
+    const PixelRect board = clip->board->ScreenRect();
+    const PixelRect caption = clip->captionText->ScreenRect();
+    const bool apart = board.y >= caption.y + caption.height - 1.0f || board.x >= caption.x + caption.width - 1.0f;
+    EXPECT_TRUE(apart) << "board " << board.x << "," << board.y << " caption " << caption.x << "," << caption.y;
+    EXPECT_LE(board.y + board.height, float(shot.screen.height));
+    EXPECT_GE(board.y, 0.0f);
+    clip->OnCloseButtonPressed();
+    EXPECT_TRUE(ended);
+    RunFrames(loop, 40);
 }
 
 INSTANTIATE_TEST_SUITE_P(OrientationsAndLanguages, HomePopupsScreenshot,

@@ -11,7 +11,9 @@
 //   2. a tap on the home scene's play button starts level 1 (a first start goes straight there);
 //      once the goals have closed, a touch drag of a listed move makes the swap and the score
 //      rises; the frame times of that cascade go to report.json; game-portrait.png
-//   3. the pause button, "Leave level" and "Leave" take the player to the map and cost a life
+//   3. the pause button, "Leave level" and "Leave" take the player to the map and cost a life; there
+//      the invite button shares (the page's share sheet, else the clipboard), and the coin video
+//      (a trick clip) is watched to the end: the coins rise by 20 and the button rests
 //   4. after a reload the visit counter is one higher and the spent life is still spent
 //   5. the page hidden pauses the frames, shown again resumes them
 //   6. turned to landscape, the home scene follows (home-landscape.png); so does a level, where a
@@ -379,6 +381,29 @@ async function run() {
     await sleep(1500); // the map's fade-in
     await screenshot(page, 'map-portrait.png', Portrait);
     check(await waitFor(page, `(game) => game.savedAt > ${savedBefore}`, 10000), 'the spent life reached the browser storage');
+
+    // 3b. The map's invite goes to the share sheet or the clipboard; its coin video, a trick clip
+    // watched to the end, pays the coins and then rests.
+    check(await tapButton(page, 'ShareButton', Portrait), 'the map shows its invite button');
+    check(await waitFor(page, '(game) => game.shared && game.shared.length === 1', 5000), 'the invite is handed over');
+    const shared = (await status(page)).shared?.[0];
+    report.share = shared;
+    check(shared && shared.title === 'Jellomix' && shared.text.includes('#Jellomix') && (shared.via === 'sheet' || shared.via === 'clipboard'),
+      `the invite went to the ${shared?.via}: "${shared?.text}"`);
+    await sleep(600);
+    const coinsBefore = (await status(page)).player.coins;
+    check(await tapButton(page, 'RewardedAdButton', Portrait), 'the map offers the coin video');
+    check(await waitFor(page, '(game) => game.popup === "Popups/TrickClipPopup"', 5000), `the trick clip plays (${(await status(page)).popup})`);
+    await sleep(5000);
+    await screenshot(page, 'clip-portrait.png', Portrait);
+    check(await waitFor(page, '(game) => game.popup === "Popups/AlertPopup"', 15000), `watched to the end, the reward message shows (${(await status(page)).popup})`);
+    const paid = (await status(page)).player.coins;
+    report.coinVideo = { coinsBefore, coinsAfter: paid };
+    check(paid === coinsBefore + 20, `the coins rise by the video's 20 (${coinsBefore} to ${paid})`);
+    await sleep(600);
+    check(await tapButton(page, 'OkButton', Portrait), 'the reward message has its Ok button');
+    check(await waitFor(page, '(game) => game.popup === "" && game.buttons && !game.buttons.RewardedAdButton && game.buttons.PlayButton', 5000),
+      'the coin video then rests for four hours');
 
     // 4. A reload keeps the store: the visit counter written at start and the spent life.
     const visits = first.visits;
