@@ -14,7 +14,9 @@
 #include "progression/RunSession.h"
 #include "progression/SettingsPopup.h"
 #include "progression/AdManager.h"
+#include "progression/TipBanner.h"
 #include "progression/TrickClip.h"
+#include "presentation/LayoutManager.h"
 
 #include <memory>
 #include "progression/SpinWheelPopup.h"
@@ -65,6 +67,9 @@ void StartRunServices(Core::GameLoop& loop)
     Common::PuzzleMatchManager::Create(loop);
     // After the manager: it writes the first-start settings, "notification_enabled" among them.
     Common::LocalNotifications::Create(loop);
+    // The banner listens to the orientation manager from the title screen on.
+    Core::OrientationManager::Create(loop);
+    UI::TipBanner::Create(loop);
     Core::SoundManager::Create(loop, Core::SoundManager::ListSoundNames());
     Core::BackgroundMusic::Create(loop);
 }

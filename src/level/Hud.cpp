@@ -369,6 +369,10 @@ GameUi::GameUi() : Canvas("GameUICanvas")
 
     settingsButton = &CreateChild<Core::AnimatedButton>("SettingsButton", "UI/Pause");
     settingsButton->AnchorAt({1.0f, 1.0f}, {110.0f, 110.0f}, {-24.0f, -24.0f});
+    // Where a banner may stand in landscape: the top row right of the pause button, above the
+    // panel; portrait has no room for one.
+    bannerSlot = &CreateChild<Ui::Widget>("BannerSlot");
+    bannerSlot->AnchorAt({0.0f, 1.0f}, {500.0f, 100.0f}, {175.0f, -35.0f});
 
     using Common::BoosterType;
     boosterBar = &CreateChild<BoosterBar>(
@@ -556,6 +560,7 @@ void GameUi::ApplyOrientation(bool landscape)
         boosterBar->localScale = {0.8f, 0.8f};
         boosterTitlePlace->AnchorAt({0.5f, 0.5f}, {560.0f, 110.0f}, {0.0f, 200.0f});
         boosterDescPlace->AnchorAt({0.5f, 0.5f}, {560.0f, 300.0f}, {0.0f, -20.0f});
+        bannerSlot->SetActive(true);
     } else {
         // A bar across the top, stretched to the screen's width with the pause button at its
         // right: limit, goals, score, and the star bar along its lower edge.
@@ -574,6 +579,7 @@ void GameUi::ApplyOrientation(bool landscape)
         boosterBar->localScale = {1.0f, 1.0f};
         boosterTitlePlace->AnchorAt({0.5f, 0.5f}, {700.0f, 100.0f}, {0.0f, 100.0f});
         boosterDescPlace->AnchorAt({0.5f, 0.5f}, {760.0f, 170.0f}, {0.0f, -50.0f});
+        bannerSlot->SetActive(false);
     }
     boosterBar->Arrange();
     progressBar->PlaceStars();

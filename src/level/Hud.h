@@ -153,6 +153,8 @@ public:
     /// Where the two texts stand on the overlay, whichever canvas holds them.
     Core::Ui::Widget* boosterTitlePlace = nullptr;
     Core::Ui::Widget* boosterDescPlace = nullptr;
+    /// The banner's place in landscape (empty until the banner fills it).
+    Core::Ui::Widget* bannerSlot = nullptr;
 
     // ---- What the board pushes ------------------------------------------------------------------
     void SetLimitType(Common::LimitType type) override;

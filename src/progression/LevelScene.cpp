@@ -329,6 +329,8 @@ void LevelScene::BuildScene(int levelCount)
     shareButton->navigation.right = playButton;
     playButton->navigation.left = shareButton;
 
+    bannerSlot = &canvas->CreateChild<Ui::Widget>("BannerSlot");
+    PlaceBannerSlot();
     mapManager = &CreateChild<MapManager>(*this);
     // The coin video goes into the map's video slot, which places it and shows it while it may show.
     auto& coinVideo = canvas->CreateChild<UI::RewardedAdButton>();
@@ -411,6 +413,7 @@ void LevelScene::Update(float deltaTime)
     BaseScene::Update(deltaTime);
     PlacePlayButton();
     PlaceTopBar();
+    PlaceBannerSlot();
     if (scrolledToCurrent || !scrollRect || !scrollView) {
         return;
     }
@@ -432,6 +435,19 @@ void LevelScene::Update(float deltaTime)
     scrollRect->vertical = true;
     scrollRect->SetNormalizedPosition({0.0f, 1.0f - bottomOfView / (content - viewport)});
     scrollRect->vertical = playerMayScroll;
+}
+
+void LevelScene::PlaceBannerSlot()
+{
+    if (!bannerSlot) {
+        return;
+    }
+    // In the grass left of the map, between the back button and the invite; a screen without
+    // that much grass has no room for the banner.
+    const Vec2 screen = CanvasSize();
+    const float margin = (screen.x - BackgroundWidth) * 0.5f;
+    bannerSlot->SetActive(margin >= 300.0f && screen.y >= 700.0f);
+    bannerSlot->AnchorAt({0.0f, 0.0f}, {std::max(margin - 40.0f, 100.0f), 110.0f}, {20.0f, 240.0f});
 }
 
 void LevelScene::PlacePlayButton()

@@ -157,6 +157,8 @@ public:
     Core::SceneTransition transition;
     /// The wheel, share and video buttons and the visit's level gift.
     MapManager* mapManager = nullptr;
+    /// Where a banner may stand: the grass left of the map on a wide screen.
+    Core::Ui::Widget* bannerSlot = nullptr;
     /// The coin video, in the map manager's video slot.
     Core::AnimatedButton* rewardedAdButton = nullptr;
 
@@ -164,6 +166,7 @@ private:
     void BuildScene(int levelCount);
     /// Over the map's bottom in portrait, in the grass beside it on a wide screen.
     void PlacePlayButton();
+    void PlaceBannerSlot();
     /// The back button and the bars: a row over the map's top in portrait, the grass beside the
     /// map on a wide screen.
     void PlaceTopBar();

@@ -17,6 +17,8 @@
 #include "app/GameRegistration.h"
 #include "progression/HomeScene.h"
 #include "progression/TrickClip.h"
+#include "progression/TipBanner.h"
+#include "progression/PuzzleMatchManager.h"
 #include "engine/ui/Text.h"
 
 #include <SDL.h>
@@ -193,6 +195,51 @@ TEST_P(HomePopupsScreenshot, ATrickClipMidPlay)
     clip->OnCloseButtonPressed();
     EXPECT_TRUE(ended);
     RunFrames(loop, 40);
+}
+
+TEST_P(HomePopupsScreenshot, TheBannerOnlyInLandscapeAndClearOfTheBoardAndHud)
+{
+    const Shot shot = GetParam();
+    Platform::ResetToHeadless(shot.screen);
+    Platform::SetRenderer(Sdl::CreateOffscreenRenderer(shot.screen));
+    GameLoop loop;
+    ConnectLoopToPlatform(loop);
+    loop.Step(0.0);
+    Cordelo::Game::RegisterGameScenesAndPopups();
+    Cordelo::Game::StartRunServices(loop);
+    ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
+    LocalizationManager::Instance().SetLanguage(shot.language);
+    RunFrames(loop, 10);
+    const bool landscape = shot.screen.width > shot.screen.height;
+    for (const char* scene : {"LevelScene", "GameScene"}) {
+        Cordelo::Game::Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+        ASSERT_TRUE(SceneRegistry::Load(scene));
+        RunFrames(loop, 200);
+        const std::string path = ::testing::TempDir() + "Banner-" + scene + "-" + shot.language + "-" +
+                                 std::to_string(shot.screen.width) + "x" + std::to_string(shot.screen.height) + ".png";
+        ASSERT_TRUE(Platform::Renderer().SaveScreenshot(path));
+        std::printf("screenshot: %s\n", path.c_str());
+        Node* strip = Cordelo::Game::UI::TipBanner::current->Strip();
+        EXPECT_EQ(strip && strip->IsActiveInHierarchy(), landscape) << scene;
+        if (!strip || !landscape) {
+            continue;
+        }
+        const PixelRect banner = dynamic_cast<Ui::Widget*>(strip)->ScreenRect();
+        EXPECT_TRUE(banner.x >= 0.0f && banner.y >= 0.0f && banner.x + banner.width <= float(shot.screen.width) &&
+                    banner.y + banner.height <= float(shot.screen.height))
+            << scene << ": inside the screen";
+        // Clear of what the player needs: the game's HUD panel and pause button.
+        for (const char* name : {"TopPanel", "SettingsButton", "BackButton", "ShareButton"}) {
+            auto* widget = dynamic_cast<Ui::Widget*>(BaseScene::Current()->Find(name));
+            if (!widget || !widget->IsActiveInHierarchy()) {
+                continue;
+            }
+            const PixelRect other = widget->ScreenRect();
+            const bool apart = banner.x >= other.x + other.width || other.x >= banner.x + banner.width ||
+                               banner.y >= other.y + other.height || other.y >= banner.y + banner.height;
+            EXPECT_TRUE(apart) << scene << ": the banner covers " << name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(OrientationsAndLanguages, HomePopupsScreenshot,
