@@ -61,7 +61,7 @@ Core::Routine GameBoard::AwardSpecialCandiesAsync()
                 // Only the moves that became candies are spent.
                 currentLimit -= placed;
                 UpdateLimitText();
-                co_await Core::WaitForSeconds(1.0);
+                co_await Core::WaitForSeconds(GameplayConstants::TimeBetweenRewardedCandiesExplosion);
             }
         }
         for (;;) {

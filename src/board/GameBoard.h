@@ -21,6 +21,7 @@
 #include "board/Match.h"
 #include "board/Property.h"
 #include "board/Tile.h"
+#include "data/GameplayConstants.h"
 #include "data/GameConfiguration.h"
 #include "data/Level.h"
 #include "data/WeightedRandomizer.h"
@@ -72,7 +73,7 @@ public:
     /// Pause before the candies a combo generated go off.
     static constexpr double GeneratedTilesDelay = 1.5;
     /// Idle time before a hint is shown.
-    static constexpr double TimeBetweenRandomMatchSuggestions = 7.0;
+    static constexpr double TimeBetweenRandomMatchSuggestions = GameplayConstants::TimeBetweenRandomMatchSuggestions;
 
     GameBoard();
     ~GameBoard() override;

@@ -3,6 +3,7 @@
 // the first-start defaults, and the readers and writers of the keys that hold moments.
 
 #include "data/Enums.h"
+#include "data/GameplayConstants.h"
 #include "engine/PreferenceStore.h"
 #include "engine/WallClock.h"
 
@@ -60,7 +61,7 @@ inline constexpr std::string_view NextRewardedVideo = "next_rewarded_video"; // 
 inline constexpr std::string_view WebVisits = "web_visit_count";
 
 // Values assumed when a key is absent (every other key reads as 0 or the empty text).
-inline constexpr int RatingTriggerDefault = 11;
+inline constexpr int RatingTriggerDefault = GameplayConstants::RatingPopupLevel;
 inline constexpr int NotificationEnabledDefault = 1;
 inline constexpr int SoundEnabledDefault = 0;
 inline constexpr int MusicEnabledDefault = 0;

@@ -12,6 +12,7 @@
 // Registered as "GameScene" by RegisterGameScene.
 
 #include "board/GameBoard.h"
+#include "data/GameplayConstants.h"
 #include "engine/Tween.h"
 #include "level/Hud.h"
 #include "level/WinRecord.h"
@@ -21,24 +22,25 @@
 
 namespace Cordelo::Game::Scenes {
 
-/// Level-play timings and unlock levels shared by the scene and its popups.
+/// Level-play timings and unlock levels shared by the scene and its popups (the game-wide ones
+/// from GameplayConstants).
 namespace LevelPlay {
 /// Wait between running out of moves or time and the offer to continue.
-inline constexpr double EndGamePopupDelay = 0.75;
+inline constexpr double EndGamePopupDelay = Common::GameplayConstants::EndGamePopupDelay;
 /// The goals reminder closes itself after this long and play starts.
 inline constexpr double GoalsPopupTime = 2.4;
 /// Wins before the rating request shows first, and the rise after each showing.
-inline constexpr int RatingPopupLevel = 11;
-inline constexpr int RatingPopupIncrement = 5;
+inline constexpr int RatingPopupLevel = Common::GameplayConstants::RatingPopupLevel;
+inline constexpr int RatingPopupIncrement = Common::GameplayConstants::RatingPopupIncrement;
 inline constexpr double RatingPopupDelay = 1.5;
 /// The levels that unlock each in-level and pre-level booster.
-inline constexpr int BoosterExtraMovesLevel = 6;
-inline constexpr int BoosterLollipopLevel = 12;
-inline constexpr int BoosterBombLevel = 17;
-inline constexpr int BoosterComboClearLevel = 20;
-inline constexpr int BoosterSwitchLevel = 22;
-inline constexpr int BoosterColorBombLevel = 29;
-inline constexpr int BoosterSweetStartLevel = 31;
+inline constexpr int BoosterExtraMovesLevel = Common::GameplayConstants::BoosterExtraMovesLevel;
+inline constexpr int BoosterLollipopLevel = Common::GameplayConstants::BoosterLollipopLevel;
+inline constexpr int BoosterBombLevel = Common::GameplayConstants::BoosterBombLevel;
+inline constexpr int BoosterComboClearLevel = Common::GameplayConstants::BoosterComboClearLevel;
+inline constexpr int BoosterSwitchLevel = Common::GameplayConstants::BoosterSwitchLevel;
+inline constexpr int BoosterColorBombLevel = Common::GameplayConstants::BoosterColorBombLevel;
+inline constexpr int BoosterSweetStartLevel = Common::GameplayConstants::BoosterSweetStartLevel;
 } // namespace LevelPlay
 
 class GameScene : public Core::BaseScene, public Common::IGameBoardHost {

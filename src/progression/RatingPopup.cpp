@@ -1,6 +1,7 @@
 #include "progression/RatingPopup.h"
 
 #include "data/GameConfiguration.h"
+#include "data/GameplayConstants.h"
 #include "data/PreferenceKeys.h"
 #include "engine/PreferenceStore.h"
 #include "presentation/AnimatedButton.h"
@@ -12,7 +13,7 @@ namespace Cordelo::Game::Popups {
 namespace Keys = Common::PreferenceKeys;
 
 /// Added to "rating_trigger" each time the request shows.
-constexpr int RatingPopupIncrement = 5;
+constexpr int RatingPopupIncrement = Common::GameplayConstants::RatingPopupIncrement;
 
 std::string StorePageAddress(const Common::GameConfiguration& config)
 {

@@ -131,13 +131,18 @@ void SpinWheel::Turn(float deltaTime)
     if (!spinning) {
         return;
     }
-    velocity += deltaTime * acceleration;
-    if (stopping && velocity < 0.0f) {
-        // The last frame of the slow-down stops on the spot instead of turning back.
-        velocity = 0.0f;
+    if (stopping) {
+        // The slow-down is worked out from the time since it began, not summed frame by frame,
+        // so long or uneven frames (a browser tab's) still bring the wheel to rest on its angle.
+        stopElapsed += deltaTime;
+        const float stopTime = acceleration < 0.0f ? stopVelocity / -acceleration : 0.0f;
+        const float t = std::min(stopElapsed, stopTime);
+        velocity = std::max(stopVelocity + acceleration * t, 0.0f);
+        angleTotal = stopElapsed >= stopTime ? restAngle : stopStartAngle + stopVelocity * t + 0.5f * acceleration * t * t;
+    } else {
+        velocity += deltaTime * acceleration;
+        angleTotal += deltaTime * velocity;
     }
-    const float step = deltaTime * velocity;
-    angleTotal += step;
     wheel->localRotation = WheelAngle();
     if (angleTotal >= angleTickNext) {
         FlickHandle();
@@ -150,7 +155,15 @@ void SpinWheel::Turn(float deltaTime)
     if (stopped && angleTotal >= angleStop) {
         stopped = false;
         stopping = true;
-        acceleration = -velocity / duration;
+        // From the stop angle the wheel turns velocity x duration / 2 more and rests on the drawn
+        // angle. A frame that ended past the stop angle shortens that run by its overshoot, and
+        // the slow-down is set to end exactly there.
+        restAngle = angleStop + velocity * duration * 0.5f;
+        const float remaining = std::max(restAngle - angleTotal, 0.001f);
+        acceleration = -velocity * velocity / (2.0f * remaining);
+        stopStartAngle = angleTotal;
+        stopVelocity = velocity;
+        stopElapsed = 0.0f;
     } else if (stopping && velocity <= 0.0f) {
         spinning = false;
         stopping = false;

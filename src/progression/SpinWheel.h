@@ -1,6 +1,7 @@
 #pragma once
 // The daily wheel itself: it turns at a steady speed until StopSpin draws a segment by weight,
-// then slows down over `duration` seconds so that it comes to rest on that segment, and pays it.
+// then, from the stop angle, slows down over about `duration` seconds so that it comes to rest on
+// that segment, and pays it.
 // The pointer flicks at every segment border it passes.
 //
 // Angles: the wheel turns counter-clockwise; at a rotation of a degrees the pointer at the top
@@ -21,8 +22,8 @@ class SpinWheel : public Core::Ui::Widget {
 public:
     using Item = Common::WheelItem;
 
-    /// The share of a segment, either side, that the stop angle keeps clear of: the per-frame
-    /// steps leave the resting angle a few degrees from the computed one.
+    /// The share of a segment, either side, that the resting angle keeps clear of, so the pointer
+    /// never rests on a border line.
     static constexpr float StopMargin = 0.15f;
 
     /// Builds the wheel, the pointer and the content holder inside its rect.
@@ -71,6 +72,11 @@ private:
     Core::Routine Spin();
     void FlickHandle();
 
+    /// The slow-down: where and how fast it began, the time since, and where it ends.
+    float stopStartAngle = 0.0f;
+    float stopVelocity = 0.0f;
+    float stopElapsed = 0.0f;
+    float restAngle = 0.0f;
     int rewardIndex = 0;
     bool spinning = false;
     bool stopped = false;

@@ -73,7 +73,7 @@ void SpinWheelPopup::OnCreate()
         if (!Find(holder)) {
             break;
         }
-        if (RewardUiElement* element = AddRewardElement(*this, holder, 54.0f)) {
+        if (RewardUiElement* element = AddRewardElement(*this, holder, 46.0f)) {
             rewardElements.push_back(element);
         }
     }

@@ -72,6 +72,8 @@ TEST_P(SpinWheelLanding, RestsOnTheDrawnSegmentAndPaysIt)
     Run(360.0 / wheel.velocity + wheel.duration + 1.0);
     EXPECT_FALSE(wheel.IsSpinning());
     EXPECT_EQ(wheel.SegmentUnderPointer(), entry.segment) << "at rest at " << wheel.WheelAngle() << " degrees";
+    // On the drawn angle itself, clear of the segment's borders.
+    EXPECT_NEAR(std::fmod(wheel.AngleTotal(), 360.0f), std::fmod(wheel.AngleStop(), 360.0f), 0.01f);
     EXPECT_EQ(finishes, 1);
     EXPECT_EQ(paid, content->items[std::size_t(entry.segment)].payouts);
     // One tick per segment border passed.
@@ -82,8 +84,13 @@ INSTANTIATE_TEST_SUITE_P(Segments, SpinWheelLanding,
                          ::testing::Values(LandingCase{0, 0.4, 1.0 / 60}, LandingCase{1, 1.7, 1.0 / 60},
                                            LandingCase{2, 2.9, 1.0 / 30}, LandingCase{3, 0.1, 1.0 / 60},
                                            LandingCase{4, 5.3, 1.0 / 120}, LandingCase{5, 3.3, 1.0 / 30},
-                                           LandingCase{6, 7.7, 1.0 / 60}, LandingCase{7, 11.1, 1.0 / 20}),
-                         [](const auto& info) { return "Segment" + std::to_string(info.param.segment); });
+                                           LandingCase{6, 7.7, 1.0 / 60}, LandingCase{7, 11.1, 1.0 / 20},
+                                           // A browser tab's frames: a fifth of a second each.
+                                           LandingCase{2, 4.1, 0.2}, LandingCase{5, 0.9, 0.19}),
+                         [](const auto& info) {
+                             return "Segment" + std::to_string(info.param.segment) + "At" +
+                                    std::to_string(int(1.0 / info.param.frameStep + 0.5)) + "Fps";
+                         });
 
 TEST_F(SpinWheelLanding, TheStopAngleAddsTheTurnsAlreadyMadeAndOneMoreWhenTheSegmentIsBehind)
 {

@@ -25,6 +25,10 @@
 //   8. a second build on the server: the title screen offers "a new version is ready" (the old
 //      build keeps running meanwhile); a tap starts the new build, the old cache is gone and the
 //      progress is kept (update-offer.png)
+//   9. a player at level 8 whose coin gift is due (their progress put into the browser's storage
+//      as a saved game would be) opens the map: the chest comes, a touch opens it and the coins
+//      rise (gift-closed.png, gift-opened.png); then the daily wheel turns, stops on its prize,
+//      pays the prize and the day's bonus, and is claimed (wheel-spinning.png, wheel-stopped.png)
 // The site is served from a folder of the server (/games/jellomix/), as the page's paths are all
 // relative.
 // The page's address carries a seed, so the boards are the same every run. Where the buttons are
@@ -66,6 +70,8 @@ const ContentTypes = {
 };
 /// The folder of the server the site is served from: nothing of the page may assume the root.
 const SitePath = '/games/jellomix/';
+/// A page of the server outside the site, without the game (see replaceSavedGame).
+const BlankPage = '/smoke-test-blank.html';
 
 /// Serves `site.root` under SitePath. `site.root` may change (a second build); while
 /// `site.offline` holds, every connection is dropped unanswered and counted in `site.refused`.
@@ -78,6 +84,11 @@ function serve(site) {
     }
     ++site.served;
     const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+    if (path === BlankPage) {
+      response.writeHead(200, { 'Content-Type': ContentTypes['.html'], 'Cache-Control': 'no-store' });
+      response.end('<!doctype html><html><head><link rel="icon" href="data:,"><title>blank</title></head><body></body></html>');
+      return;
+    }
     if (!path.startsWith(SitePath)) {
       response.writeHead(404).end('not found');
       return;
@@ -258,6 +269,49 @@ async function leaveLevel(page) {
     await waitFor(page, '(game) => game.scene === "LevelScene"', 10000);
 }
 
+/// A saved game as the game's preference store keeps it (an SQLite database of that schema, see
+/// src/engine/PreferenceStore.h), written by Python's sqlite3 into `file`; its bytes.
+function savedGame(file, values) {
+  const script = `
+import sqlite3, sys, json
+db = sqlite3.connect(sys.argv[1])
+db.execute("PRAGMA user_version = 1")
+db.execute("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, int_value INTEGER, text_value TEXT)")
+for key, value in json.loads(sys.argv[2]).items():
+    db.execute("INSERT INTO prefs VALUES (?, 0, ?, NULL)", (key, value))
+db.commit()
+db.close()
+`;
+  rmSync(file, { force: true });
+  execFileSync('python3', ['-c', script, file, JSON.stringify(values)]);
+  return readFileSync(file);
+}
+
+/// Replaces the saved game in the browser's storage of the page's origin with `bytes`: the entry
+/// the game itself last saved keeps its place and kind, with new contents and a newer time, so
+/// the next start reads it as the game's own. The game must not run on the page meanwhile.
+async function replaceSavedGame(page, bytes) {
+  return page.evaluate((data) => new Promise((done) => {
+    const open = indexedDB.open('/persist');
+    open.onerror = () => done('cannot open the storage');
+    open.onsuccess = () => {
+      const db = open.result;
+      const files = db.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const get = files.get('/persist/progress.db');
+      get.onsuccess = () => {
+        const entry = get.result;
+        if (!entry) return done('no saved game to replace');
+        entry.contents = new Uint8Array(data);
+        entry.timestamp = new Date();
+        const put = files.put(entry, '/persist/progress.db');
+        put.onsuccess = () => done('');
+        put.onerror = () => done('cannot write the saved game');
+      };
+      get.onerror = () => done('cannot read the saved game');
+    };
+  }), Array.from(bytes));
+}
+
 /// True when a point (device pixels) lies on a screen of this size.
 const inside = (point, screen) => point.x >= 0 && point.y >= 0 && point.x < screen.width && point.y < screen.height;
 
@@ -297,6 +351,7 @@ async function run() {
       window.loadingSteps = [];
       document.addEventListener('DOMContentLoaded', () => {
         const bar = document.getElementById('loading');
+        if (!bar) return; // a page without the game
         new MutationObserver(() => window.loadingSteps.push(Number(bar.getAttribute('aria-valuenow'))))
           .observe(bar, { attributes: true, attributeFilter: ['aria-valuenow'] });
       });
@@ -559,6 +614,51 @@ async function run() {
     check(updated.player?.lives === beforeUpdate.lives && updated.player?.nextLevel === beforeUpdate.nextLevel, `the new build has the stored progress (${updated.player?.lives} lives)`);
     check(!updated.buttons?.UpdateButton, 'the new build offers no update');
     report.secondVersion = updated.offline?.version;
+
+    // 9. A day with a gift: a player at level 8 who has had the extra-moves chest, with the coin
+    // chest due and the wheel not yet spun today. The page leaves the game for a blank page of the
+    // same site while the saved game is replaced, so no running game writes over it.
+    await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
+    await page.goto(`${new URL(url).origin}${BlankPage}`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    const saved = savedGame(join(options.out, 'gift-day.db'), {
+      next_level: 8, gift_booster_extramoves: 1, num_lives: 5, num_coins: 300, sound_enabled: 1, music_enabled: 1,
+      level_stars_1: 3, level_stars_2: 2, level_stars_3: 3, level_stars_4: 1, level_stars_5: 2, level_stars_6: 3, level_stars_7: 2,
+    });
+    const replaced = await replaceSavedGame(page, saved);
+    check(replaced === '', `the saved game of a player at level 8 is in the browser's storage${replaced ? ': ' + replaced : ''}`);
+    await page.goto(`${url}?seed=${Seed}&scene=LevelScene`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    await waitForFirstFrame(page);
+    const giftDay = (await status(page)).player;
+    check(giftDay?.nextLevel === 8 && giftDay?.coins === 300, `the map opens for that player (next level ${giftDay?.nextLevel}, ${giftDay?.coins} coins)`);
+    check(await waitFor(page, '(game) => game.popup === "Popups/GiftPopup"', 10000), `a chest is handed out on the map (${(await status(page)).popup})`);
+    await sleep(1200); // the chest lands
+    await screenshot(page, 'gift-closed.png', Portrait);
+    check(await tapButton(page, 'Chest', Portrait), 'the gift popup shows its chest');
+    const rose = await waitFor(page, '(game) => game.player && game.player.coins === 330', 5000);
+    check(rose, `a touch opens the chest and the coins rise by 30 (${(await status(page)).player?.coins})`);
+    await sleep(1200); // the lid, the sparkles and the coin rising out
+    await screenshot(page, 'gift-opened.png', Portrait);
+    check(await tapButton(page, 'ActionButton', Portrait), 'the opened chest offers to collect');
+    check(await waitFor(page, '(game) => game.popup === "" && game.buttons && game.buttons.SpinWheelButton', 5000),
+      'collected, the map shows the wheel\'s button');
+    check(await tapButton(page, 'SpinWheelButton', Portrait), 'the wheel\'s button takes a tap');
+    check(await waitFor(page, '(game) => game.popup === "Popups/SpinWheelPopup"', 5000), `the daily wheel opens (${(await status(page)).popup})`);
+    await sleep(1500);
+    await screenshot(page, 'wheel-spinning.png', Portrait);
+    const beforeSpin = (await status(page)).player.coins;
+    check(await tapButton(page, 'ActionButton', Portrait), 'the wheel offers Stop');
+    // It slows down for 12 seconds after reaching its stop angle, up to a turn away.
+    const stopped = await waitFor(page, `(game) => game.buttons && game.buttons.ActionButton && game.player.coins >= ${beforeSpin + 10}`, 25000);
+    const afterSpin = (await status(page)).player.coins;
+    check(stopped, `the wheel stops and pays the day's bonus of 10 coins and its prize (${beforeSpin} to ${afterSpin})`);
+    await sleep(300);
+    await screenshot(page, 'wheel-stopped.png', Portrait);
+    check(await tapButton(page, 'ActionButton', Portrait), 'the stopped wheel offers Claim');
+    await sleep(700);
+    check(await tapButton(page, 'ActionButton', Portrait), 'the claimed prize offers Continue');
+    check(await waitFor(page, '(game) => game.popup === "" && game.buttons && !game.buttons.SpinWheelButton', 5000),
+      'the wheel closes and its button is gone for the day');
+    report.rewards = { coinsBeforeGift: giftDay?.coins, coinsAfterGift: 330, coinsBeforeSpin: beforeSpin, coinsAfterSpin: afterSpin };
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ':\n  ' + consoleErrors.join('\n  ') : ''}`);
   } finally {
     writeFileSync(join(options.out, 'console.txt'), consoleLines.join('\n') + '\n');
