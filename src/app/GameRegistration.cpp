@@ -20,6 +20,7 @@
 
 #include <memory>
 #include "progression/SpinWheelPopup.h"
+#include "tutorial/TutorialManager.h"
 
 namespace Cordelo::Game {
 
@@ -30,6 +31,7 @@ void RegisterGameScenesAndPopups()
     Scenes::RegisterHomeScene();
     Scenes::RegisterLevelScene();
     Scenes::RegisterGameScene();
+    Tutorial::RegisterTutorial();
     Popups::RegisterBoardPopups();
     Popups::RegisterSettingsPopup();
     Popups::RegisterBuyLivesPopup();

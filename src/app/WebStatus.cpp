@@ -13,6 +13,7 @@
 #include "level/GameScene.h"
 #include "presentation/BaseScene.h"
 #include "presentation/Popup.h"
+#include "tutorial/TutorialPopup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,7 +64,14 @@ json DescribeSwap(const Game::Common::GameBoard& board)
     const Core::ScreenSize screen = Core::Platform::Window().Size();
     const Core::Camera& camera = Core::Camera::Main();
     Core::GameLoop* loop = Core::GameLoop::Current();
-    for (const Game::Common::GameBoard::Swap& swap : board.possibleSwaps) {
+    // Under the tutorial the board takes only the shown swap, or none at all.
+    std::vector<Game::Common::GameBoard::Swap> shown;
+    if (board.enabledTiles) {
+        if (board.enabledTiles->size() == 2) {
+            shown.push_back({(*board.enabledTiles)[0], (*board.enabledTiles)[1]});
+        }
+    }
+    for (const Game::Common::GameBoard::Swap& swap : board.enabledTiles ? shown : board.possibleSwaps) {
         if (!swap.tileA || !swap.tileB || board.FindTileIndex(swap.tileA) < 0 || board.FindTileIndex(swap.tileB) < 0) {
             continue;
         }
@@ -109,6 +117,23 @@ json DescribePlayer()
             {"stars", stars}};
 }
 
+/// The tutorial's step in front: its number, what ends it and the cells the board takes.
+json DescribeTutorial(const Core::Popup* popup)
+{
+    const auto* overlay = dynamic_cast<const Game::Tutorial::TutorialPopup*>(popup);
+    if (!overlay || !overlay->Controller() || overlay->Controller()->Finished()) {
+        return nullptr;
+    }
+    const Game::Common::TutorialStep& step = overlay->Controller()->Step();
+    json cells = json::array();
+    for (const Game::Common::TutorialCell& cell : step.enabledTiles) {
+        cells.push_back({cell.x, cell.y});
+    }
+    return {{"step", overlay->CurrentStep()},
+            {"trigger", std::string(Game::Common::MemberName(step.stepTrigger))},
+            {"enabledCells", cells}};
+}
+
 /// Sends an entry only when its text changed: the page parses it, which is not free every frame.
 void Send(const char* key, const json& value)
 {
@@ -130,6 +155,7 @@ void ReportGameStatus()
     Send("popup", popup ? json(popup->TemplatePath()) : json(""));
     Send("buttons", DescribeButtons(scene));
     Send("level", DescribeLevel(scene));
+    Send("tutorial", DescribeTutorial(popup));
     Send("player", DescribePlayer());
 }
 

@@ -9,7 +9,10 @@
 //            swap} - settled when the board takes a move now (no swap, cascade or award under
 //            way, no popup in front); swap a move that makes a match, {fromX, fromY, toX, toY} in
 //            device pixels from the centre of the piece to drag to the centre of its neighbour,
-//            where a press reaches the board (null when there is none); null in other scenes
+//            where a press reaches the board (null when there is none); under the tutorial the
+//            swap its step shows, or none; null in other scenes
+//   tutorial {step, trigger, enabledCells: [[x, y], ...]} of the tutorial overlay in front, or
+//            null
 //   player   {lives, nextLevel, coins, stars: {level: stars}} as stored (nextLevel 0: no level
 //            finished yet)
 

@@ -77,6 +77,13 @@ enum class TileScoreType : std::int32_t {
 /// Direction of a striped candy's stripes: horizontal clears its row, vertical its column.
 enum class StripeDirection : std::int32_t { Horizontal = 0, Vertical = 1 };
 
+/// What ends a tutorial step: the continue button, the shown swap (a match or a combo), pressing
+/// the shown booster button, or using the armed booster on the shown cells.
+enum class TutorialStepTrigger : std::int32_t { Tap = 0, Match = 1, Combo = 2, BoosterSelect = 3, BoosterUse = 4 };
+
+/// Which board cells a tutorial step reveals through its dark layer.
+enum class TutorialMaskType : std::int32_t { None = 0, All = 1, Custom = 2 };
+
 } // namespace Cordelo::Game::Common
 
 namespace Cordelo::Game::UI {
@@ -199,6 +206,13 @@ JELLOMIX_ENUM_INFO(TileScoreType, "TileScoreType", false,
 
 JELLOMIX_ENUM_INFO(StripeDirection, "StripeDirection", false,
     {"Horizontal", StripeDirection::Horizontal}, {"Vertical", StripeDirection::Vertical});
+
+JELLOMIX_ENUM_INFO(TutorialStepTrigger, "TutorialStepTrigger", false,
+    {"Tap", TutorialStepTrigger::Tap}, {"Match", TutorialStepTrigger::Match}, {"Combo", TutorialStepTrigger::Combo},
+    {"BoosterSelect", TutorialStepTrigger::BoosterSelect}, {"BoosterUse", TutorialStepTrigger::BoosterUse});
+
+JELLOMIX_ENUM_INFO(TutorialMaskType, "TutorialMaskType", false,
+    {"None", TutorialMaskType::None}, {"All", TutorialMaskType::All}, {"Custom", TutorialMaskType::Custom});
 
 JELLOMIX_ENUM_INFO(UI::ComplimentType, "ComplimentType", false,
     {"Good", UI::ComplimentType::Good}, {"Super", UI::ComplimentType::Super},

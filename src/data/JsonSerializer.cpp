@@ -6,10 +6,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
-// Sections: faults and locations; scalar readers; enumeration readers; level; configuration.
+// Sections: faults and locations; scalar readers; enumeration readers; level; configuration;
+// tutorial chain.
 
 namespace Cordelo::Game::Common {
 
@@ -500,6 +502,94 @@ GameConfiguration ReadConfigurationObject(const Json& root) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Tutorial chain
+// ---------------------------------------------------------------------------------------------
+
+// A cell is written [x, y], as the scenarios write them.
+std::vector<TutorialCell> ReadCells(const Json& value, const std::string& location) {
+    std::vector<TutorialCell> cells;
+    const auto& entries = ReadArray(value, location);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string at = Element(location, i);
+        const auto& pair = ReadArray(entries[i], at);
+        if (pair.size() != 2) {
+            Fail(at, "a cell is [x, y], got " + std::to_string(pair.size()) + " numbers");
+        }
+        TutorialCell cell{ReadInt(pair[0], Element(at, 0)), ReadInt(pair[1], Element(at, 1))};
+        if (cell.x < 0 || cell.y < 0) {
+            Fail(at, "cell (" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ") has a negative coordinate");
+        }
+        cells.push_back(cell);
+    }
+    return cells;
+}
+
+TutorialStep ReadTutorialStep(const Json& entry, const std::string& location) {
+    RequireObject(entry, location);
+    TutorialStep step;
+    auto readString = [](std::string& target) {
+        return [&target](const Json& v, const std::string& at) { target = ReadString(v, at); };
+    };
+    Field(entry, "bodyKey", location, readString(step.bodyKey));
+    Field(entry, "bodyValue", location, readString(step.bodyValue));
+    Field(entry, "maskHeader", location, [&](const Json& v, const std::string& at) { step.maskHeader = ReadBool(v, at); });
+    Field(entry, "maskBooster", location, [&](const Json& v, const std::string& at) { step.maskBooster = ReadInt(v, at); });
+    Field(entry, "maskType", location, [&](const Json& v, const std::string& at) {
+        step.maskType = ReadEnum<TutorialMaskType>(v, at);
+    });
+    Field(entry, "stepTrigger", location, [&](const Json& v, const std::string& at) {
+        step.stepTrigger = ReadEnum<TutorialStepTrigger>(v, at);
+    });
+    Field(entry, "maskedTiles", location, [&](const Json& v, const std::string& at) { step.maskedTiles = ReadCells(v, at); });
+    Field(entry, "enabledTiles", location, [&](const Json& v, const std::string& at) { step.enabledTiles = ReadCells(v, at); });
+
+    // A step the player could never end would hold the level behind the overlay until a skip.
+    const auto enabled = step.enabledTiles.size();
+    const std::string enabledAt = Child(location, "enabledTiles");
+    switch (step.stepTrigger) {
+    case TutorialStepTrigger::Match:
+    case TutorialStepTrigger::Combo:
+        if (enabled != 2) {
+            Fail(enabledAt, "a swap step names 2 cells (the one to drag, then its neighbour), got " + std::to_string(enabled));
+        }
+        if (std::abs(step.enabledTiles[0].x - step.enabledTiles[1].x) + std::abs(step.enabledTiles[0].y - step.enabledTiles[1].y) != 1) {
+            Fail(enabledAt, "the two cells of a swap step are not neighbours");
+        }
+        break;
+    case TutorialStepTrigger::BoosterUse:
+        if (enabled != 1 && enabled != 2) {
+            Fail(enabledAt, "a booster-use step names 1 or 2 cells, got " + std::to_string(enabled));
+        }
+        break;
+    case TutorialStepTrigger::BoosterSelect:
+        if (step.maskBooster < 0) {
+            Fail(Child(location, "maskBooster"), "a booster-select step points at a booster button (0 or more)");
+        }
+        break;
+    case TutorialStepTrigger::Tap: break;
+    }
+    if (step.maskType == TutorialMaskType::Custom && step.maskedTiles.empty()) {
+        Fail(Child(location, "maskedTiles"), "a Custom mask lists no cell");
+    }
+    return step;
+}
+
+TutorialChain ReadTutorialChainObject(const Json& root) {
+    RequireObject(root, {});
+    TutorialChain chain;
+    Field(root, "steps", {}, [&](const Json& v, const std::string& at) {
+        const auto& entries = ReadArray(v, at);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            chain.steps.push_back(ReadTutorialStep(entries[i], Element(at, i)));
+        }
+    });
+    if (chain.steps.empty()) {
+        Fail("steps", "a chain has at least one step");
+    }
+    return chain;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Shared driver
 // ---------------------------------------------------------------------------------------------
 
@@ -526,6 +616,10 @@ JsonResult<T> ReadText(std::string_view resourcePath, std::string_view text, Rea
 }
 
 } // namespace
+
+JsonResult<TutorialChain> JsonSerializer::ReadTutorialChain(std::string_view resourcePath, std::string_view text) const {
+    return ReadText<TutorialChain>(resourcePath, text, ReadTutorialChainObject);
+}
 
 JsonResult<Level> JsonSerializer::ReadLevel(std::string_view resourcePath, std::string_view text) const {
     return ReadText<Level>(resourcePath, text, ReadLevelObject);

@@ -5,6 +5,7 @@
 
 #include "data/GameConfiguration.h"
 #include "data/Level.h"
+#include "data/TutorialChain.h"
 
 #include <optional>
 #include <string>
@@ -39,6 +40,12 @@ public:
     /// The game configuration.
     JsonResult<GameConfiguration> ReadGameConfiguration(std::string_view resourcePath, std::string_view text) const;
 
+    /// A tutorial chain: also refuses an empty chain, negative cells, a match or combo step
+    /// without exactly two enabled cells (the cell to drag, then its neighbour), a booster-use
+    /// step without one or two, and a booster-select step that points at no booster button.
+    /// Whether the cells lie on the level's board is checked when the chain is played.
+    JsonResult<TutorialChain> ReadTutorialChain(std::string_view resourcePath, std::string_view text) const;
+
     /// ReadLevel or ReadGameConfiguration by record type, for generic loaders.
     template <typename T>
     JsonResult<T> Read(std::string_view resourcePath, std::string_view text) const;
@@ -53,6 +60,12 @@ template <>
 inline JsonResult<GameConfiguration> JsonSerializer::Read<GameConfiguration>(std::string_view resourcePath,
                                                                              std::string_view text) const {
     return ReadGameConfiguration(resourcePath, text);
+}
+
+template <>
+inline JsonResult<TutorialChain> JsonSerializer::Read<TutorialChain>(std::string_view resourcePath,
+                                                                     std::string_view text) const {
+    return ReadTutorialChain(resourcePath, text);
 }
 
 } // namespace Cordelo::Game::Common

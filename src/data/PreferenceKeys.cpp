@@ -148,6 +148,14 @@ std::int32_t ReadWebVisits(const Core::PreferenceStore& store) { return store.Ge
 
 void WriteWebVisits(Core::PreferenceStore& store, std::int32_t visits) { store.SetInt(PreferenceKeys::WebVisits, visits); }
 
+bool ReadTutorialCompleted(const Core::PreferenceStore& store, std::int32_t level) {
+    return store.GetInt(PreferenceKeys::TutorialCompletedKey(level), 0) == 1;
+}
+
+void WriteTutorialCompleted(Core::PreferenceStore& store, std::int32_t level) {
+    store.SetInt(PreferenceKeys::TutorialCompletedKey(level), 1);
+}
+
 void WriteFirstStartDefaults(Core::PreferenceStore& store, const GameConfiguration& config) {
     WriteIntIfAbsent(store, PreferenceKeys::NumLives, config.maxLives);
     WriteIntIfAbsent(store, PreferenceKeys::NumCoins, config.initialCoins);

@@ -130,6 +130,10 @@ void WriteRatingTrigger(Core::PreferenceStore& store, std::int32_t trigger);
 /// How many times the browser page has been opened (web_visit_count); 0 when absent.
 std::int32_t ReadWebVisits(const Core::PreferenceStore& store);
 void WriteWebVisits(Core::PreferenceStore& store, std::int32_t visits);
+/// Whether the level's tutorial has been played to its end or skipped (stored 1); not when absent.
+bool ReadTutorialCompleted(const Core::PreferenceStore& store, std::int32_t level);
+/// Marks the level's tutorial as done (stores 1). Does not save.
+void WriteTutorialCompleted(Core::PreferenceStore& store, std::int32_t level);
 
 /// First start: writes num_lives = maxLives, num_coins = initialCoins, sound_enabled = 1 and
 /// music_enabled = 1, each only when absent (a stored 0 stays 0) or holding a text, which no count

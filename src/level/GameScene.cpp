@@ -592,6 +592,11 @@ int GameScene::LastSelectedLevel() const
     return Common::LevelSession::Current().SelectedLevel();
 }
 
+bool GameScene::HasPendingTutorial(int levelId) const
+{
+    return levelTutorial && levelTutorial->HasPendingTutorial(levelId);
+}
+
 void GameScene::PlaySound(std::string_view name, bool loop)
 {
     if (Core::SoundManager::instance) {

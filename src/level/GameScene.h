@@ -43,6 +43,14 @@ inline constexpr int BoosterColorBombLevel = Common::GameplayConstants::BoosterC
 inline constexpr int BoosterSweetStartLevel = Common::GameplayConstants::BoosterSweetStartLevel;
 } // namespace LevelPlay
 
+/// The level's tutorial as the scene sees it; the tutorial layer above provides it.
+class ILevelTutorial {
+public:
+    virtual ~ILevelTutorial() = default;
+    /// Whether the level still has a tutorial to play before its delayed start.
+    virtual bool HasPendingTutorial(int levelId) = 0;
+};
+
 class GameScene : public Core::BaseScene, public Common::IGameBoardHost {
 public:
     GameScene();
@@ -115,6 +123,10 @@ public:
 
     // ---- What the board asks ------------------------------------------------------------------
     int LastSelectedLevel() const override;
+    /// Asks the tutorial (none set: no level has one). A pending one holds back the starting
+    /// boosters and a time level's clock until it ends.
+    bool HasPendingTutorial(int levelId) const override;
+    void SetTutorial(ILevelTutorial* tutorial) { levelTutorial = tutorial; }
     void PlaySound(std::string_view name, bool loop) override;
     void OpenPopup(std::string_view path) override;
     using Core::BaseScene::OpenPopup;
@@ -136,6 +148,7 @@ private:
     void PlaceBoosterModeWidgets();
 
     std::vector<UI::ComplimentText*> compliments;
+    ILevelTutorial* levelTutorial = nullptr;
     bool pointerDown = false;
 };
 

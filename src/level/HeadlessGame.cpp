@@ -184,6 +184,12 @@ bool HeadlessGame::Load(Level level, std::string& error)
     return true;
 }
 
+bool HeadlessHost::HasPendingTutorial(int levelId) const
+{
+    (void)levelId;
+    return game.tutorialPending;
+}
+
 void HeadlessGame::Start()
 {
     gameStarted = true;

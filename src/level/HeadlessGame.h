@@ -63,6 +63,9 @@ public:
     void OpenWinPopup() override;
     /// A booster took effect: booster mode ends, as the scene's does.
     void DisableBoosterMode() override;
+    /// What the game was told (SetTutorialPending): bots and replays play as a player who has
+    /// seen every tutorial.
+    bool HasPendingTutorial(int levelId) const override;
 
 private:
     HeadlessGame& game;
@@ -82,8 +85,11 @@ public:
     /// Builds the level; the caller calls SeedGame first, because the random candies are
     /// drawn here. False (with `error` set) when the board refuses the level.
     bool Load(Level level, std::string& error);
-    /// Play starts, as when the goals popup closes: the timer of a time level begins.
+    /// Play starts, as when the goals popup closes: the timer of a time level begins, unless a
+    /// tutorial is pending (then its end starts it, as in the game).
     void Start();
+    /// Whether the level's start waits for a tutorial; off by default.
+    void SetTutorialPending(bool pending) { tutorialPending = pending; }
 
     /// True when no swap, cascade or combo is under way, so the board takes input; for a won
     /// level, once the award has ended and the win popup has opened.
@@ -150,6 +156,7 @@ private:
     GameOutcome outcome = GameOutcome::Playing;
     bool gameStarted = false;
     bool gameFinished = false;
+    bool tutorialPending = false;
     bool recording = true;
     int movesUsed = 0;
     int errorSounds = 0;

@@ -175,6 +175,8 @@ public:
     /// The current limit text's colour-coded state, for the screen and tests.
     bool IsLimitAlert() const { return limitAlert; }
 
+    /// The header panel (limit, score, goals): the top bar in portrait, the side column in landscape.
+    const Core::Ui::Widget* HeaderPanel() const { return topPanel; }
     /// Lays the HUD out for the screen's orientation.
     void ApplyOrientation(bool landscape);
     bool IsLandscapeLayout() const { return landscapeLayout; }

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/Tween.h"
+#include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -45,6 +46,10 @@ std::unique_ptr<Node> MakeBuiltInWidget(const WidgetDescription& description)
         button->image = description.image;
         button->color = description.color;
         widget = std::move(button);
+    } else if (description.type == "cutoutOverlay") {
+        auto overlay = std::make_unique<Ui::CutoutOverlay>(description.name);
+        overlay->color = description.color;
+        widget = std::move(overlay);
     } else if (description.type == "image") {
         auto image = std::make_unique<Ui::Image>(description.name, description.image);
         image->color = description.color;
@@ -110,7 +115,7 @@ std::unique_ptr<Node> MakeBuiltInWidget(const WidgetDescription& description)
 bool IsBuiltInWidgetType(std::string_view type)
 {
     return type == "group" || type == "image" || type == "text" || type == "button" || type == "toggle" ||
-           type == "slider";
+           type == "slider" || type == "cutoutOverlay";
 }
 
 } // namespace

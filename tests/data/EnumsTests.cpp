@@ -42,6 +42,8 @@ TEST(Enums, EveryTableIsCompleteAndConsistent) {
     ExpectConsistentTable<AwardedSpecialCandyType>(2);
     ExpectConsistentTable<TileScoreType>(6);
     ExpectConsistentTable<StripeDirection>(2);
+    ExpectConsistentTable<TutorialStepTrigger>(5);
+    ExpectConsistentTable<TutorialMaskType>(3);
     ExpectConsistentTable<UI::ComplimentType>(3);
 }
 

@@ -427,5 +427,71 @@ TEST(JsonSerializer, ReadsScoreOverridesOfEveryClass) {
     EXPECT_EQ(overrides[2]->score, 7);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Tutorial chains
+// ---------------------------------------------------------------------------------------------
+
+// A valid chain of a text step and a swap step that each case breaks in one place.
+Json SmallChain() {
+    return {{"steps",
+             {{{"bodyKey", "Tutorial.Welcome"}, {"bodyValue", "Hello!"}, {"maskHeader", true}, {"stepTrigger", "Tap"}},
+              {{"maskType", "Custom"}, {"maskedTiles", {{2, 4}, {3, 4}, {4, 4}}}, {"stepTrigger", "Match"},
+               {"enabledTiles", {{3, 4}, {4, 4}}}}}}};
+}
+
+TEST(JsonSerializer, ReadsATutorialChainWithItsCellsAndDefaults) {
+    const auto result = JsonSerializer{}.ReadTutorialChain("Tutorials/1", SmallChain().dump());
+    ASSERT_TRUE(result) << result.error;
+    const auto& steps = result.value->steps;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].bodyKey, "Tutorial.Welcome");
+    EXPECT_TRUE(steps[0].maskHeader);
+    EXPECT_EQ(steps[0].maskBooster, -1);
+    EXPECT_EQ(steps[0].maskType, TutorialMaskType::None);
+    EXPECT_EQ(steps[1].stepTrigger, TutorialStepTrigger::Match);
+    EXPECT_EQ(steps[1].maskedTiles, (std::vector<TutorialCell>{{2, 4}, {3, 4}, {4, 4}}));
+    EXPECT_EQ(steps[1].enabledTiles, (std::vector<TutorialCell>{{3, 4}, {4, 4}}));
+}
+
+struct ChainRefusalCase {
+    const char* name;
+    std::function<void(Json&)> change;
+    const char* expectedError; // after "Tutorials/1: "
+};
+
+class ChainRefusal : public testing::TestWithParam<ChainRefusalCase> {};
+
+TEST_P(ChainRefusal, RefusesTheWholeChainWithOneLineNamingTheFault) {
+    Json chain = SmallChain();
+    GetParam().change(chain);
+    const auto result = JsonSerializer{}.ReadTutorialChain("Tutorials/1", chain.dump());
+    EXPECT_FALSE(result.value.has_value());
+    EXPECT_EQ(result.error, std::string("Tutorials/1: ") + GetParam().expectedError);
+}
+
+const ChainRefusalCase ChainRefusalCases[] = {
+    {"NoSteps", [](Json& c) { c["steps"] = Json::array(); }, "steps: a chain has at least one step"},
+    {"MisspelledTrigger", [](Json& c) { c["steps"][0]["stepTrigger"] = "Tapp"; },
+     "steps[0].stepTrigger: unknown member \"Tapp\" of TutorialStepTrigger"},
+    {"CellOfThreeNumbers", [](Json& c) { c["steps"][1]["maskedTiles"][0] = {1, 2, 3}; },
+     "steps[1].maskedTiles[0]: a cell is [x, y], got 3 numbers"},
+    {"NegativeCell", [](Json& c) { c["steps"][1]["maskedTiles"][2] = {-1, 2}; },
+     "steps[1].maskedTiles[2]: cell (-1, 2) has a negative coordinate"},
+    {"SwapOfOneCell", [](Json& c) { c["steps"][1]["enabledTiles"] = {{3, 4}}; },
+     "steps[1].enabledTiles: a swap step names 2 cells (the one to drag, then its neighbour), got 1"},
+    {"SwapOfDiagonalCells", [](Json& c) { c["steps"][1]["enabledTiles"] = {{3, 4}, {4, 5}}; },
+     "steps[1].enabledTiles: the two cells of a swap step are not neighbours"},
+    {"BoosterUseWithoutCell", [](Json& c) { c["steps"][0]["stepTrigger"] = "BoosterUse"; },
+     "steps[0].enabledTiles: a booster-use step names 1 or 2 cells, got 0"},
+    {"BoosterSelectWithoutButton", [](Json& c) { c["steps"][0]["stepTrigger"] = "BoosterSelect"; },
+     "steps[0].maskBooster: a booster-select step points at a booster button (0 or more)"},
+    {"CustomMaskWithoutCells", [](Json& c) { c["steps"][1]["maskedTiles"] = Json::array(); },
+     "steps[1].maskedTiles: a Custom mask lists no cell"},
+    {"TextAsNumber", [](Json& c) { c["steps"][0]["bodyValue"] = 3; }, "steps[0].bodyValue: expected a string, got an integer"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Chains, ChainRefusal, testing::ValuesIn(ChainRefusalCases),
+                         [](const testing::TestParamInfo<ChainRefusalCase>& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace Cordelo::Game::Common

@@ -200,9 +200,13 @@ TEST_F(EndToEndTest, AFreshInstallWinsLevelOneKeepsItOnDiskThenLosesALifeThatCom
     GameScene& level1 = Game();
     ASSERT_EQ(level1.CurrentLevel().id, 1);
 
-    // ---- The goals show, then the bot plays by dragging until the level is won.
+    // ---- The goals show, then the level's tutorial, which this player skips; then the bot
+    // plays by dragging until the level is won.
     Run(Scenes::LevelPlay::GoalsPopupTime + 0.7);
     ASSERT_TRUE(level1.gameStarted);
+    ASSERT_TRUE(WaitForPopup(level1, "Popups/TutorialPopup", 2.0));
+    TapAndWait(PopupWidget(level1, "SkipButton"), 0.5);
+    EXPECT_EQ(Store().GetInt(Keys::TutorialCompletedKey(1), 0), 1);
     const int moves = level1.gameBoard->currentLimit;
     const int made = PlayBot(level1, moves);
     ASSERT_TRUE(level1.gameFinished) << "after " << made << " moves, score " << level1.gameBoard->gameState.score;
@@ -239,6 +243,8 @@ TEST_F(EndToEndTest, AFreshInstallWinsLevelOneKeepsItOnDiskThenLosesALifeThatCom
     GameScene& level2 = Game();
     ASSERT_EQ(level2.CurrentLevel().id, 2);
     Run(Scenes::LevelPlay::GoalsPopupTime + 0.7);
+    ASSERT_TRUE(WaitForPopup(level2, "Popups/TutorialPopup", 2.0));
+    TapAndWait(PopupWidget(level2, "SkipButton"), 0.5);
     EXPECT_EQ(PlayBot(level2, 2), 2);
     ASSERT_TRUE(WaitForPopup(level2, "Popups/NoMovesOrTimePopup"));
     TapAndWait(PopupWidget(level2, "ExitButton"), 1.0);

@@ -11,8 +11,11 @@
 #include "engine/JsonText.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
+#include "tutorial/TutorialController.h"
+#include "tutorial/TutorialManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <sstream>
 
 namespace Cordelo::Game::Common {
@@ -152,7 +155,7 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
     }
     for (const auto& [key, value] : document.items()) {
         (void)value;
-        static constexpr std::string_view Known[] = {"level", "configuration", "seed", "board", "start", "owned", "armed", "actions", "comment"};
+        static constexpr std::string_view Known[] = {"level", "configuration", "seed", "board", "start", "owned", "armed", "tutorial", "actions", "comment"};
         if (std::find(std::begin(Known), std::end(Known), key) == std::end(Known)) {
             return fail("unknown key \"" + key + "\"");
         }
@@ -259,6 +262,12 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
             scenario.armed.push_back(*type);
         }
     }
+    if (document.contains("tutorial")) {
+        if (!document["tutorial"].is_boolean()) {
+            return fail("tutorial: expected true or false");
+        }
+        scenario.tutorial = document["tutorial"].get<bool>();
+    }
 
     const json actions = document.contains("actions") ? document["actions"] : json::array();
     if (!actions.is_array()) {
@@ -303,7 +312,7 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
             continue;
         }
         if (!entry.is_object() || entry.size() != 1) {
-            return fail(where + ": expected one of {\"swap\": [[x1, y1], [x2, y2]]}, {\"wait\": seconds}, {\"settle\": true}, {\"rest\": seconds}, {\"booster\": name, \"at\": [x, y]}");
+            return fail(where + ": expected one of {\"swap\": [[x1, y1], [x2, y2]]}, {\"wait\": seconds}, {\"settle\": true}, {\"rest\": seconds}, {\"booster\": name, \"at\": [x, y]}, {\"tap\": \"continue\" or \"skip\"}");
         }
         ScenarioAction action;
         if (entry.contains("swap")) {
@@ -339,8 +348,18 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
                 return fail(where + ".settle: expected true");
             }
             action.kind = ScenarioAction::Kind::Settle;
+        } else if (entry.contains("tap")) {
+            const json& tap = entry["tap"];
+            action.kind = ScenarioAction::Kind::Tap;
+            if (tap != json("continue") && tap != json("skip")) {
+                return fail(where + ".tap: expected \"continue\" or \"skip\"");
+            }
+            if (!scenario.tutorial) {
+                return fail(where + ".tap: the tutorial's buttons need \"tutorial\": true");
+            }
+            action.skip = tap == json("skip");
         } else {
-            return fail(where + ": unknown action \"" + entry.begin().key() + "\"; expected swap, wait, settle or rest");
+            return fail(where + ": unknown action \"" + entry.begin().key() + "\"; expected swap, wait, settle, rest or tap");
         }
         scenario.actions.push_back(action);
     }
@@ -349,6 +368,33 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
 }
 
 // ---- Running scenarios -----------------------------------------------------------------------------------
+
+namespace {
+
+/// The tutorial's state for the result: the step in front, what ends it and the cells the board
+/// takes, or that it has ended.
+json TutorialJson(const Tutorial::TutorialController& tutorial)
+{
+    json state = {{"chain", Tutorial::TutorialResourcePath(tutorial.LevelId())},
+                  {"finished", tutorial.Finished()},
+                  {"completed", tutorial.Completed()}};
+    if (!tutorial.Finished()) {
+        const TutorialStep& step = tutorial.Step();
+        json cells = json::array();
+        for (const TutorialCell& cell : step.enabledTiles) {
+            cells.push_back({cell.x, cell.y});
+        }
+        state["step"] = tutorial.CurrentStep();
+        state["trigger"] = std::string(MemberName(step.stepTrigger));
+        state["enabledCells"] = std::move(cells);
+        if (!step.bodyKey.empty()) {
+            state["text"] = step.bodyKey;
+        }
+    }
+    return state;
+}
+
+} // namespace
 
 ScenarioRun RunScenario(Scenario scenario)
 {
@@ -370,12 +416,35 @@ ScenarioRun RunScenario(Scenario scenario)
     SeedGame(scenario.seed);
     std::string error;
     game.SetConfiguration(std::move(scenario.configuration));
+    const int levelId = scenario.level.id;
     if (!game.Load(std::move(scenario.level), error)) {
         run.error = scenario.label + ": level: " + error;
         return run;
     }
+    // The overlay's part that plays on the board: its steps, restriction and completion.
+    std::unique_ptr<Tutorial::TutorialController> tutorial;
+    if (scenario.tutorial) {
+        const std::string path = Tutorial::TutorialResourcePath(levelId);
+        auto chain = Tutorial::LoadTutorialChain(levelId);
+        if (!chain) {
+            run.error = scenario.label + ": tutorial: level " + std::to_string(levelId) + " has no chain that reads (" + path + ")";
+            return run;
+        }
+        if (const std::string fault = Tutorial::CheckChainAgainstBoard(path, *chain, game.Board()); !fault.empty()) {
+            run.error = scenario.label + ": tutorial: " + fault;
+            return run;
+        }
+        tutorial = std::make_unique<Tutorial::TutorialController>(game.Board(), std::move(*chain), levelId);
+        // The overlay closes at the chain's end, and closing it completes the level's start.
+        Tutorial::TutorialController* playing = tutorial.get();
+        tutorial->onFinished.Add([playing] { playing->Complete(); });
+        game.SetTutorialPending(true);
+    }
     if (scenario.start) {
         game.Start();
+        if (tutorial) {
+            tutorial->Start();
+        }
     }
     json actions = json::array();
     for (const ScenarioAction& action : scenario.actions) {
@@ -412,6 +481,24 @@ ScenarioRun RunScenario(Scenario scenario)
             done["time"] = RoundedTime(game.Loop().Time());
             done["outcome"] = BoosterOutcomeName(game.UseBooster(action.booster, action.from, action.to));
             break;
+        case ScenarioAction::Kind::Tap: {
+            done["tap"] = action.skip ? "skip" : "continue";
+            done["time"] = RoundedTime(game.Loop().Time());
+            const int before = tutorial->CurrentStep();
+            const bool wasFinished = tutorial->Finished();
+            // Continue is only on a text step's dialog; skip is there until the overlay closes.
+            if (action.skip) {
+                tutorial->Skip();
+            } else {
+                tutorial->Continue();
+            }
+            const bool pressed = !wasFinished && (tutorial->Finished() || tutorial->CurrentStep() != before);
+            done["outcome"] = pressed ? "accepted" : "refused";
+            break;
+        }
+        }
+        if (tutorial) {
+            done["tutorialStep"] = tutorial->Finished() ? json(nullptr) : json(tutorial->CurrentStep());
         }
         actions.push_back(std::move(done));
     }
@@ -424,6 +511,9 @@ ScenarioRun RunScenario(Scenario scenario)
     result["boosters"] = std::move(owned);
     result["boosterMode"] = game.BoosterMode();
     BoosterData::Clear();
+    if (tutorial) {
+        result["tutorial"] = TutorialJson(*tutorial);
+    }
     run.result = std::move(result);
     return run;
 }

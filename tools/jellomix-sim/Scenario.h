@@ -21,12 +21,14 @@ namespace Cordelo::Game::Common {
 
 /// One step of a scenario.
 struct ScenarioAction {
-    enum class Kind { Swap, Wait, Settle, Rest, Booster };
+    enum class Kind { Swap, Wait, Settle, Rest, Booster, Tap };
     Kind kind = Kind::Settle;
     BoardCell from; ///< the swap's dragged cell, the booster's pressed cell
     BoardCell to;
     double seconds = 0.0;
     BoosterType booster = BoosterType::Lollipop;
+    /// Tap: true for the tutorial's skip button, false for its continue button.
+    bool skip = false;
 };
 
 /// A scenario as read from its file; the level and configuration are already checked.
@@ -40,6 +42,8 @@ struct Scenario {
     std::vector<std::pair<BoosterType, int>> owned;
     /// Pre-level boosters armed for the level (extra moves, combo clear, sweet start).
     std::vector<BoosterType> armed;
+    /// Play the level's tutorial (Tutorials/<level id>) as a first-time player meets it.
+    bool tutorial = false;
     std::vector<ScenarioAction> actions;
 };
 

@@ -9,7 +9,8 @@
 //      device resolution; home-portrait.png shows more than the loading screen; a tap arrives as
 //      the pointer and starts the audio
 //   2. a tap on the home scene's play button starts level 1 (a first start goes straight there);
-//      once the goals have closed, a touch drag of a listed move makes the swap and the score
+//      once the goals have closed, its tutorial is played by touch (continue, and the swap its
+//      finger shows); then a touch drag of a listed move makes the swap and the score
 //      rises; the frame times of that cascade go to report.json; game-portrait.png
 //   3. the pause button, "Leave level" and "Leave" take the player to the map and cost a life; there
 //      the invite button shares (the page's share sheet, else the clipboard), and the coin video
@@ -406,7 +407,32 @@ async function run() {
     check(await tapButton(page, 'PlayButton', Portrait), 'the home scene shows its play button');
     const inLevel = await waitFor(page, '(game) => game.scene === "GameScene" && game.level && game.level.number === 1', 10000);
     check(inLevel, `a tap on play starts level 1 (${(await status(page)).scene})`);
-    // The goals show first and close themselves after 2.4 s; then the board takes moves.
+    // The goals show first and close themselves after 2.4 s; a first play of level 1 then opens
+    // its tutorial, which is walked by touch: the host's continue button, and the swap it shows.
+    const tutorialOpen = await waitFor(page, '(game) => game.popup === "Popups/TutorialPopup" && game.tutorial', 15000);
+    check(tutorialOpen, `level 1 opens its tutorial after the goals (${(await status(page)).popup})`);
+    let shownSwap = null;
+    for (let guard = 0; tutorialOpen && guard < 20; ++guard) {
+      const now = await status(page);
+      if (now.popup !== 'Popups/TutorialPopup' || !now.tutorial) break;
+      const step = now.tutorial.step;
+      if (now.tutorial.trigger === 'Tap') {
+        check(await tapButton(page, 'ContinueButton', Portrait), `tutorial step ${step}: the host's dialog offers to continue`);
+        await waitFor(page, `(game) => !game.tutorial || game.tutorial.step !== ${step}`, 5000);
+      } else if (now.tutorial.trigger === 'Match') {
+        await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap', 5000);
+        const before = (await status(page)).level;
+        shownSwap = now.tutorial.enabledCells;
+        await dragSwap(page, before.swap, Portrait);
+        const went = await waitFor(page, `(game) => game.level.score > ${before.score} && (!game.tutorial || game.tutorial.step !== ${step})`, 15000);
+        check(went, `the tutorial's shown swap ${JSON.stringify(shownSwap)}, made by touch, scores and the tutorial goes on (${before.score} to ${(await status(page)).level.score})`);
+      } else {
+        break;
+      }
+    }
+    check(shownSwap !== null, 'the tutorial showed a swap, and the finger\'s swap was played');
+    report.tutorialSwap = shownSwap;
+    // Once the tutorial is over the board takes any move.
     const ready = await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap && game.popup === ""', 15000);
     const playing = await status(page);
     check(ready && playing.level.started && playing.level.swap, `the goals closed and the board offers a move (${JSON.stringify(playing.level.swap)})`);

@@ -1,0 +1,437 @@
+#include "tutorial/TutorialPopup.h"
+
+#include "data/PreferenceKeys.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Tween.h"
+#include "engine/render/Camera.h"
+#include "level/GameScene.h"
+#include "presentation/BaseScene.h"
+#include "presentation/LayoutManager.h"
+#include "presentation/LocalizationManager.h"
+#include "presentation/TextTypeWriter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Cordelo::Game::Tutorial {
+
+using Common::TutorialMaskType;
+using Common::TutorialStepTrigger;
+
+namespace {
+
+/// The girl host unless the player chose the boy (avatar_selected not 0).
+constexpr const char* GirlHostName = "Marwen";
+constexpr const char* BoyHostName = "Tolvin";
+
+/// Ease-in exponential, as the finger fades: nearly opaque most of the loop, gone at its end.
+float EaseInExpo(float t)
+{
+    return t <= 0.0f ? 0.0f : std::pow(2.0f, 10.0f * (t - 1.0f));
+}
+
+} // namespace
+
+// ---- TutorialBoosterButton ----------------------------------------------------------------------
+
+void TutorialBoosterButton::OnPointerDown(const Core::Ui::PointerEvent& event)
+{
+    (void)event;
+    isPressed = true;
+}
+
+void TutorialBoosterButton::OnPointerUp(const Core::Ui::PointerEvent& event, bool cancelled)
+{
+    (void)event;
+    (void)cancelled;
+    isPressed = false;
+}
+
+void TutorialBoosterButton::OnPointerClick(const Core::Ui::PointerEvent& event)
+{
+    (void)event;
+    OnPressed.Raise();
+}
+
+// ---- Set-up ---------------------------------------------------------------------------------------
+
+TutorialPopup::TutorialPopup() = default;
+
+TutorialPopup::~TutorialPopup()
+{
+    if (layoutListener != 0) {
+        if (Core::LayoutManager* layout = Core::LayoutManager::Instance()) {
+            layout->onLayoutChanged.Remove(layoutListener);
+        }
+    }
+    if (!controller) {
+        return;
+    }
+    if (sceneLife.Get()) {
+        // Closed in any way with the level still there: the delayed start runs now.
+        controller->Cleanup();
+        controller->Complete();
+    } else {
+        // Leaving the scene: its board is already going; the completion alone is kept.
+        controller->Abandon();
+        controller->StoreCompletion();
+    }
+}
+
+void TutorialPopup::OnCreate()
+{
+    Popup::OnCreate();
+    mask = WidgetAs<Core::Ui::CutoutOverlay>("Mask");
+    dialogPanel = WidgetAs<Core::Ui::Widget>("DialogPanel");
+    continueButton = WidgetAs<Core::AnimatedButton>("ContinueButton");
+    skipButton = WidgetAs<Core::AnimatedButton>("SkipButton");
+    boyAvatar = WidgetAs<Core::Ui::Image>("BoyAvatar");
+    girlAvatar = WidgetAs<Core::Ui::Image>("GirlAvatar");
+    nameText = WidgetAs<Core::Ui::Text>("NameText");
+    bodyLabel = WidgetAs<Core::Ui::Text>("BodyText");
+    finger = WidgetAs<Core::Ui::Image>("Finger");
+    if (bodyLabel) {
+        bodyText = &bodyLabel->CreateChild<Localization::TextTypeWriter>(*bodyLabel);
+        bodyText->playOnStart = false;
+    }
+    if (continueButton) {
+        continueButton->onClick.Add([this] { OnContinueButtonPressed(); });
+    }
+    if (skipButton) {
+        skipButton->onClick.Add([this] { OnSkipButtonPressed(); });
+    }
+    if (finger) {
+        finger->SetActive(false);
+        // The finger points; it never takes a press meant for the board under it.
+        finger->raycastTarget = false;
+    }
+    if (dialogPanel) {
+        dialogPanel->SetActive(false);
+    }
+    if (continueButton) {
+        continueButton->SetActive(false);
+    }
+}
+
+void TutorialPopup::OnStart()
+{
+    Popup::OnStart();
+    // The panel every popup gets would catch the pointer over the board; under the overlay the
+    // holes must reach it.
+    if (Core::BaseScene* scene = parentScene.Get()) {
+        for (std::size_t index = 0; index < scene->PopupCount(); ++index) {
+            if (scene->PopupAt(index) == this) {
+                if (Core::PopupPanel* panel = scene->PanelAt(index)) {
+                    panel->raycastTarget = false;
+                }
+            }
+        }
+    }
+    const bool boy = Common::ReadBoyAvatarSelected(Core::PreferenceStore::Instance());
+    if (girlAvatar) {
+        girlAvatar->SetActive(!boy);
+    }
+    if (boyAvatar) {
+        boyAvatar->SetActive(boy);
+    }
+    hostName = boy ? BoyHostName : GirlHostName;
+    if (nameText) {
+        nameText->text = hostName;
+    }
+    if (Core::LayoutManager* layout = Core::LayoutManager::Instance()) {
+        layoutListener = layout->onLayoutChanged.Add([this](bool landscape) { OnLayoutChanged(landscape); });
+    }
+}
+
+void TutorialPopup::SetChain(Scenes::GameScene& scene, Common::TutorialChain chain, int levelId)
+{
+    if (controller) {
+        return;
+    }
+    gameScene = &scene;
+    sceneLife = Core::WeakRef<Core::BaseScene>(&scene);
+    controller = std::make_unique<TutorialController>(*scene.gameBoard, std::move(chain), levelId);
+    controller->onStepStarted.Add([this](int) { ShowStep(); });
+    controller->onActionStarted.Add([this] { RevealWholeBoard(); });
+    controller->onStepEnded.Add([this] { ClearStep(); });
+    controller->onFinished.Add([this] { Close(); });
+    controller->Start();
+}
+
+void TutorialPopup::SetStep(int step)
+{
+    if (controller) {
+        controller->SetStep(step);
+    }
+}
+
+void TutorialPopup::OnContinueButtonPressed()
+{
+    if (controller) {
+        controller->Continue();
+    }
+}
+
+void TutorialPopup::OnSkipButtonPressed()
+{
+    if (controller) {
+        controller->Skip();
+    } else {
+        Close();
+    }
+}
+
+// ---- Steps --------------------------------------------------------------------------------------
+
+void TutorialPopup::ShowStep()
+{
+    const Common::TutorialStep& step = controller->Step();
+    const Common::GameBoard& board = controller->Board();
+    if (mask) {
+        if (step.maskType == TutorialMaskType::All) {
+            for (int y = 0; y < board.Height(); ++y) {
+                for (int x = 0; x < board.Width(); ++x) {
+                    AddCellCutout(x, y);
+                }
+            }
+        } else if (step.maskType == TutorialMaskType::Custom) {
+            for (const Common::TutorialCell& cell : step.maskedTiles) {
+                if (board.GetTile(cell.x, cell.y)) {
+                    AddCellCutout(cell.x, cell.y);
+                }
+            }
+        }
+        if (step.maskHeader && gameScene && gameScene->gameUi) {
+            headerCutout = &mask->CreateChild<Core::Ui::Cutout>("HeaderCutout");
+        }
+    }
+    const bool tap = step.stepTrigger == TutorialStepTrigger::Tap;
+    if (dialogPanel) {
+        dialogPanel->SetActive(tap);
+    }
+    if (continueButton) {
+        continueButton->SetActive(tap);
+    }
+    if (tap) {
+        bodyTarget = Localization::LocalizationManager::Instance().Localize(step.bodyKey, step.bodyValue);
+        if (bodyText) {
+            bodyText->ChangeText(bodyTarget, 0.0f);
+        }
+    } else {
+        bodyTarget.clear();
+        StartFinger();
+    }
+    PlaceCutouts();
+}
+
+void TutorialPopup::ClearStep()
+{
+    for (CellCutout& cell : cellCutouts) {
+        cell.cutout->Destroy();
+    }
+    cellCutouts.clear();
+    if (headerCutout) {
+        headerCutout->Destroy();
+        headerCutout = nullptr;
+    }
+    if (boosterMask) {
+        boosterMask->Destroy();
+        boosterMask = nullptr;
+    }
+    fingerMotion = FingerMotion::None;
+    if (finger) {
+        finger->SetActive(false);
+    }
+}
+
+void TutorialPopup::RevealWholeBoard()
+{
+    // While the shown action plays out, the whole board is the player's to watch.
+    for (CellCutout& cell : cellCutouts) {
+        cell.cutout->Destroy();
+    }
+    cellCutouts.clear();
+    fingerMotion = FingerMotion::None;
+    if (finger) {
+        finger->SetActive(false);
+    }
+    const Common::GameBoard& board = controller->Board();
+    for (int y = 0; y < board.Height(); ++y) {
+        for (int x = 0; x < board.Width(); ++x) {
+            AddCellCutout(x, y);
+        }
+    }
+    PlaceCutouts();
+}
+
+void TutorialPopup::AddCellCutout(int x, int y)
+{
+    if (!mask || controller->Board().IsHole(x, y) || !controller->Board().IsInside(x, y)) {
+        return;
+    }
+    auto& cutout = mask->CreateChild<Core::Ui::Cutout>("CellCutout");
+    cellCutouts.push_back({&cutout, x, y});
+}
+
+// ---- Placement ----------------------------------------------------------------------------------
+
+Core::Vec2 TutorialPopup::ScreenToOverlay(Core::Vec2 screenPoint) const
+{
+    const Core::Ui::Widget& space = mask ? static_cast<const Core::Ui::Widget&>(*mask) : *this;
+    return space.ScreenToLocal(screenPoint);
+}
+
+Core::Vec2 TutorialPopup::CellCenter(int x, int y) const
+{
+    const Common::GameBoard& board = controller->Board();
+    const Core::Vec2 world = board.WorldPosition() + board.TilePosition(x, y);
+    const Core::Vec2 screen = Core::Camera::Main().WorldToScreenPoint(world, Core::Platform::Window().Size());
+    return ScreenToOverlay(screen);
+}
+
+Core::Vec2 TutorialPopup::CellSize() const
+{
+    const Common::GameBoard& board = controller->Board();
+    const Core::ScreenSize screen = Core::Platform::Window().Size();
+    const Core::Camera& camera = Core::Camera::Main();
+    const Core::Vec2 a = ScreenToOverlay(camera.WorldToScreenPoint({0.0f, 0.0f}, screen));
+    const Core::Vec2 b = ScreenToOverlay(camera.WorldToScreenPoint({board.tileW, board.tileH}, screen));
+    return {std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void TutorialPopup::PlaceOver(Core::Ui::Widget& cutout, const Core::PixelRect& screenRect) const
+{
+    const Core::Vec2 a = ScreenToOverlay({screenRect.x, screenRect.y});
+    const Core::Vec2 b = ScreenToOverlay({screenRect.x + screenRect.width, screenRect.y + screenRect.height});
+    const Core::Vec2 size{std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    cutout.AnchorAt({0.5f, 0.5f}, size, (a + b) * 0.5f);
+}
+
+void TutorialPopup::PlaceCutouts()
+{
+    if (!controller || !mask) {
+        return;
+    }
+    const Core::Vec2 cellSize = CellSize();
+    for (CellCutout& cell : cellCutouts) {
+        cell.cutout->AnchorAt({0.5f, 0.5f}, cellSize, CellCenter(cell.x, cell.y));
+    }
+    if (headerCutout && gameScene && gameScene->gameUi) {
+        if (const Core::Ui::Widget* header = gameScene->gameUi->HeaderPanel()) {
+            PlaceOver(*headerCutout, header->ScreenRect());
+        }
+    }
+    mask->LayoutChildren();
+}
+
+void TutorialPopup::OnLayoutChanged(bool isLandscape)
+{
+    (void)isLandscape;
+    PlaceCutouts();
+    // The finger starts its loop again from the new places.
+    if (fingerMotion != FingerMotion::None) {
+        fingerTime = 0.0;
+        UpdateFinger(0.0);
+    }
+}
+
+// ---- The finger ---------------------------------------------------------------------------------
+
+void TutorialPopup::StartFinger()
+{
+    const Common::TutorialStep& step = controller->Step();
+    fingerMotion = FingerMotion::None;
+    fingerTime = 0.0;
+    const auto& cells = step.enabledTiles;
+    switch (step.stepTrigger) {
+    case TutorialStepTrigger::Match:
+    case TutorialStepTrigger::Combo:
+    case TutorialStepTrigger::BoosterUse:
+        if (cells.size() == 2) {
+            fingerMotion = FingerMotion::Move;
+            fingerFrom = cells[0];
+            fingerTo = cells[1];
+        } else if (cells.size() == 1 && step.stepTrigger == TutorialStepTrigger::BoosterUse) {
+            fingerMotion = FingerMotion::Press;
+            fingerFrom = fingerTo = cells[0];
+        }
+        break;
+    case TutorialStepTrigger::BoosterSelect:
+    case TutorialStepTrigger::Tap: break;
+    }
+    if (finger) {
+        finger->SetActive(fingerMotion != FingerMotion::None);
+    }
+    UpdateFinger(0.0);
+}
+
+void TutorialPopup::UpdateFinger(double deltaTime)
+{
+    if (!finger || fingerMotion == FingerMotion::None) {
+        return;
+    }
+    fingerTime = std::fmod(fingerTime + deltaTime, FingerLoopTime);
+    const float t = static_cast<float>(fingerTime / FingerLoopTime);
+    const Core::Vec2 from = CellCenter(fingerFrom.x, fingerFrom.y);
+    const Core::Vec2 to = CellCenter(fingerTo.x, fingerTo.y);
+    // The fingertip (the image's top left) rests on the cell's centre.
+    const Core::Vec2 tip = fingerMotion == FingerMotion::Move ? from + (to - from) * t : from;
+    const float scale = fingerMotion == FingerMotion::Press ? 1.0f + (FingerPressScale - 1.0f) * t : 1.0f;
+    finger->AnchorAt({0.5f, 0.5f}, finger->sizeDelta, tip);
+    finger->pivot = {0.3f, 0.85f};
+    finger->localScale = {scale, scale};
+    finger->sprite.tint.a = 1.0f - EaseInExpo(t);
+}
+
+// ---- Every frame --------------------------------------------------------------------------------
+
+void TutorialPopup::Update(float deltaTime)
+{
+    const bool wasLandscape = IsLandscapeLayout();
+    Popup::Update(deltaTime);
+    if (!controller || !sceneLife.Get()) {
+        return;
+    }
+    // The camera follows the window every frame, so the holes follow the board with it.
+    PlaceCutouts();
+    if (IsLandscapeLayout() != wasLandscape) {
+        OnLayoutChanged(IsLandscapeLayout());
+    } else {
+        UpdateFinger(deltaTime);
+    }
+}
+
+// ---- What the screen shows ----------------------------------------------------------------------
+
+bool TutorialPopup::DialogShown() const
+{
+    return dialogPanel && dialogPanel->IsActiveSelf();
+}
+
+bool TutorialPopup::FingerShown() const
+{
+    return finger && finger->IsActiveSelf() && fingerMotion != FingerMotion::None;
+}
+
+Core::Vec2 TutorialPopup::FingerPosition() const
+{
+    return finger ? finger->anchoredPosition : Core::Vec2{};
+}
+
+float TutorialPopup::FingerOpacity() const
+{
+    return finger ? finger->sprite.tint.a : 0.0f;
+}
+
+const std::string& TutorialPopup::HostName() const
+{
+    return hostName;
+}
+
+std::vector<Core::PixelRect> TutorialPopup::CutoutRects() const
+{
+    return mask ? mask->HoleRects() : std::vector<Core::PixelRect>{};
+}
+
+} // namespace Cordelo::Game::Tutorial
