@@ -1,15 +1,18 @@
 #include "tutorial/TutorialPopup.h"
 
 #include "data/PreferenceKeys.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Tween.h"
 #include "engine/render/Camera.h"
+#include "level/BoosterBar.h"
 #include "level/GameScene.h"
 #include "presentation/BaseScene.h"
 #include "presentation/LayoutManager.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/TextTypeWriter.h"
+#include "tutorial/TutorialManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +155,11 @@ void TutorialPopup::SetChain(Scenes::GameScene& scene, Common::TutorialChain cha
     gameScene = &scene;
     sceneLife = Core::WeakRef<Core::BaseScene>(&scene);
     controller = std::make_unique<TutorialController>(*scene.gameBoard, std::move(chain), levelId);
+    controller->disableBoosterMode = [this] {
+        if (gameScene && gameScene->boosterMode) {
+            gameScene->DisableBoosterMode();
+        }
+    };
     controller->onStepStarted.Add([this](int) { ShowStep(); });
     controller->onActionStarted.Add([this] { RevealWholeBoard(); });
     controller->onStepEnded.Add([this] { ClearStep(); });
@@ -171,6 +179,24 @@ void TutorialPopup::OnContinueButtonPressed()
     if (controller) {
         controller->Continue();
     }
+}
+
+void TutorialPopup::OnBoosterPressed()
+{
+    if (gameScene && selectedBoosterButton && !gameScene->boosterMode) {
+        gameScene->EnableBoosterMode(selectedBoosterButton);
+    }
+}
+
+UI::BuyBoosterButton* TutorialPopup::BoosterButton(int index) const
+{
+    if (!gameScene || !gameScene->gameUi || !gameScene->gameUi->boosterBar || index < 0) {
+        return nullptr;
+    }
+    const auto& buttons = gameScene->gameUi->boosterBar->GetButtons();
+    UI::BuyBoosterButton* button = index < static_cast<int>(buttons.size()) ? buttons[static_cast<std::size_t>(index)] : nullptr;
+    // A booster not unlocked yet has no button on the bar to point at.
+    return button && button->IsActiveInHierarchy() ? button : nullptr;
 }
 
 void TutorialPopup::OnSkipButtonPressed()
@@ -205,6 +231,24 @@ void TutorialPopup::ShowStep()
         if (step.maskHeader && gameScene && gameScene->gameUi) {
             headerCutout = &mask->CreateChild<Core::Ui::Cutout>("HeaderCutout");
         }
+        if (UI::BuyBoosterButton* button = BoosterButton(step.maskBooster)) {
+            boosterMask = &mask->CreateChild<TutorialBoosterButton>();
+            if (step.stepTrigger == TutorialStepTrigger::BoosterSelect) {
+                selectedBoosterButton = button;
+                boosterMask->OnPressed.Add([this] { OnBoosterPressed(); });
+            } else {
+                // Only shown: the press goes through the hole to the button itself.
+                boosterMask->raycastTarget = false;
+            }
+        }
+    }
+    if (step.stepTrigger == TutorialStepTrigger::BoosterSelect && !BoosterButton(step.maskBooster)) {
+        // Nothing to press would hold the level behind the overlay: the tutorial ends instead.
+        Core::Log::Error(TutorialResourcePath(controller->LevelId()) + ": steps[" + std::to_string(controller->CurrentStep()) +
+                         "] points at booster button " + std::to_string(step.maskBooster) +
+                         ", which the bar does not show; the tutorial ends");
+        controller->Skip();
+        return;
     }
     const bool tap = step.stepTrigger == TutorialStepTrigger::Tap;
     if (dialogPanel) {
@@ -236,9 +280,11 @@ void TutorialPopup::ClearStep()
         headerCutout = nullptr;
     }
     if (boosterMask) {
+        boosterMask->OnPressed.Clear();
         boosterMask->Destroy();
         boosterMask = nullptr;
     }
+    selectedBoosterButton = nullptr;
     fingerMotion = FingerMotion::None;
     if (finger) {
         finger->SetActive(false);
@@ -322,6 +368,11 @@ void TutorialPopup::PlaceCutouts()
             PlaceOver(*headerCutout, header->ScreenRect());
         }
     }
+    if (boosterMask) {
+        if (const UI::BuyBoosterButton* button = BoosterButton(controller->Step().maskBooster)) {
+            PlaceOver(*boosterMask, button->ScreenRect());
+        }
+    }
     mask->LayoutChildren();
 }
 
@@ -358,6 +409,10 @@ void TutorialPopup::StartFinger()
         }
         break;
     case TutorialStepTrigger::BoosterSelect:
+        if (BoosterButton(step.maskBooster)) {
+            fingerMotion = FingerMotion::PressButton;
+        }
+        break;
     case TutorialStepTrigger::Tap: break;
     }
     if (finger) {
@@ -373,11 +428,23 @@ void TutorialPopup::UpdateFinger(double deltaTime)
     }
     fingerTime = std::fmod(fingerTime + deltaTime, FingerLoopTime);
     const float t = static_cast<float>(fingerTime / FingerLoopTime);
-    const Core::Vec2 from = CellCenter(fingerFrom.x, fingerFrom.y);
-    const Core::Vec2 to = CellCenter(fingerTo.x, fingerTo.y);
+    Core::Vec2 from;
+    Core::Vec2 to;
+    if (fingerMotion == FingerMotion::PressButton) {
+        const UI::BuyBoosterButton* button = BoosterButton(controller->Step().maskBooster);
+        if (!button) {
+            return;
+        }
+        const Core::PixelRect rect = button->ScreenRect();
+        from = to = ScreenToOverlay({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
+    } else {
+        from = CellCenter(fingerFrom.x, fingerFrom.y);
+        to = CellCenter(fingerTo.x, fingerTo.y);
+    }
     // The fingertip (the image's top left) rests on the cell's centre.
     const Core::Vec2 tip = fingerMotion == FingerMotion::Move ? from + (to - from) * t : from;
-    const float scale = fingerMotion == FingerMotion::Press ? 1.0f + (FingerPressScale - 1.0f) * t : 1.0f;
+    const bool pressing = fingerMotion == FingerMotion::Press || fingerMotion == FingerMotion::PressButton;
+    const float scale = pressing ? 1.0f + (FingerPressScale - 1.0f) * t : 1.0f;
     finger->AnchorAt({0.5f, 0.5f}, finger->sizeDelta, tip);
     finger->pivot = {0.3f, 0.85f};
     finger->localScale = {scale, scale};

@@ -21,6 +21,9 @@
 namespace Cordelo::Game::Scenes {
 class GameScene;
 }
+namespace Cordelo::Game::UI {
+class BuyBoosterButton;
+}
 namespace Cordelo::Localization {
 class TextTypeWriter;
 }
@@ -60,6 +63,11 @@ public:
     void SetStep(int step);
     void OnContinueButtonPressed();
     void OnSkipButtonPressed();
+    /// The booster cut-out was pressed: arms the booster it points at, as its button would.
+    void OnBoosterPressed();
+    /// The booster button the current step points at, or null.
+    UI::BuyBoosterButton* GetSelectedBoosterButton() const { return selectedBoosterButton; }
+    bool BoosterCutoutShown() const { return boosterMask != nullptr; }
     /// The board's cells and the finger placed again for the screen's orientation.
     void OnLayoutChanged(bool isLandscape);
 
@@ -81,7 +89,7 @@ public:
     const std::string& BodyTextTarget() const { return bodyTarget; }
 
 private:
-    enum class FingerMotion { None, Move, Press };
+    enum class FingerMotion { None, Move, Press, PressButton };
 
     void ShowStep();
     void ClearStep();
@@ -95,6 +103,8 @@ private:
     Core::Vec2 CellCenter(int x, int y) const;
     Core::Vec2 CellSize() const;
     Core::Vec2 ScreenToOverlay(Core::Vec2 screenPoint) const;
+    /// The in-level booster button number `index` of the scene's booster bar, or null.
+    UI::BuyBoosterButton* BoosterButton(int index) const;
     void PlaceOver(Core::Ui::Widget& cutout, const Core::PixelRect& screenRect) const;
 
     Core::WeakRef<Core::BaseScene> sceneLife;
@@ -120,6 +130,7 @@ private:
     std::vector<CellCutout> cellCutouts;
     Core::Ui::Cutout* headerCutout = nullptr;
     TutorialBoosterButton* boosterMask = nullptr;
+    UI::BuyBoosterButton* selectedBoosterButton = nullptr;
 
     FingerMotion fingerMotion = FingerMotion::None;
     Common::TutorialCell fingerFrom;

@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "level/BoosterBar.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,8 @@ TEST_F(TutorialManagerTest, EveryShippedChainIsWalkedToItsEndByDoingWhatEachStep
         SCOPED_TRACE("Tutorials/" + std::to_string(levelId));
         TearDown();
         SetUp();
+        // A player who reached the level: the boosters unlocked by then are on the bar.
+        Store().SetInt(Common::PreferenceKeys::NextLevel, levelId);
         StartTutorialScene(ShippedLevel(levelId));
         RunPastGoals();
         ASSERT_NE(Overlay(), nullptr) << "the overlay opens after the goals";
@@ -117,8 +120,34 @@ TEST_F(TutorialManagerTest, EveryShippedChainIsWalkedToItsEndByDoingWhatEachStep
                 Run(8.0);
                 break;
             }
-            case TutorialStepTrigger::BoosterSelect:
-            case TutorialStepTrigger::BoosterUse: FAIL() << "booster steps are walked by the booster tests"; break;
+            case TutorialStepTrigger::BoosterSelect: {
+                // The finger presses the booster's button; a tap on the cut-out arms the booster.
+                ASSERT_TRUE(Overlay()->BoosterCutoutShown());
+                ASSERT_TRUE(Overlay()->FingerShown());
+                UI::BuyBoosterButton* button = Overlay()->GetSelectedBoosterButton();
+                ASSERT_NE(button, nullptr);
+                const Core::PixelRect rect = button->ScreenRect();
+                const Core::Vec2 centre{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+                Press(centre);
+                Release(centre);
+                Run(0.6);
+                EXPECT_TRUE(scene->boosterMode) << "the shown booster is armed";
+                break;
+            }
+            case TutorialStepTrigger::BoosterUse: {
+                ASSERT_TRUE(scene->boosterMode);
+                const Common::BoosterType type = scene->currentBoosterButton->boosterType;
+                const Common::TutorialCell cell = shown.enabledTiles[0];
+                if (type == Common::BoosterType::Switch) {
+                    Drag(cell, shown.enabledTiles[1]);
+                } else {
+                    Press(CellOnScreen(cell.x, cell.y));
+                    Release(CellOnScreen(cell.x, cell.y));
+                }
+                Run(8.0);
+                EXPECT_FALSE(scene->boosterMode) << "the booster was used on the shown cell";
+                break;
+            }
             }
         }
         Run(0.2);

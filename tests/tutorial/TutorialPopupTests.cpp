@@ -198,6 +198,42 @@ TEST_F(TutorialPopupTest, TurningTheScreenPlacesTheCutoutsOverTheCellsAgain)
     EXPECT_EQ(scene->gameBoard->currentLimit, 19);
 }
 
+TEST_F(TutorialPopupTest, ABoosterStepPointsAtTheBarOrEndsTheTutorialWhenTheBoosterIsNotThere)
+{
+    const Json chain = {{"steps",
+                         {{{"maskBooster", 0}, {"stepTrigger", "BoosterSelect"}},
+                          {{"maskType", "Custom"}, {"maskedTiles", {{2, 2}}}, {"stepTrigger", "BoosterUse"}, {"enabledTiles", {{2, 2}}}}}}};
+    // Reached level 12: the lollipop is on the bar, cut out, and pressing the cut-out arms it.
+    Store().SetInt(Common::PreferenceKeys::NextLevel, 12);
+    OverlayChain(3, chain);
+    StartTutorialScene(SmallLevel());
+    RunPastGoals();
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(Overlay()->BoosterCutoutShown());
+    EXPECT_TRUE(Overlay()->FingerShown());
+    ASSERT_NE(Overlay()->GetSelectedBoosterButton(), nullptr);
+    Overlay()->OnBoosterPressed();
+    Run(0.2);
+    EXPECT_TRUE(scene->boosterMode);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Overlay()->CurrentStep(), 1) << "arming the shown booster ends the step";
+    // Skipped with the booster armed: the tutorial's end puts booster mode down.
+    Overlay()->OnSkipButtonPressed();
+    Run(0.2);
+    EXPECT_FALSE(scene->boosterMode);
+    EXPECT_TRUE(Completed(3));
+
+    // A player before level 12 has no lollipop on the bar: nothing could end the step.
+    TearDown();
+    SetUp();
+    OverlayChain(3, chain);
+    StartTutorialScene(SmallLevel());
+    RunPastGoals();
+    EXPECT_EQ(FrontPopup(), "");
+    EXPECT_TRUE(Completed(3));
+    EXPECT_FALSE(scene->gameBoard->enabledTiles.has_value());
+}
+
 TEST_F(TutorialPopupTest, LeavingTheSceneDuringTheTutorialStoresItsCompletion)
 {
     OverlayChain(3, {{"steps", {TapStep(), TapStep()}}});
