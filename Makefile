@@ -53,7 +53,7 @@ WEB_PATH ?= /
 
 .PHONY: web serve-web web-test
 
-web:
+web: setup
 	@JOBS=$(JOBS) tools/web/build.sh
 
 serve-web: web

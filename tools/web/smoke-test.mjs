@@ -30,6 +30,9 @@
 //      as a saved game would be) opens the map: the chest comes, a touch opens it and the coins
 //      rise (gift-closed.png, gift-opened.png); then the daily wheel turns, stops on its prize,
 //      pays the prize and the day's bonus, and is claimed (wheel-spinning.png, wheel-stopped.png)
+//  10. a server half-way through deploying a third build (its worker is new, one of its files is
+//      still the old one): the new worker refuses to install, nothing is offered, the running build
+//      and its cache stay whole
 // The site is served from a folder of the server (/games/jellomix/), as the page's paths are all
 // relative.
 // The page's address carries a seed, so the boards are the same every run. Where the buttons are
@@ -90,6 +93,7 @@ function serve(site) {
       response.end('<!doctype html><html><head><link rel="icon" href="data:,"><title>blank</title></head><body></body></html>');
       return;
     }
+    site.requested.push(path);
     if (!path.startsWith(SitePath)) {
       response.writeHead(404).end('not found');
       return;
@@ -319,7 +323,7 @@ const inside = (point, screen) => point.x >= 0 && point.y >= 0 && point.x < scre
 async function run() {
   if (!existsSync(join(options.site, 'index.html'))) throw new Error(`no web build in ${options.site}: run make web`);
   mkdirSync(options.out, { recursive: true });
-  const site = { root: options.site, offline: false, refused: 0, served: 0 };
+  const site = { root: options.site, offline: false, refused: 0, served: 0, requested: [] };
   const server = await serve(site);
   const url = `http://127.0.0.1:${server.address().port}${SitePath}`;
   const profile = mkdtempSync(join(tmpdir(), 'jellomix-chromium-'));
@@ -685,6 +689,33 @@ async function run() {
     check(await waitFor(page, '(game) => game.popup === "" && game.buttons && !game.buttons.SpinWheelButton', 5000),
       'the wheel closes and its button is gone for the day');
     report.rewards = { coinsBeforeGift: giftDay?.coins, coinsAfterGift: 330, coinsBeforeSpin: beforeSpin, coinsAfterSpin: afterSpin };
+
+    // 10. Half a deployment: the third build's worker lists a style sheet the server does not have
+    // yet. Its install must fail whole, and the second build go on serving.
+    const thirdSite = join(options.out, 'third-site');
+    rmSync(thirdSite, { recursive: true, force: true });
+    cpSync(secondSite, thirdSite, { recursive: true });
+    const styleBefore = readFileSync(join(thirdSite, 'style.css'));
+    appendFileSync(join(thirdSite, 'style.css'), '/* the third build of the smoke test */\n');
+    execFileSync('python3', [join(here, 'make-service-worker.py'), thirdSite, join(here, '../../web/service-worker.js')]);
+    writeFileSync(join(thirdSite, 'style.css'), styleBefore);
+    site.root = thirdSite;
+    site.requested = [];
+    await page.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    await waitForFirstFrame(page);
+    // The new worker fetches the style sheet twice (from the HTTP cache, then past it) and gives up.
+    const styleFetches = () => site.requested.filter((path) => path === `${SitePath}style.css`).length;
+    for (let tries = 0; tries < 100 && styleFetches() < 2; ++tries) await sleep(100);
+    const half = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      for (let tries = 0; tries < 100 && registration.installing; ++tries) await new Promise((done) => setTimeout(done, 100));
+      return { waiting: !!registration.waiting, installing: !!registration.installing, caches: (await caches.keys()).length };
+    });
+    await sleep(500);
+    const halfState = await status(page);
+    check(styleFetches() >= 2 && !half.waiting && !half.installing, `a half-deployed build does not install (style sheet fetched ${styleFetches()} times, waiting: ${half.waiting})`);
+    check(!halfState.buttons?.UpdateButton && halfState.offline?.version === updated.offline?.version && half.caches === 1,
+      `nothing is offered and the running build keeps its cache whole (${halfState.offline?.version}, ${half.caches} cache)`);
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ':\n  ' + consoleErrors.join('\n  ') : ''}`);
   } finally {
     writeFileSync(join(options.out, 'console.txt'), consoleLines.join('\n') + '\n');
