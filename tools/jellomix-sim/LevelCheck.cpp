@@ -105,7 +105,9 @@ int BlocksAvailable(const Level& level, const BoardCounts& counts, SpecialBlockT
         return countFrom(value, static_cast<int>(SpecialBlockType::Cupcake5));
     }
     switch (type) {
-    case SpecialBlockType::Chocolate: return CountOf(counts.blocks, type) > 0 ? Unlimited : 0;
+    // Chocolate spreads, but a player who breaks it faster than it grows clears it all: only the
+    // pieces on the board are sure.
+    case SpecialBlockType::Chocolate: return CountOf(counts.blocks, type);
     case SpecialBlockType::Licorice: return level.licoriceChance > 0 ? Unlimited : CountOf(counts.blocks, type);
     case SpecialBlockType::Lock: {
         const bool keys = CountOf(counts.collectables, CollectableType::Key) > 0 || level.keyChance > 0;
