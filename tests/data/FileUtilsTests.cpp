@@ -34,7 +34,8 @@ TEST(FileUtils, LoadsEveryShippedLevelAsAPlayableLevel) {
             total += option.weight;
         }
         EXPECT_NEAR(total, 1.0, 0.0001);
-        // Every collect goal must be reachable: its fruit is placed or refill may create it.
+        // Every collect goal must be reachable: its fruit is placed or refill may create it (keys
+        // also come with the level's key chance).
         std::map<CollectableType, int> placed;
         for (const auto& tile : level.tiles) {
             if (const auto* collectable = tile ? tile->As<CollectableTile>() : nullptr) {
@@ -43,8 +44,9 @@ TEST(FileUtils, LoadsEveryShippedLevelAsAPlayableLevel) {
         }
         for (const auto& goal : level.goals) {
             if (const auto* collect = goal->As<CollectCollectableGoal>()) {
-                EXPECT_TRUE(placed[collect->collectableType] >= collect->amount || level.collectableChance > 0)
-                    << goal->ToString();
+                const int chance = collect->collectableType == CollectableType::Key ? level.keyChance + level.collectableChance
+                                                                                    : level.collectableChance;
+                EXPECT_TRUE(placed[collect->collectableType] >= collect->amount || chance > 0) << goal->ToString();
             }
         }
     }
