@@ -1,8 +1,10 @@
 // One frame of the home screen at 1080 x 1920 with the software renderer: walking the scene,
 // building the meshes and filling the pixels, with the textures already cached as in a steady game.
 
+#include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
 #include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/render/SceneRenderer.h"
@@ -14,6 +16,7 @@
 #include "presentation/SceneRegistry.h"
 #include "app/GameRegistration.h"
 #include "progression/HomeScene.h"
+#include "progression/LevelScene.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <benchmark/benchmark.h>
@@ -167,5 +170,38 @@ void GameSceneCascadeFrameSoftware(benchmark::State& state)
     DrawFramesOf(state, loop, *renderer, screen);
 }
 BENCHMARK(GameSceneCascadeFrameSoftware)->Unit(benchmark::kMillisecond);
+
+/// One frame of the level map at 1080 x 1920 with the software renderer, scrolled to the level in
+/// the middle of the map (the current one, with its sparkles and the avatar over it), for a map of
+/// ten levels in one world and for the whole hundred in five worlds: the frame must not grow with
+/// the map.
+void MapFrameSoftware(benchmark::State& state)
+{
+    const ScreenSize screen{1080, 1920};
+    const HeadlessAfterwards afterwards;
+    Sdl::InitializeMedia();
+    Platform::ResetToHeadless(screen);
+    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    const int levels = int(state.range(0));
+    GameLoop loop;
+    Cordelo::Game::RegisterGameScenesAndPopups();
+    Cordelo::Game::StartRunServices(loop);
+    Cordelo::Game::Common::WriteNextLevel(PreferenceStore::Instance(), levels / 2);
+    SceneRegistry::Register("LevelScene", [levels] { return std::make_unique<Cordelo::Game::Scenes::LevelScene>(levels); });
+    if (!SceneRegistry::Load("LevelScene")) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
+    // Past the opening: the map scrolled to the current level and the avatar floating.
+    for (int frame = 0; frame < 60 * 2; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    DrawFramesOf(state, loop, *renderer, screen);
+}
+BENCHMARK(MapFrameSoftware)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace Cordelo::Game::Scenes {
@@ -49,14 +50,31 @@ constexpr int MaxLevelFiles = 10000;
 
 std::string LevelPath(int numLevel) { return "Levels/" + std::to_string(numLevel); }
 
+/// The copies of the pictures stand on this height above the map's bottom (one more copy below
+/// it reaches the bottom): a world's two copies then end halfway between its last level and the
+/// next world's first.
+constexpr float BackgroundOffset = Scenes::LevelScene::BottomMargin +
+                                   Scenes::LevelScene::LevelSpacing * (float(Scenes::LevelScene::LevelsPerWorld) - 0.5f) -
+                                   2.0f * BackgroundHeight;
+static_assert(Scenes::LevelScene::LevelSpacing * Scenes::LevelScene::LevelsPerWorld == 2.0f * BackgroundHeight,
+              "a world's levels fill two copies of its picture");
+/// The first world's gate, under level 1.
+constexpr float FirstGateHeight = 130.0f;
+constexpr float GateHeight = 360.0f;
+/// The gate a little smaller than its picture, so it stays clear of the buttons on both sides.
+constexpr float GateScale = 0.86f;
+
 /// Where the road runs at `height` canvas units above the bottom of the map: the picture's road
 /// is at x = 540 + 300 sin(4 pi y / 3840) with y counted down from the top of each copy, and the
-/// copies stand on the map's bottom edge.
+/// copies stand on BackgroundOffset.
 float RoadOffset(float height)
 {
     constexpr float Pi = 3.14159265358979f;
-    return -RoadAmplitude * std::sin(4.0f * Pi * height / BackgroundHeight);
+    return -RoadAmplitude * std::sin(4.0f * Pi * (height - BackgroundOffset) / BackgroundHeight);
 }
+
+/// The outline of each world's name, in the dark of its gate's ribbon.
+constexpr std::uint32_t WorldNameOutline[] = {0xA0265E, 0x17548A, 0x8A4E0C, 0x4A2410, 0x4A1E88};
 
 Ui::Text& AddNumber(Ui::Widget& parent, const char* name, int numLevel, Color outline)
 {
@@ -203,6 +221,19 @@ void LevelAvatar::Update(float deltaTime)
 
 // ---- LevelScene --------------------------------------------------------------------------------
 
+int LevelScene::WorldOfLevel(int numLevel) { return std::clamp((numLevel - 1) / LevelsPerWorld + 1, 1, WorldCount); }
+
+std::string LevelScene::WorldName(int world)
+{
+    static constexpr const char* Names[][2] = {{"Map.World1", "Candy Meadow"},
+                                               {"Map.World2", "Frosted Peaks"},
+                                               {"Map.World3", "Orchard Valley"},
+                                               {"Map.World4", "Chocolate Works"},
+                                               {"Map.World5", "Starlight Castle"}};
+    const int index = std::clamp(world, 1, WorldCount) - 1;
+    return Localization::LocalizationManager::Instance().Localize(Names[index][0], Names[index][1]);
+}
+
 LevelScene::LevelScene() : LevelScene(CountLevelFiles()) {}
 
 LevelScene::LevelScene(int levelCount) : BaseScene("LevelScene")
@@ -254,10 +285,33 @@ void LevelScene::BuildScene(int levelCount)
         edge.color = Color::FromHex(0x2E5A1C, 0.25f);
     }
 
-    const int copies = int(std::ceil(contentHeight / BackgroundHeight));
-    for (int copy = 0; copy < copies; ++copy) {
-        auto& background = content.CreateChild<Ui::Image>("Background" + std::to_string(copy + 1), "Map/Background");
-        background.AnchorAt({0.5f, 0.0f}, {BackgroundWidth, BackgroundHeight}, {0.0f, BackgroundHeight * float(copy)});
+    // A map opened first (a tool, a test) chooses the language as the title screen would, before
+    // the worlds' names are looked up.
+    ChooseLanguageOnce();
+    // Copy k stands on BackgroundOffset + k copies; copy -1 reaches down to the map's bottom.
+    // Copies 2(w - 1) and 2(w - 1) + 1 are world w's.
+    const int copies = int(std::ceil((contentHeight - BackgroundOffset) / BackgroundHeight));
+    for (int copy = -1; copy < copies; ++copy) {
+        const int world = std::clamp(copy / 2 + 1, 1, WorldCount);
+        auto& background = content.CreateChild<Ui::Image>("Background" + std::to_string(copy + 2), "Map/World" + std::to_string(world));
+        background.AnchorAt({0.5f, 0.0f}, {BackgroundWidth, BackgroundHeight}, {0.0f, BackgroundOffset + BackgroundHeight * float(copy)});
+    }
+
+    // A gate across the road where each world begins, with the world's name on its ribbon.
+    auto& localization = Localization::LocalizationManager::Instance();
+    for (int world = 1; world <= WorldCount && (world - 1) * LevelsPerWorld < levelCount; ++world) {
+        const float height = world == 1 ? FirstGateHeight : BackgroundOffset + 2.0f * BackgroundHeight * float(world - 1);
+        auto& gate = content.CreateChild<Ui::Image>("WorldGate" + std::to_string(world), "Map/WorldGate" + std::to_string(world));
+        gate.AnchorAt({0.5f, 0.0f}, {BackgroundWidth * GateScale, GateHeight * GateScale}, {0.0f, height});
+        gate.pivot = {0.5f, 0.5f};
+        auto& name = gate.CreateChild<Ui::Text>("WorldName", WorldName(world));
+        // The ribbon's plain middle, 640 x 110, a little above the gate's centre.
+        name.AnchorAt({0.5f, 0.5f}, {640.0f * GateScale, 110.0f * GateScale}, {0.0f, 30.0f * GateScale});
+        name.pivot = {0.5f, 0.5f};
+        name.fontSize = 56.0f;
+        name.color = Color::White();
+        name.SetOutline(Color::FromHex(WorldNameOutline[world - 1]), 6.0f);
+        worldGates.push_back(&gate);
     }
 
     for (int level = 1; level <= levelCount; ++level) {
@@ -275,14 +329,11 @@ void LevelScene::BuildScene(int levelCount)
         levelButtons[index]->navigation.down = index > 0 ? levelButtons[index - 1] : nullptr;
     }
 
-    // A map opened first (a tool, a test) chooses the language as the title screen would.
-    ChooseLanguageOnce();
     auto& avatarPin = content.CreateChild<LevelAvatar>();
     avatarPin.AnchorAt({0.5f, 0.0f}, {170.0f, 170.0f});
     avatarPin.pivot = {0.5f, 0.5f};
     avatar = &avatarPin;
 
-    auto& localization = Localization::LocalizationManager::Instance();
     // The back button and the two bars share one row, which PlaceTopBar lays out by the screen.
     topBar = &canvas->CreateChild<Ui::Widget>("TopBar");
     backButton = &topBar->CreateChild<Core::AnimatedButton>("BackButton", "UI/ButtonBlue");

@@ -95,9 +95,18 @@ class LevelScene : public Core::BaseScene {
 public:
     /// Canvas units between two levels along the road, and the margins below the first and above
     /// the last.
-    static constexpr float LevelSpacing = 340.0f;
+    static constexpr float LevelSpacing = 384.0f;
     static constexpr float BottomMargin = 420.0f;
     static constexpr float TopMargin = 560.0f;
+    /// The map is five worlds of twenty levels, each with its own scenery; a gate with the
+    /// world's name stands on the road where a world begins. Two copies of a world's picture
+    /// (2 x 3840 units) hold its twenty levels (20 x 384), so the worlds change at a seam.
+    static constexpr int LevelsPerWorld = 20;
+    static constexpr int WorldCount = 5;
+    /// The world a level belongs to (1 to WorldCount; levels past the last world stay in it).
+    static int WorldOfLevel(int numLevel);
+    /// The world's name as the player reads it ("Candy Meadow").
+    static std::string WorldName(int world);
     /// Canvas units the avatar stands above its level's button.
     static constexpr float AvatarHeight = 250.0f;
     /// After a new level was unlocked: the wait before the avatar walks there, and the walk.
@@ -176,6 +185,11 @@ private:
     Core::Routine WalkAvatar(Core::Vec2 from, Core::Vec2 to);
     bool scrolledToCurrent = false;
     std::vector<LevelButton*> levelButtons;
+    std::vector<Core::Ui::Image*> worldGates;
+
+public:
+    /// The gates at the start of each world that has a level on this map, first world first.
+    const std::vector<Core::Ui::Image*>& WorldGates() const { return worldGates; }
 };
 
 /// Registers the factory "LevelScene" (replacing any earlier one of that name) and the start

@@ -97,8 +97,52 @@ INSTANTIATE_TEST_SUITE_P(
                    3},
         ButtonCase{"ThreeStarsAndABadCount", 3, {{1, 3}, {2, 9}}, {{1, State::Played, 3}, {2, State::Played, 3}}, 3},
         // A map of ten levels whose next level is beyond its last button.
-        ButtonCase{"EveryLevelPlayed", 11, {{10, 1}}, {{1, State::Played, 0}, {10, State::Played, 1}}, 10, 10}),
+        ButtonCase{"EveryLevelPlayed", 11, {{10, 1}}, {{1, State::Played, 0}, {10, State::Played, 1}}, 10, 10},
+        // The hundred-level map: its last level to play, then every level played (the last button
+        // stays the current one for the avatar and the scroll).
+        ButtonCase{"TheLastOfAHundredToPlay", 100, {{99, 2}}, {{99, State::Played, 2}, {100, State::Current, 0}}, 100, 100},
+        ButtonCase{"AllHundredPlayed", 101, {{100, 3}}, {{1, State::Played, 0}, {100, State::Played, 3}}, 100, 100}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneFlowTest, AHundredLevelsLieInFiveWorldsWithAGateAndANameWhereEachBegins)
+{
+    Core::SceneRegistry::Register("LevelScene", [] { return std::make_unique<Scenes::LevelScene>(100); });
+    Open("LevelScene");
+    auto* map = Scene<Scenes::LevelScene>();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->WorldGates().size(), std::size_t(Scenes::LevelScene::WorldCount));
+    for (int world = 1; world <= Scenes::LevelScene::WorldCount; ++world) {
+        SCOPED_TRACE(world);
+        const Core::Ui::Image& gate = *map->WorldGates()[std::size_t(world - 1)];
+        EXPECT_EQ(gate.image, "Map/WorldGate" + std::to_string(world));
+        const auto* name = dynamic_cast<const Core::Ui::Text*>(gate.Find("WorldName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->text, Scenes::LevelScene::WorldName(world));
+        // Below the world's first level and above the last one of the world before.
+        const int first = (world - 1) * Scenes::LevelScene::LevelsPerWorld + 1;
+        EXPECT_LT(gate.anchoredPosition.y, map->ButtonOf(first)->anchoredPosition.y);
+        if (first > 1) {
+            EXPECT_GT(gate.anchoredPosition.y, map->ButtonOf(first - 1)->anchoredPosition.y);
+        }
+    }
+    EXPECT_EQ(Scenes::LevelScene::WorldName(1), "Candy Meadow");
+    EXPECT_EQ(Scenes::LevelScene::WorldName(5), "Starlight Castle");
+    // Every level stands on its own world's picture.
+    for (const Scenes::LevelButton* button : map->LevelButtons()) {
+        const float height = button->anchoredPosition.y;
+        const Core::Ui::Image* under = nullptr;
+        for (const auto& child : map->scrollView->Children()) {
+            const auto* picture = dynamic_cast<const Core::Ui::Image*>(child.get());
+            if (picture && picture->image.rfind("Map/World", 0) == 0 && picture->image.find("Gate") == std::string::npos &&
+                picture->anchoredPosition.y <= height && height < picture->anchoredPosition.y + picture->sizeDelta.y) {
+                under = picture;
+            }
+        }
+        ASSERT_NE(under, nullptr) << "level " << button->numLevel;
+        EXPECT_EQ(under->image, "Map/World" + std::to_string(Scenes::LevelScene::WorldOfLevel(button->numLevel)))
+            << "level " << button->numLevel;
+    }
+}
 
 TEST_F(SceneFlowTest, TheCurrentLevelIsScrolledIntoView)
 {
@@ -246,6 +290,10 @@ TEST_F(SceneFlowTest, ALevelWhoseFileDoesNotReadIsGreyedAndOpensNothing)
     EXPECT_TRUE(map->ButtonOf(2)->IsUnavailable());
     EXPECT_FALSE(map->ButtonOf(2)->IsInteractable());
 
+    // Level 1 lies low under the play button while level 3 is in the middle: scrolled down first,
+    // as a player would.
+    map->scrollRect->SetNormalizedPosition({0.0f, 1.0f});
+    Run(0.1);
     TapAndWait(*map->ButtonOf(1), 0.5);
     EXPECT_TRUE(map->IsPopupOpen()) << "a good level still opens its start popup";
     Core::Resources::ClearOverlays();

@@ -141,11 +141,11 @@ TEST_F(SceneRendering, WorldSpritesSortByDrawOrderThenTreeOrderBetweenTheCanvase
     Sprite(loop.PersistentRoot(), "Middle", {0, 0}, 0);
     auto& backdrop = loop.SceneRoot().CreateChild<Ui::Canvas>();
     backdrop.sortingOrder = -1;
-    auto& background = backdrop.CreateChild<Ui::Image>("Background", "Map/Background");
+    auto& background = backdrop.CreateChild<Ui::Image>("Background", "Map/World1");
     background.StretchToParent();
     canvas.Layout(Screen);
     backdrop.Layout(Screen);
-    EXPECT_EQ(Images(Draw()), (std::vector<std::string>{"Map/Background", "BackA", "BackB", "Middle", "Front", "UI/Panel"}));
+    EXPECT_EQ(Images(Draw()), (std::vector<std::string>{"Map/World1", "BackA", "BackB", "Middle", "Front", "UI/Panel"}));
 }
 
 TEST_F(SceneRendering, ThingsOffTheScreenAreNotSentToTheDevice)

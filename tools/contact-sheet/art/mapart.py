@@ -57,26 +57,189 @@ def cloud(items, x, y, sc):
         items.append(circle(x + dx * sc, y + dy * sc, r * sc, fill="#fff0fa"))
 
 
-def background():
+# One palette and one set of scenery per world; the road and its stones are the same in every
+# world and every segment, so the segments of different worlds stack without a seam.
+WORLDS = [
+    {"name": "Meadow", "ground": "#a6e39a", "patches": ["#b8ecaa", "#98d88c", "#c4f0b0"],
+     "pond": ("#d06aa0", "#ffa8d4"), "deco": ("lollipop", "gumdrop", "cane", "cloud")},
+    {"name": "Frost", "ground": "#dcefff", "patches": ["#eef8ff", "#c6e2f8", "#f6fbff"],
+     "pond": ("#5aa6d6", "#a8dcf8"), "deco": ("peak", "icetree", "snowman", "flake")},
+    {"name": "Orchard", "ground": "#c4dc72", "patches": ["#d2e888", "#b0cc60", "#dcec9c"],
+     "pond": ("#c07a18", "#ffc850"), "deco": ("fruittree", "haybale", "fence", "cloud")},
+    {"name": "Chocolate", "ground": "#d0a074", "patches": ["#c08c60", "#dcb088", "#b47e54"],
+     "pond": ("#4a2410", "#7a4424"), "deco": ("chimney", "cog", "cane", "gumdrop")},
+    {"name": "Castle", "ground": "#7464b4", "patches": ["#8474c4", "#6454a4", "#9484d0"],
+     "pond": ("#241a58", "#3e3288"), "deco": ("tower", "star", "lollipop", "star")},
+]
+
+
+def snowy_peak(items, x, y, sc):
+    items.append(ellipse(x, y + 4, 130 * sc, 16 * sc, fill="#000000", op=0.12))
+    items.append(poly([(x - 130 * sc, y), (x - 10 * sc, y - 190 * sc), (x + 120 * sc, y)], fill="#7a9cc8"))
+    items.append(poly([(x - 10 * sc, y - 190 * sc), (x + 120 * sc, y), (x + 20 * sc, y)], fill="#5e80b0"))
+    items.append(poly([(x - 10 * sc, y - 190 * sc), (x - 52 * sc, y - 126 * sc), (x - 26 * sc, y - 136 * sc),
+                       (x - 6 * sc, y - 118 * sc), (x + 18 * sc, y - 138 * sc), (x + 34 * sc, y - 128 * sc)], fill="#ffffff"))
+
+
+def ice_tree(items, x, y, sc):
+    items.append(ellipse(x, y + 4, 50 * sc, 12 * sc, fill="#000000", op=0.15))
+    items.append(rect(x - 8 * sc, y - 30 * sc, 16 * sc, 30 * sc, 4 * sc, fill="#8a6a50"))
+    for k, (w, h) in enumerate(((70, 70), (56, 62), (40, 54))):
+        base = y - 26 * sc - k * 44 * sc
+        items.append(poly([(x - w * sc, base), (x, base - h * sc), (x + w * sc, base)], fill="#3c9c8c"))
+        items.append(poly([(x - w * 0.7 * sc, base - h * 0.3 * sc), (x, base - h * sc), (x + w * 0.7 * sc, base - h * 0.3 * sc)],
+                          fill="#ffffff", op=0.85))
+
+
+def snowman(items, x, y, sc):
+    items.append(ellipse(x, y + 4, 50 * sc, 12 * sc, fill="#000000", op=0.15))
+    for cy, r in ((y - 40 * sc, 44 * sc), (y - 108 * sc, 32 * sc)):
+        items.append(circle(x, cy, r, fill="#b8d4ea"))
+        items.append(circle(x - 3 * sc, cy - 3 * sc, r - 3 * sc, fill="#ffffff"))
+    items.append(poly([(x, y - 108 * sc), (x + 36 * sc, y - 102 * sc), (x, y - 98 * sc)], fill="#ff8a20"))
+    for dx in (-11, 11):
+        items.append(circle(x + dx * sc, y - 118 * sc, 4.5 * sc, fill="#2a2a3a"))
+    items.append(rect(x - 34 * sc, y - 84 * sc, 68 * sc, 12 * sc, 6 * sc, fill="#ff3045"))
+
+
+def snowflake(items, x, y, sc):
+    for k in range(3):
+        a = math.pi / 3 * k
+        dx, dy = math.cos(a) * 40 * sc, math.sin(a) * 40 * sc
+        items.append(line(x - dx, y - dy, x + dx, y + dy, stroke="#ffffff", sw=9 * sc, cap="round"))
+    items.append(circle(x, y, 10 * sc, fill="#ffffff"))
+
+
+def fruit_tree(items, x, y, sc, col):
+    items.append(ellipse(x, y + 4, 64 * sc, 14 * sc, fill="#000000", op=0.16))
+    items.append(rect(x - 12 * sc, y - 90 * sc, 24 * sc, 90 * sc, 8 * sc, fill="#8a5a30"))
+    for dx, dy, r in ((-42, -120, 50), (40, -122, 50), (0, -160, 60)):
+        items.append(circle(x + dx * sc, y + dy * sc + 6 * sc, r * sc, fill="#3e8a2e"))
+        items.append(circle(x + dx * sc, y + dy * sc, r * sc, fill="#5cb23e"))
+    rnd = random.Random(int(x * 3 + y))
+    for _ in range(7):
+        fx = x + rnd.uniform(-70, 70) * sc
+        fy = y + rnd.uniform(-200, -100) * sc
+        items.append(circle(fx, fy, 11 * sc, fill=col))
+        items.append(circle(fx - 3 * sc, fy - 3 * sc, 3.5 * sc, fill="#ffffff", op=0.7))
+
+
+def hay_bale(items, x, y, sc):
+    items.append(ellipse(x, y + 4, 70 * sc, 14 * sc, fill="#000000", op=0.15))
+    items.append(rect(x - 66 * sc, y - 70 * sc, 132 * sc, 72 * sc, 22 * sc, fill="#c89028"))
+    items.append(rect(x - 62 * sc, y - 68 * sc, 124 * sc, 64 * sc, 20 * sc, fill="#f0c850"))
+    for k in range(4):
+        yy = y - 56 * sc + k * 15 * sc
+        items.append(line(x - 50 * sc, yy, x + 50 * sc, yy, stroke="#d8a838", sw=4 * sc, cap="round"))
+    items.append(rect(x - 6 * sc, y - 70 * sc, 12 * sc, 72 * sc, 0, fill="#b05030"))
+
+
+def fence(items, x, y, sc):
+    items.append(ellipse(x, y + 4, 110 * sc, 12 * sc, fill="#000000", op=0.13))
+    for yy in (y - 30 * sc, y - 62 * sc):
+        items.append(rect(x - 110 * sc, yy - 7 * sc, 220 * sc, 14 * sc, 6 * sc, fill="#fff4e4", stroke="#c8a888", sw=3))
+    for k in range(5):
+        px = x - 96 * sc + k * 48 * sc
+        items.append(poly([(px - 10 * sc, y), (px - 10 * sc, y - 80 * sc), (px, y - 94 * sc), (px + 10 * sc, y - 80 * sc),
+                           (px + 10 * sc, y)], fill="#ffffff", stroke="#c8a888", sw=3))
+
+
+def chimney(items, x, y, sc):
+    items.append(ellipse(x, y + 4, 70 * sc, 14 * sc, fill="#000000", op=0.16))
+    items.append(rect(x - 60 * sc, y - 90 * sc, 120 * sc, 92 * sc, 10 * sc, fill="#8a4a2a"))
+    items.append(rect(x - 54 * sc, y - 84 * sc, 108 * sc, 80 * sc, 8 * sc, fill="#b86a3a"))
+    items.append(rect(x + 14 * sc, y - 190 * sc, 30 * sc, 110 * sc, 4 * sc, fill="#6a3420"))
+    items.append(rect(x + 10 * sc, y - 196 * sc, 38 * sc, 14 * sc, 4 * sc, fill="#ff8ab8"))
+    for k, r in enumerate((18, 24, 30)):
+        items.append(circle(x + 30 * sc + k * 14 * sc, y - 222 * sc - k * 34 * sc, r * sc, fill="#ffffff", op=0.6))
+    for dx in (-34, -6):
+        items.append(rect(x + dx * sc, y - 60 * sc, 20 * sc, 22 * sc, 4 * sc, fill="#ffe08a"))
+
+
+def cog(items, x, y, sc, col):
+    cy = y - 70 * sc
+    items.append(ellipse(x, y + 4, 60 * sc, 12 * sc, fill="#000000", op=0.15))
+    pts = []
+    for k in range(40):
+        a = 2 * math.pi * k / 40
+        r = 66 if (k // 2) % 2 == 0 else 52
+        pts.append((x + r * sc * math.cos(a), cy + r * sc * math.sin(a)))
+    items.append(poly(pts, fill=dark(col, 0.35)))
+    items.append(circle(x, cy, 46 * sc, fill=col))
+    items.append(circle(x, cy, 18 * sc, fill=dark(col, 0.45)))
+    items.append(ellipse(x - 16 * sc, cy - 22 * sc, 16 * sc, 8 * sc, fill="#ffffff", op=0.5))
+
+
+def tower(items, x, y, sc, col):
+    items.append(ellipse(x, y + 4, 70 * sc, 14 * sc, fill="#000000", op=0.2))
+    items.append(rect(x - 50 * sc, y - 170 * sc, 100 * sc, 172 * sc, 4 * sc, fill="#b8b0d8"))
+    items.append(rect(x - 50 * sc, y - 170 * sc, 30 * sc, 172 * sc, 4 * sc, fill="#d8d2f0"))
+    for k in range(3):
+        items.append(rect(x - 50 * sc + k * 38 * sc, y - 196 * sc, 24 * sc, 28 * sc, 3 * sc, fill="#b8b0d8"))
+    items.append(poly([(x - 60 * sc, y - 196 * sc), (x, y - 300 * sc), (x + 60 * sc, y - 196 * sc)], fill=col))
+    items.append(rect(x - 16 * sc, y - 120 * sc, 32 * sc, 44 * sc, 16 * sc, fill="#ffe890"))
+    items.append(rect(x - 20 * sc, y - 44 * sc, 40 * sc, 46 * sc, 20 * sc, fill="#5a3a8a"))
+
+
+def twinkle(items, x, y, sc):
+    items.append(poly(star_pts(x, y - 40 * sc, 40 * sc, 17 * sc, 5, -90, 0), fill="#ffd84a"))
+    items.append(poly(star_pts(x - 4 * sc, y - 44 * sc, 20 * sc, 9 * sc, 5, -90, 0), fill="#fff6c0"))
+
+
+def draw_deco(items, s, kind, x, y, sc, c):
+    if kind == "lollipop":
+        lollipop_tree(items, s, x, y, sc, c)
+    elif kind == "gumdrop":
+        gumdrop_hill(items, x, y, sc, c)
+    elif kind == "cane":
+        candy_cane(items, x, y, sc)
+    elif kind == "cloud":
+        cloud(items, x, y - 60, sc)
+    elif kind == "peak":
+        snowy_peak(items, x, y, sc)
+    elif kind == "icetree":
+        ice_tree(items, x, y, sc)
+    elif kind == "snowman":
+        snowman(items, x, y, sc)
+    elif kind == "flake":
+        snowflake(items, x, y - 60, sc)
+    elif kind == "fruittree":
+        fruit_tree(items, x, y, sc, c)
+    elif kind == "haybale":
+        hay_bale(items, x, y, sc)
+    elif kind == "fence":
+        fence(items, x, y, sc * 0.8)
+    elif kind == "chimney":
+        chimney(items, x, y, sc)
+    elif kind == "cog":
+        cog(items, x, y, sc, c)
+    elif kind == "tower":
+        tower(items, x, y, sc, c)
+    elif kind == "star":
+        twinkle(items, x, y - 40, sc)
+
+
+def background(world=WORLDS[0]):
     s = Svg(W, H)
-    s.add(rect(0, 0, W, H, fill="#a6e39a"))
+    s.add(rect(0, 0, W, H, fill=world["ground"]))
     items = []
-    # big soft meadow patches, repeated a segment up and down so the edges match
+    # big soft patches of the ground, repeated a segment up and down so the edges match
     rnd = random.Random(12)
-    patches = [(rnd.uniform(0, W), rnd.uniform(0, H), rnd.uniform(160, 300), rnd.choice(["#b8ecaa", "#98d88c", "#c4f0b0"])) for _ in range(26)]
+    patches = [(rnd.uniform(0, W), rnd.uniform(0, H), rnd.uniform(160, 300), rnd.choice(world["patches"])) for _ in range(26)]
     for off in (-H, 0, H):
         for x, y, r, c in patches:
             items.append(ellipse(x, y + off, r, r * 0.6, fill=c))
-    # pink candy-floss ponds away from the path
+    # ponds away from the path
     ponds = []
     for y in (480, 2400):
         px = path_x(y)
         x = 180 if px > 540 else 900
         ponds.append((x, y))
+    rim, water = world["pond"]
     for off in (-H, 0, H):
         for x, y in ponds:
-            items.append(ellipse(x, y + off + 10, 170, 90, fill="#d06aa0"))
-            items.append(ellipse(x, y + off, 160, 82, fill="#ffa8d4"))
+            items.append(ellipse(x, y + off + 10, 170, 90, fill=rim))
+            items.append(ellipse(x, y + off, 160, 82, fill=water))
             items.append(ellipse(x - 40, y + off - 30, 70, 18, fill="#ffffff", op=0.5))
     # the path: a winding biscuit road with candy stones
     pts = [(path_x(y), y) for y in range(-40, H + 41, 16)]
@@ -123,14 +286,7 @@ def background():
             y2 = y + off
             if y2 < -400 or y2 > H + 400:
                 continue
-            if kind == 0:
-                lollipop_tree(items, s, x, y2, sc, c)
-            elif kind == 1:
-                gumdrop_hill(items, x, y2, sc, c)
-            elif kind == 2:
-                candy_cane(items, x, y2, sc)
-            else:
-                cloud(items, x, y2 - 60, sc)
+            draw_deco(items, s, world["deco"][kind], x, y2, sc, c)
     s.body += items
     return s
 
@@ -160,7 +316,33 @@ def level_button(kind):
     return s
 
 
+def world_gate(world):
+    """The arch over the road where a world begins; the game writes the world's name on its
+    ribbon (the middle 640 x 120 is left plain for it)."""
+    s = Svg(W, 360)
+    col = {"Meadow": "#ff5fa8", "Frost": "#3e9be0", "Orchard": "#e8962a", "Chocolate": "#8a4a26", "Castle": "#8a4ad8"}[world["name"]]
+    s.add(ellipse(540, 344, 520, 14, fill="#000000", op=0.18))
+    for x in (70, 1010):
+        s.add(rect(x - 34, 60, 68, 286, 14, fill=dark(col, 0.45)))
+        s.add(rect(x - 28, 64, 56, 278, 12, fill=s.lin([(0, light(col, 0.45)), (1, col)], 0, 0, 1, 0)))
+        for k in range(5):
+            s.add(rect(x - 28, 88 + k * 52, 56, 16, 0, fill="#ffffff", op=0.55))
+        s.add(circle(x, 52, 40, fill=dark(col, 0.4)))
+        s.add(circle(x, 48, 35, fill=s.rad([(0, "#ffffff"), (0.5, light(col, 0.5)), (1, col)])))
+    # the ribbon, with swallowtails
+    ribbon = [(150, 86), (930, 86), (990, 150), (930, 214), (150, 214), (90, 150)]
+    s.add(poly(move_pts(ribbon, 0, 8), fill="#000000", op=0.18))
+    s.add(poly([(60, 120), (160, 120), (160, 230), (60, 230), (100, 175)], fill=dark(col, 0.35)))
+    s.add(poly([(1020, 120), (920, 120), (920, 230), (1020, 230), (980, 175)], fill=dark(col, 0.35)))
+    s.add(poly(ribbon, fill=dark(col, 0.3)))
+    s.add(poly(inset(ribbon, 6), fill=s.lin([(0, light(col, 0.35)), (0.5, col), (1, dark(col, 0.15))])))
+    s.add(rect(200, 100, 680, 22, 11, fill="#ffffff", op=0.3))
+    return s
+
+
 def generate():
-    background().save("Map/Background")
+    for index, world in enumerate(WORLDS, 1):
+        background(world).save("Map/World%d" % index)
+        world_gate(world).save("Map/WorldGate%d" % index)
     for kind in ("Current", "Played", "Locked"):
         level_button(kind).save("Map/LevelButton%s" % kind)
