@@ -72,6 +72,22 @@ void WriteBoosterCount(Core::PreferenceStore& store, BoosterType booster, std::i
     store.SetInt(PreferenceKeys::BoosterCountKey(booster), std::max<std::int32_t>(count, 0));
 }
 
+bool ReadGiftGiven(const Core::PreferenceStore& store, std::string_view giftKey) {
+    return store.GetInt(giftKey, 0) == 1;
+}
+
+void WriteGiftGiven(Core::PreferenceStore& store, std::string_view giftKey) {
+    store.SetInt(giftKey, 1);
+}
+
+std::int32_t ReadDailyRewardDays(const Core::PreferenceStore& store) {
+    return std::max<std::int32_t>(store.GetInt(PreferenceKeys::DailyRewardDays, 0), 0);
+}
+
+void WriteDailyRewardDays(Core::PreferenceStore& store, std::int32_t step) {
+    store.SetInt(PreferenceKeys::DailyRewardDays, std::max<std::int32_t>(step, 0));
+}
+
 std::int32_t ReadNextLevel(const Core::PreferenceStore& store) {
     const auto level = store.GetInt(PreferenceKeys::NextLevel, 0);
     return level < PreferenceKeys::FirstLevel ? PreferenceKeys::FirstLevel : level;

@@ -94,6 +94,14 @@ std::int32_t ReadBoosterCount(const Core::PreferenceStore& store, BoosterType bo
 /// Stores the owned count of a booster kind, never below 0. Does not save.
 void WriteBoosterCount(Core::PreferenceStore& store, BoosterType booster, std::int32_t count);
 
+/// Whether the level gift of a gift_* key was handed out (stored 1); not when absent.
+bool ReadGiftGiven(const Core::PreferenceStore& store, std::string_view giftKey);
+/// Marks the level gift of a gift_* key as handed out.
+void WriteGiftGiven(Core::PreferenceStore& store, std::string_view giftKey);
+/// The daily wheel's bonus step at its last use (daily_reward_days); 0 when absent or below 0.
+std::int32_t ReadDailyRewardDays(const Core::PreferenceStore& store);
+void WriteDailyRewardDays(Core::PreferenceStore& store, std::int32_t step);
+
 /// The highest unlocked level; an absent key (stored 0) or any value below 1 reads as level 1.
 std::int32_t ReadNextLevel(const Core::PreferenceStore& store);
 void WriteNextLevel(Core::PreferenceStore& store, std::int32_t level);

@@ -51,7 +51,7 @@ bool CoinGiftAllowedToday(const Core::PreferenceStore& store, Core::DateTime tod
 const LevelGift* ChooseLevelGift(const Core::PreferenceStore& store, int nextLevel, bool coinGiftAllowed)
 {
     for (const LevelGift& gift : LevelGifts()) {
-        if (store.GetInt(gift.key, 0) == 1) {
+        if (ReadGiftGiven(store, gift.key)) {
             continue;
         }
         if (gift.coinGift && !coinGiftAllowed) {

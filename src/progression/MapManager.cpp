@@ -72,7 +72,7 @@ const Common::LevelGift* MapManager::RunLevelGiftStep(bool coinGiftAllowed)
         return nullptr;
     }
     // Marked when asked for, before the chest is opened: leaving now does not hand it out again.
-    store.SetInt(gift->key, 1);
+    Common::WriteGiftGiven(store, gift->key);
     store.Save();
     handedOut = gift;
     levelScene->OpenPopup<Popups::GiftPopup>(

@@ -48,9 +48,8 @@ void GrantPayouts(const std::vector<RewardPayout>& payouts)
             break;
         case RewardPayout::Item:
             if (const std::optional<BoosterType> booster = BoosterFromName(payout.subtype)) {
-                const std::string key = PreferenceKeys::BoosterCountKey(*booster);
-                const long long total = (long long)store.GetInt(key, 0) + amount;
-                store.SetInt(key, int(std::min<long long>(total, std::numeric_limits<std::int32_t>::max())));
+                const long long total = (long long)ReadBoosterCount(store, *booster) + amount;
+                WriteBoosterCount(store, *booster, std::int32_t(std::min<long long>(total, std::numeric_limits<std::int32_t>::max())));
             } else {
                 Skip(payout, "names no booster");
             }

@@ -179,7 +179,7 @@ int SpinWheelPopup::TodaysDailyStep(int stepCount, Core::DateTime today)
         return 0;
     }
     const int last = stepCount - 1;
-    const int stored = std::clamp(store.GetInt(Keys::DailyRewardDays, 0), 0, last);
+    const int stored = std::min(Common::ReadDailyRewardDays(store), last);
     if (Common::IsTheNextDay(today, *used)) {
         return stored >= last ? 0 : stored + 1;
     }
@@ -364,14 +364,14 @@ std::optional<Core::DateTime> SpinWheelPopup::GetDailyRewardDate()
 
 int SpinWheelPopup::GetDailyRewardDays()
 {
-    return std::max(Core::PreferenceStore::Instance().GetInt(Keys::DailyRewardDays, 0), 0);
+    return Common::ReadDailyRewardDays(Core::PreferenceStore::Instance());
 }
 
 void SpinWheelPopup::SetDailyRewardDate(int days)
 {
     Core::PreferenceStore& store = Core::PreferenceStore::Instance();
     Common::WriteCultureDate(store, Keys::DailyRewardDate, Core::WallClock::Now());
-    store.SetInt(Keys::DailyRewardDays, days);
+    Common::WriteDailyRewardDays(store, days);
     store.Save();
 }
 

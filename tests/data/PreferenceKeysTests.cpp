@@ -252,5 +252,19 @@ TEST(PreferenceKeys, UnreadableStoredMomentsCountAsAbsentAndAreLogged) {
     EXPECT_EQ(log.Lines().size(), 2u);
 }
 
+TEST(PreferenceKeys, GiftsAreGivenOnlyWhenMarkedAndTheWheelStepNeverReadsBelowZero) {
+    Core::MemoryPreferenceStore store;
+    EXPECT_FALSE(ReadGiftGiven(store, PreferenceKeys::GiftCoins30));
+    store.SetInt(PreferenceKeys::GiftCoins30, 2); // a hand-edited value is no mark
+    EXPECT_FALSE(ReadGiftGiven(store, PreferenceKeys::GiftCoins30));
+    WriteGiftGiven(store, PreferenceKeys::GiftCoins30);
+    EXPECT_TRUE(ReadGiftGiven(store, PreferenceKeys::GiftCoins30));
+    EXPECT_EQ(ReadDailyRewardDays(store), 0);
+    WriteDailyRewardDays(store, 4);
+    EXPECT_EQ(ReadDailyRewardDays(store), 4);
+    store.SetInt(PreferenceKeys::DailyRewardDays, -3);
+    EXPECT_EQ(ReadDailyRewardDays(store), 0);
+}
+
 } // namespace
 } // namespace Cordelo::Game::Common

@@ -671,6 +671,7 @@ async function run() {
     check(await tapButton(page, 'ActionButton', Portrait), 'the opened chest offers to collect');
     check(await waitFor(page, '(game) => game.popup === "" && game.buttons && game.buttons.SpinWheelButton', 5000),
       'collected, the map shows the wheel\'s button');
+    await sleep(800); // the gift popup's close and its darkening's fade, which takes the touch meanwhile
     check(await tapButton(page, 'SpinWheelButton', Portrait), 'the wheel\'s button takes a tap');
     check(await waitFor(page, '(game) => game.popup === "Popups/SpinWheelPopup"', 5000), `the daily wheel opens (${(await status(page)).popup})`);
     await sleep(1500);
