@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,9 +122,26 @@ struct DrawCommand {
     PixelRect clip;
 };
 
+/// How a text command's words sit in its quad once fitted (see engine/render/TextLayout.h).
+struct TextMeasurement {
+    int pixelSize = 0; ///< the size it is drawn at, at most the size asked
+    int lineCount = 0;
+    bool wrapped = false;
+    bool fits = true;  ///< false when its lines overflow the quad even at the smallest size
+    int inkWidth = 0;  ///< pixels of the widest line
+    int inkHeight = 0; ///< pixels of all lines
+};
+
 class RenderDevice {
 public:
     virtual ~RenderDevice() = default;
+    /// The fitted layout of a text command, for devices that lay text out with real fonts; others
+    /// (the recording device) have none.
+    virtual std::optional<TextMeasurement> MeasureText(const DrawCommand& command)
+    {
+        (void)command;
+        return std::nullopt;
+    }
     virtual void BeginFrame(Color clearColor) = 0;
     virtual void Draw(const DrawCommand& command) = 0;
     virtual void EndFrame() = 0;

@@ -548,11 +548,16 @@ void GameUi::ApplyOrientation(bool landscape)
     if (landscape) {
         // A column on the left under the pause button: limit and score side by side on top, the
         // goals, then the star bar.
-        topPanel->AnchorAt({0.0f, 0.5f}, {660.0f, 860.0f}, {30.0f, -80.0f});
-        limitPanel->AnchorAt({0.5f, 0.5f}, {240.0f, 250.0f}, {-160.0f, 290.0f});
-        scorePanel->AnchorAt({0.5f, 0.5f}, {240.0f, 250.0f}, {160.0f, 290.0f});
-        goalsPanel->AnchorAt({0.5f, 0.5f}, {500.0f, 250.0f}, {0.0f, 0.0f});
-        progressBar->AnchorAt({0.5f, 0.5f}, {620.0f, 90.0f}, {-25.0f, -320.0f});
+        // The column stands on the bottom left under the pause button; a screen too short for it
+        // (an ultra-wide one) shrinks it as a whole in FitLandscapeColumn.
+        topPanel->AnchorAt({0.0f, 0.0f}, {660.0f, 860.0f}, {30.0f, 30.0f});
+        topPanel->pivot = {0.0f, 0.0f};
+        // Labels, the avatar and the stars keep clear of the panel's frame.
+        limitPanel->AnchorAt({0.5f, 0.5f}, {240.0f, 250.0f}, {-160.0f, 255.0f});
+        scorePanel->AnchorAt({0.5f, 0.5f}, {240.0f, 250.0f}, {160.0f, 255.0f});
+        goalsPanel->AnchorAt({0.5f, 0.5f}, {500.0f, 250.0f}, {0.0f, -10.0f});
+        progressBar->AnchorAt({0.5f, 0.5f}, {620.0f, 90.0f}, {0.0f, -320.0f});
+        progressBar->localScale = {0.86f, 0.86f};
         settingsButton->AnchorAt({0.0f, 1.0f}, {110.0f, 110.0f}, {40.0f, -30.0f});
         // Between the goals and the star bar, a little smaller than in portrait.
         goalsPanel->anchoredPosition = {0.0f, 40.0f};
@@ -569,6 +574,8 @@ void GameUi::ApplyOrientation(bool landscape)
         topPanel->pivot = {0.5f, 1.0f};
         topPanel->sizeDelta = {-(PortraitLeftMargin + PortraitRightMargin), 400.0f};
         topPanel->anchoredPosition = {(PortraitLeftMargin - PortraitRightMargin) * 0.5f, -20.0f};
+        topPanel->localScale = {1.0f, 1.0f};
+        progressBar->localScale = {1.0f, 1.0f};
         limitPanel->AnchorAt({0.0f, 0.5f}, {240.0f, 250.0f}, {10.0f, 50.0f});
         scorePanel->AnchorAt({1.0f, 0.5f}, {240.0f, 250.0f}, {-10.0f, 50.0f});
         goalsPanel->AnchorAt({0.5f, 0.5f}, {440.0f, 250.0f}, {0.0f, 50.0f});
@@ -609,7 +616,24 @@ void GameUi::Update(float deltaTime)
     if (!layoutApplied || landscape != landscapeLayout) {
         ApplyOrientation(landscape);
     }
+    if (landscape) {
+        FitLandscapeColumn(screen);
+    }
     Canvas::Update(deltaTime);
+}
+
+void GameUi::FitLandscapeColumn(Core::ScreenSize screen)
+{
+    // The canvas is this many units tall on this screen; the column needs its own height, the
+    // pause button's row above it and a margin below.
+    const float scale = ScaleFor(screen);
+    if (scale <= 0.0f) {
+        return;
+    }
+    const float canvasHeight = float(screen.height) / scale;
+    constexpr float Needed = 860.0f + 30.0f + 170.0f;
+    const float fit = std::min(1.0f, canvasHeight / Needed);
+    topPanel->localScale = {fit, fit};
 }
 
 } // namespace Cordelo::Game::UI

@@ -180,6 +180,8 @@ public:
     /// Lays the HUD out for the screen's orientation.
     void ApplyOrientation(bool landscape);
     bool IsLandscapeLayout() const { return landscapeLayout; }
+    /// Shrinks the landscape column to the screen's height (an ultra-wide screen is short).
+    void FitLandscapeColumn(Core::ScreenSize screen);
     void Update(float deltaTime) override;
 
 private:

@@ -86,39 +86,39 @@ TEST_F(SdlTextTest, WrappedTextKeepsToTheWidthAndSteadyTextIsMadeOnce)
     TextLook look;
     look.pixelSize = 32.0f;
     const std::string text = "Swap two neighbouring candies to line up three of one colour";
-    const Sdl::TextImage* wide = texts->Get(text, look, 0, 1).image;
+    const Sdl::TextImage* wide = texts->Get(text, look, 0, 0, 1).image;
     ASSERT_NE(wide, nullptr);
-    const Sdl::TextImage* wrapped = texts->Get(text, look, 300, 1).image;
+    const Sdl::TextImage* wrapped = texts->Get(text, look, 300, 0, 1).image;
     ASSERT_NE(wrapped, nullptr);
     EXPECT_LE(wrapped->width, 300);
     EXPECT_GT(wrapped->height, wide->height * 2) << "three lines or more";
 
     const std::size_t cached = texts->CachedCount();
-    EXPECT_EQ(texts->Get(text, look, 300, 2).image, wrapped) << "the same text at the same size is not made again";
+    EXPECT_EQ(texts->Get(text, look, 300, 0, 2).image, wrapped) << "the same text at the same size is not made again";
     EXPECT_EQ(texts->CachedCount(), cached);
 
     look.outlineColor = Color::Black();
     look.outlinePixels = 3.0f;
-    const Sdl::TextImage* outlined = texts->Get("Play", look, 0, 3).image;
+    const Sdl::TextImage* outlined = texts->Get("Play", look, 0, 0, 3).image;
     ASSERT_NE(outlined, nullptr);
     EXPECT_NE(outlined->outline, nullptr);
 
     texts->Evict(1000, 300);
     EXPECT_EQ(texts->CachedCount(), 0u) << "texts unused for long are freed";
-    EXPECT_EQ(texts->Get("", look, 0, 1001).image, nullptr);
+    EXPECT_EQ(texts->Get("", look, 0, 0, 1001).image, nullptr);
 }
 
 TEST_F(SdlTextTest, ATextGrowingInIsDrawnFromANearbySizeUntilASizeStays)
 {
     TextLook look;
     look.pixelSize = 40.0f;
-    const Sdl::TextImage* first = texts->Get("Goals", look, 0, 1).image;
+    const Sdl::TextImage* first = texts->Get("Goals", look, 0, 0, 1).image;
     ASSERT_NE(first, nullptr);
     // A popup grows in: a new size every frame, each drawn from the first texture, scaled.
     std::uint64_t frame = 2;
     for (float size : {44.0f, 50.0f, 57.0f, 60.0f}) {
         look.pixelSize = size;
-        const Sdl::TextRenderer::Drawn drawn = texts->Get("Goals", look, 0, frame++);
+        const Sdl::TextRenderer::Drawn drawn = texts->Get("Goals", look, 0, 0, frame++);
         EXPECT_EQ(drawn.image, first) << size;
         EXPECT_FLOAT_EQ(drawn.scale, size / 40.0f) << size;
     }
@@ -126,7 +126,7 @@ TEST_F(SdlTextTest, ATextGrowingInIsDrawnFromANearbySizeUntilASizeStays)
     // The size stays: a few frames later the text is made at it.
     Sdl::TextRenderer::Drawn last;
     for (int more = 0; more < 30 && (!last.image || last.image == first); ++more) {
-        last = texts->Get("Goals", look, 0, frame++);
+        last = texts->Get("Goals", look, 0, 0, frame++);
     }
     ASSERT_NE(last.image, first) << "a size that stays gets its own texture";
     EXPECT_FLOAT_EQ(last.scale, 1.0f);
@@ -155,7 +155,7 @@ TEST_F(SdlTextTest, ATextGrowingInIsDrawnFromANearbySizeUntilASizeStays)
             other.outlinePixels = test.outline;
         }
         const std::size_t cached = texts->CachedCount();
-        const Sdl::TextRenderer::Drawn drawn = texts->Get(test.text, other, test.wrap, frame++);
+        const Sdl::TextRenderer::Drawn drawn = texts->Get(test.text, other, test.wrap, 0, frame++);
         EXPECT_FLOAT_EQ(drawn.scale, 1.0f) << test.what;
         EXPECT_EQ(texts->CachedCount(), cached + 1) << test.what << ": made at once, nothing stands in";
     }
@@ -173,7 +173,7 @@ TEST_F(SdlTextTest, AnAccentedCapitalKeepsTheRestOfTheLineWhole)
     TextLook look;
     look.pixelSize = 60.0f;
     auto inkHeightOfTheLastWord = [&](const std::string& text) {
-        const Sdl::TextImage* image = local.Get(text, look, 0, 1).image;
+        const Sdl::TextImage* image = local.Get(text, look, 0, 0, 1).image;
         EXPECT_NE(image, nullptr) << text;
         if (!image) {
             return -1;

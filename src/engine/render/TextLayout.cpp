@@ -1,5 +1,8 @@
 #include "engine/render/TextLayout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Cordelo::Core {
 
 namespace {
@@ -11,9 +14,38 @@ bool IsWide(std::uint32_t codepoint)
            (codepoint >= 0xFF00 && codepoint <= 0xFFEF);
 }
 
+bool IsKatakana(std::uint32_t codepoint)
+{
+    // A run of katakana is one loanword (プレイ, ブースター): kept whole like a word in a spaced script.
+    return (codepoint >= 0x30A1 && codepoint <= 0x30FA) || codepoint == 0x30FC || (codepoint >= 0x31F0 && codepoint <= 0x31FF) ||
+           (codepoint >= 0xFF66 && codepoint <= 0xFF9F);
+}
+
+bool NoBreakAfter(std::uint32_t codepoint)
+{
+    switch (codepoint) {
+    case 0x300C: // 「
+    case 0x300E: // 『
+    case 0xFF08: // （
+    case 0x3010: // 【
+    case '(':
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool NoBreakBefore(std::uint32_t codepoint)
 {
     switch (codepoint) {
+    // Small kana and the iteration marks belong to the character before them.
+    case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
+    case 0x3087: case 0x308E: case 0x3095: case 0x3096: case 0x30A1: case 0x30A3: case 0x30A5: case 0x30A7:
+    case 0x30A9: case 0x30C3: case 0x30E3: case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
+    case 0x309D: case 0x309E: case 0x30FD: case 0x30FE: case 0x3005:
+    case 0x3011: // 】
+    case 0x30FB: // ・
+    case 0xFF5E: // ～
     case 0x3001: // 、
     case 0x3002: // 。
     case 0x300D: // 」
@@ -75,6 +107,7 @@ std::vector<TextLine> BreakIntoLines(const std::string& text, const TextMeasure&
 {
     std::vector<Piece> pieces(1);
     bool breakAllowed = false; // may a new piece start before the next character?
+    std::uint32_t previous = 0;
     std::size_t index = 0;
     while (index < text.size()) {
         const std::size_t start = index;
@@ -91,9 +124,12 @@ std::vector<TextLine> BreakIntoLines(const std::string& text, const TextMeasure&
         }
         const bool space = codepoint == ' ';
         const bool wide = IsWide(codepoint);
-        if (!space && !NoBreakBefore(codepoint) && !pieces.back().runs.empty() && (breakAllowed || wide)) {
+        const bool insideWord = IsKatakana(previous) && IsKatakana(codepoint);
+        if (!space && !NoBreakBefore(codepoint) && !NoBreakAfter(previous) && !insideWord && !pieces.back().runs.empty() &&
+            (breakAllowed || wide)) {
             pieces.emplace_back();
         }
+        previous = codepoint;
         Piece& piece = pieces.back();
         if (piece.runs.empty() || piece.runs.back().font != font) {
             piece.runs.push_back({font, {}, 0});
@@ -159,6 +195,82 @@ std::vector<TextLine> BreakIntoLines(const std::string& text, const TextMeasure&
     }
     close(lines.back());
     return lines;
+}
+
+TextFit FitTextToBox(int pixelSize, int boxWidth, int boxHeight, bool wrap, const TextLayoutAt& layoutAt)
+{
+    TextFit fit;
+    fit.pixelSize = std::max(1, pixelSize);
+    if (!layoutAt) {
+        return fit;
+    }
+    const auto widest = [](const std::vector<TextLine>& lines) {
+        int width = 0;
+        for (const TextLine& line : lines) {
+            width = std::max(width, line.width);
+        }
+        return width;
+    };
+    const auto fitsBox = [&](const TextLayoutResult& result) {
+        return widest(result.lines) <= boxWidth && result.lineHeight * int(result.lines.size()) <= boxHeight;
+    };
+    const auto accept = [&](int size, TextLayoutResult result, bool wrapped) {
+        fit.pixelSize = size;
+        fit.fits = (boxWidth <= 0 || boxHeight <= 0) || fitsBox(result);
+        fit.wrapped = wrapped;
+        fit.lines = std::move(result.lines);
+        fit.lineHeight = result.lineHeight;
+        return fit;
+    };
+    // Without a box to fit (a text outside any canvas, a zero-sized rect) it is drawn as asked.
+    if (boxWidth <= 0 || boxHeight <= 0) {
+        return accept(fit.pixelSize, layoutAt(fit.pixelSize, wrap ? std::max(boxWidth, 0) : 0), wrap && boxWidth > 0);
+    }
+    // First on the lines the text gives, as large as asked; then smaller, down to the floor;
+    // only then wrapped, and smaller again until the lines fit the box.
+    const int floorSize = std::max(1, int(std::lround(float(fit.pixelSize) * ShrinkFloor)));
+    const int lastSize = std::max(1, int(std::lround(float(fit.pixelSize) * WrappedFloor)));
+    TextLayoutResult unwrapped = layoutAt(fit.pixelSize, 0);
+    if (fitsBox(unwrapped)) {
+        return accept(fit.pixelSize, std::move(unwrapped), false);
+    }
+    // Widths and heights grow about in proportion to the size: guess the size that fits, then
+    // step down from it until it truly does (hinting makes small sizes a pixel wider or narrower).
+    const auto guess = [&](const TextLayoutResult& result, int size) {
+        const int width = std::max(1, widest(result.lines));
+        const int height = std::max(1, result.lineHeight * int(result.lines.size()));
+        const float scale = std::min(float(boxWidth) / float(width), float(boxHeight) / float(height));
+        return std::clamp(int(std::floor(float(size) * scale)), 1, size - 1);
+    };
+    // A box with room for two lines or more holds a paragraph: it wraps at the size asked first.
+    int size = fit.pixelSize;
+    const bool paragraph = wrap && boxHeight >= 2 * unwrapped.lineHeight;
+    if (paragraph) {
+        TextLayoutResult wrapped = layoutAt(size, boxWidth);
+        for (int tries = 0; tries < 8 && !fitsBox(wrapped) && size > lastSize; ++tries) {
+            size = std::max(lastSize, std::min(size - 1, guess(wrapped, size)));
+            wrapped = layoutAt(size, boxWidth);
+        }
+        return accept(size, std::move(wrapped), true);
+    }
+    size = std::max(floorSize, guess(unwrapped, fit.pixelSize));
+    for (int tries = 0; tries < 6 && size >= floorSize; ++tries) {
+        TextLayoutResult smaller = layoutAt(size, 0);
+        if (fitsBox(smaller)) {
+            return accept(size, std::move(smaller), false);
+        }
+        size = std::min(size - 1, guess(smaller, size));
+    }
+    if (!wrap) {
+        return accept(floorSize, layoutAt(floorSize, 0), false);
+    }
+    size = floorSize;
+    TextLayoutResult wrapped = layoutAt(size, boxWidth);
+    for (int tries = 0; tries < 8 && !fitsBox(wrapped) && size > lastSize; ++tries) {
+        size = std::max(lastSize, std::min(size - 1, guess(wrapped, size)));
+        wrapped = layoutAt(size, boxWidth);
+    }
+    return accept(size, std::move(wrapped), true);
 }
 
 } // namespace Cordelo::Core

@@ -424,7 +424,8 @@ void SdlRenderer::DrawText(const DrawCommand& command)
 {
     const float quadWidth = std::max(command.pixelSize.x, 1.0f);
     const float quadHeight = std::max(command.pixelSize.y, 1.0f);
-    const TextRenderer::Drawn drawn = texts->Get(command.text, command.textLook, int(std::floor(quadWidth)), frame);
+    const TextRenderer::Drawn drawn =
+        texts->Get(command.text, command.textLook, int(std::floor(quadWidth)), int(std::floor(quadHeight)), frame);
     const TextImage* image = drawn.image;
     if (!image) {
         return;
@@ -460,6 +461,21 @@ void SdlRenderer::DrawText(const DrawCommand& command)
     }
     drawLayer(image->outline, look.outlineColor, {0, 0});
     drawLayer(image->fill, command.tint, {0, 0});
+}
+
+std::optional<TextMeasurement> SdlRenderer::MeasureText(const DrawCommand& command)
+{
+    if (command.kind != DrawKind::Text) {
+        return std::nullopt;
+    }
+    const TextFit fit = texts->Fit(command.text, command.textLook, int(std::floor(std::max(command.pixelSize.x, 1.0f))),
+                                   int(std::floor(std::max(command.pixelSize.y, 1.0f))));
+    int widest = 0;
+    for (const TextLine& line : fit.lines) {
+        widest = std::max(widest, line.width);
+    }
+    return TextMeasurement{fit.pixelSize, int(fit.lines.size()), fit.wrapped, fit.fits, widest,
+                           fit.lineHeight * int(fit.lines.size())};
 }
 
 bool SdlRenderer::SaveScreenshot(const std::string& path)

@@ -35,6 +35,7 @@ public:
     void Draw(const DrawCommand& command) override;
     void EndFrame() override;
     bool SaveScreenshot(const std::string& path) override;
+    std::optional<TextMeasurement> MeasureText(const DrawCommand& command) override;
 
     SDL_Renderer* Handle() const { return renderer; }
     std::size_t CachedImageCount() const { return images.size(); }

@@ -231,14 +231,44 @@ TextRenderer::Drawn TextRenderer::StandIn(const std::string& family, int pixelSi
     return {best, bestScale};
 }
 
-TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& look, int wrapWidth, std::uint64_t frame)
+TextFit TextRenderer::Fit(const std::string& text, const TextLook& look, int boxWidth, int boxHeight)
+{
+    const int pixelSize = std::max(1, int(std::lround(look.pixelSize)));
+    const int outline = look.outlineColor.a > 0.0f ? std::max(0, int(std::lround(look.outlinePixels))) : 0;
+    const TextLayoutAt layoutAt = [&](int size, int wrapWidth) {
+        TextLayoutResult result;
+        const std::vector<TTF_Font*> chain = FontsFor(look.font, size, 0);
+        TTF_Font* primary = nullptr;
+        for (TTF_Font* font : chain) {
+            if (font) {
+                primary = font;
+                break;
+            }
+        }
+        if (!primary) {
+            return result;
+        }
+        for (const Line& line : Layout(text, chain, {}, wrapWidth)) {
+            TextLine measured;
+            measured.width = line.width;
+            result.lines.push_back(std::move(measured));
+        }
+        result.lineHeight = TTF_FontLineSkip(primary);
+        return result;
+    };
+    return FitTextToBox(pixelSize, std::max(0, boxWidth - outline * 2), std::max(0, boxHeight - outline * 2), look.wrap, layoutAt);
+}
+
+TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& look, int wrapWidth, int boxHeight,
+                                      std::uint64_t frame)
 {
     const int pixelSize = std::max(1, int(std::lround(look.pixelSize)));
     const int outline = look.outlineColor.a > 0.0f ? std::max(0, int(std::lround(look.outlinePixels))) : 0;
     const int wrap = look.wrap ? std::max(0, wrapWidth - outline * 2) : 0;
     // The key ends with the family (what stays the same through a size animation), so the family
     // is cut from it only when the text is not cached: a drawn text costs one string a frame.
-    const std::string sizes = std::to_string(pixelSize) + '\x1f' + std::to_string(outline) + '\x1f' + std::to_string(wrap) + '\x1f';
+    const std::string sizes = std::to_string(pixelSize) + '\x1f' + std::to_string(outline) + '\x1f' + std::to_string(wrap) + '\x1f' +
+                              std::to_string(boxHeight) + '\x1f' + std::to_string(wrapWidth) + '\x1f';
     const std::string key = sizes + look.font + '\x1f' + char('0' + int(look.horizontal)) + '\x1f' + text;
     if (auto found = cache.find(key); found != cache.end()) {
         found->second.lastUsed = frame;
@@ -259,8 +289,13 @@ TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& l
     wanted.erase(key);
     TextImage image;
     image.lastUsed = frame;
-    const std::vector<TTF_Font*> chain = FontsFor(look.font, pixelSize, 0);
-    const std::vector<TTF_Font*> outlineChain = outline > 0 ? FontsFor(look.font, pixelSize, outline) : std::vector<TTF_Font*>{};
+    // The size and wrapping that fit the box; the outline shrinks with the text.
+    const TextFit fit = Fit(text, look, wrapWidth, boxHeight);
+    const int drawnSize = fit.pixelSize;
+    const int drawnOutline = outline > 0 ? std::max(1, int(std::lround(float(outline) * float(drawnSize) / float(pixelSize)))) : 0;
+    const int drawnWrap = fit.wrapped ? std::max(0, wrapWidth - drawnOutline * 2) : 0;
+    const std::vector<TTF_Font*> chain = FontsFor(look.font, drawnSize, 0);
+    const std::vector<TTF_Font*> outlineChain = drawnOutline > 0 ? FontsFor(look.font, drawnSize, drawnOutline) : std::vector<TTF_Font*>{};
     TTF_Font* primary = nullptr;
     for (TTF_Font* font : chain) {
         if (font) {
@@ -269,16 +304,16 @@ TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& l
         }
     }
     if (primary && !text.empty()) {
-        const std::vector<Line> lines = Layout(text, chain, outlineChain, wrap);
+        const std::vector<Line> lines = Layout(text, chain, outlineChain, drawnWrap);
         int widest = 0;
         for (const Line& line : lines) {
             widest = std::max(widest, line.width);
         }
         const int lineHeight = TTF_FontLineSkip(primary);
         const int ascent = TTF_FontAscent(primary);
-        const int boxWidth = std::max(1, widest + outline * 2);
-        SDL_Surface* fill = RenderLines(lines, look, outline, false, boxWidth, lineHeight, ascent);
-        SDL_Surface* outlined = outline > 0 ? RenderLines(lines, look, outline, true, boxWidth, lineHeight, ascent) : nullptr;
+        const int boxWidth = std::max(1, widest + drawnOutline * 2);
+        SDL_Surface* fill = RenderLines(lines, look, drawnOutline, false, boxWidth, lineHeight, ascent);
+        SDL_Surface* outlined = drawnOutline > 0 ? RenderLines(lines, look, drawnOutline, true, boxWidth, lineHeight, ascent) : nullptr;
         if (fill) {
             image.width = fill->w;
             image.height = fill->h;

@@ -6,6 +6,7 @@
 // size stays, as rendering a text costs milliseconds and drawing a texture scaled costs nothing.
 
 #include "engine/Platform.h"
+#include "engine/render/TextLayout.h"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -43,7 +44,10 @@ public:
     /// The cached texture of a text laid out to `wrapWidth` pixels (0: no wrapping), made when
     /// missing - unless the size is new this frame and a texture of the same text between half and
     /// twice the size exists, which stands in until the size has stayed for a few frames.
-    Drawn Get(const std::string& text, const TextLook& look, int wrapWidth, std::uint64_t frame);
+    /// The text is fitted to its box of `wrapWidth` x `boxHeight` pixels (shrunk, then wrapped).
+    Drawn Get(const std::string& text, const TextLook& look, int wrapWidth, int boxHeight, std::uint64_t frame);
+    /// The size and lines the text gets in a box of that many pixels, without drawing it.
+    TextFit Fit(const std::string& text, const TextLook& look, int boxWidth, int boxHeight);
     /// Destroys textures unused for `frames` frames.
     void Evict(std::uint64_t frame, std::uint64_t frames);
     std::size_t CachedCount() const { return cache.size(); }

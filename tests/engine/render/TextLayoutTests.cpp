@@ -54,6 +54,9 @@ TEST(TextLayout, BreaksWhereTheLanguageAllows)
         {"closing punctuation stays with its character", "そろえよう！", 50, {"そろえよ", "う！"}},
         {"French keeps the no-break space before !", "Bravo\u00a0!", 60, {"Bravo\u00a0!"}},
         {"Latin and Chinese share a line", "Go 开始游戏", 60, {"Go 开始游", "戏"}},
+        {"a katakana word stays whole", "レベルをプレイ", 50, {"レベルを", "プレイ"}},
+        {"small kana stay with the kana before", "ちょっと", 20, {"ちょっ", "と"}},
+        {"an opening bracket stays with what follows", "「はい」です", 20, {"「は", "い」", "です"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Lines(c.text, c.wrap), c.expected) << c.what;
@@ -80,6 +83,65 @@ TEST(TextLayout, BrokenUtf8ReadsAsReplacementCharacters)
     EXPECT_EQ(NextCodepoint(text, index), 0xFFFDu) << "a cut-off sequence";
     EXPECT_LE(index, text.size());
     EXPECT_EQ(Lines(text, 0).size(), 1u);
+}
+
+/// A font whose characters are half the pixel size wide and whose lines are 1.25 sizes apart.
+TextLayoutAt ProportionalFont(const std::string& text)
+{
+    return [text](int size, int wrapWidth) {
+        TextMeasure measure = FixedWidth();
+        measure.width = [size](int, const std::string& part) {
+            int characters = 0;
+            std::size_t index = 0;
+            while (index < part.size()) {
+                NextCodepoint(part, index);
+                ++characters;
+            }
+            return characters * size / 2;
+        };
+        return TextLayoutResult{BreakIntoLines(text, measure, wrapWidth), size * 5 / 4};
+    };
+}
+
+TEST(TextFitting, LabelsShrinkBeforeTheyWrapAndParagraphsWrapFirst)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int size;
+        int boxWidth;
+        int boxHeight;
+        bool wrap;
+        int expectedSize; ///< 0: any size below the floor
+        std::size_t expectedLines;
+        bool wrapped;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"a text that fits keeps its size", "Play", 40, 200, 60, true, 40, 1, false, true},
+        {"a long label shrinks on one line", "Play level 10", 40, 200, 60, true, 30, 1, false, true},
+        {"a label that cannot shrink enough wraps at the floor", "Play level number ten now", 40, 200, 80, true, 0, 2, true, true},
+        {"a paragraph box wraps at the size asked", "Swap two candies to make a line", 40, 400, 120, true, 40, 2, true, true},
+        {"without wrapping the floor is the end", "Play level number ten now", 40, 200, 80, false, 24, 1, false, false},
+        {"an empty box draws as asked", "Play", 40, 0, 0, true, 40, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        const TextFit fit = FitTextToBox(c.size, c.boxWidth, c.boxHeight, c.wrap, ProportionalFont(c.text));
+        if (c.expectedSize > 0) {
+            EXPECT_EQ(fit.pixelSize, c.expectedSize) << c.what;
+        } else {
+            EXPECT_LE(fit.pixelSize, int(c.size * ShrinkFloor)) << c.what;
+        }
+        EXPECT_EQ(fit.lines.size(), c.expectedLines) << c.what;
+        EXPECT_EQ(fit.wrapped, c.wrapped) << c.what;
+        EXPECT_EQ(fit.fits, c.fits) << c.what;
+        if (fit.fits && c.boxWidth > 0) {
+            for (const TextLine& line : fit.lines) {
+                EXPECT_LE(line.width, c.boxWidth) << c.what;
+            }
+            EXPECT_LE(fit.lineHeight * int(fit.lines.size()), c.boxHeight) << c.what;
+        }
+    }
 }
 
 } // namespace
