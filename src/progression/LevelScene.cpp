@@ -465,6 +465,12 @@ void LevelScene::Update(float deltaTime)
     PlacePlayButton();
     PlaceTopBar();
     PlaceBannerSlot();
+    // A window turned (or resized) from portrait to landscape shows another stretch of the road:
+    // the current level is brought back to the middle.
+    const bool landscape = !Core::Platform::Window().Size().IsPortrait();
+    if (scrolledToCurrent && landscape != centredInLandscape) {
+        scrolledToCurrent = false;
+    }
     if (scrolledToCurrent || !scrollRect || !scrollView) {
         return;
     }
@@ -475,6 +481,7 @@ void LevelScene::Update(float deltaTime)
         return;
     }
     scrolledToCurrent = true;
+    centredInLandscape = landscape;
     if (content <= viewport) {
         return;
     }

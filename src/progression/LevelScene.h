@@ -184,6 +184,8 @@ private:
     /// Walks the avatar from the level just won to the one it unlocked, then lets it float.
     Core::Routine WalkAvatar(Core::Vec2 from, Core::Vec2 to);
     bool scrolledToCurrent = false;
+    /// The orientation the map was last centred for: turning the screen centres it again.
+    bool centredInLandscape = false;
     std::vector<LevelButton*> levelButtons;
     std::vector<Core::Ui::Image*> worldGates;
 

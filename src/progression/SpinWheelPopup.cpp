@@ -384,7 +384,8 @@ SpinWheelButton::SpinWheelButton() : AnimatedButton("SpinWheelButton", "UI/Wheel
     label.anchorMin = {0.0f, 0.0f};
     label.anchorMax = {1.0f, 0.0f};
     label.pivot = {0.5f, 0.5f};
-    label.sizeDelta = {40.0f, 48.0f};
+    // No wider than the wheel: the button stands at the screen's edge, and a long word shrinks.
+    label.sizeDelta = {0.0f, 48.0f};
     label.anchoredPosition = {0.0f, 8.0f};
     label.fontSize = 38.0f;
     label.wrap = false;

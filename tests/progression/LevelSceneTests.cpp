@@ -158,6 +158,24 @@ TEST_F(SceneFlowTest, TheCurrentLevelIsScrolledIntoView)
     }
 }
 
+TEST_F(SceneFlowTest, TurningTheWindowCentresTheCurrentLevelAgain)
+{
+    Store().SetInt(Keys::NextLevel, 9);
+    Open("LevelScene");
+    auto* map = Scene<Scenes::LevelScene>();
+    ASSERT_NE(map, nullptr);
+    // The player scrolls down to the first levels, then turns the window.
+    map->scrollRect->SetNormalizedPosition({0.0f, 0.0f});
+    Run(0.2);
+    auto& window = static_cast<Core::HeadlessWindow&>(Core::Platform::Window());
+    window.Resize({1920, 1080});
+    Run(0.5);
+    const Core::PixelRect rect = map->CurrentButton()->ScreenRect();
+    const float middle = rect.y + rect.height * 0.5f;
+    EXPECT_GT(middle, 1080.0f * 0.25f) << "level 9 is back in view";
+    EXPECT_LT(middle, 1080.0f * 0.75f);
+}
+
 enum class Outcome { StartsTheLevel, StaysOnTheMap };
 
 struct PressCase {

@@ -17,6 +17,7 @@
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
+#include "level/popups/StartGamePopup.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <algorithm>
@@ -113,7 +114,16 @@ bool OpenedStop::Open(const TourStop& stop, const std::string& language, Core::S
             loop->onDraw = std::move(draw);
             return false;
         }
-        scene->OpenPopup<Core::Popup>(stop.popup, {}, true, 0.0);
+        // The start popup shows a level as a level button would open it.
+        std::function<void(Core::Popup*)> fill;
+        if (stop.popup == "Popups/StartGamePopup") {
+            fill = [](Core::Popup* popup) {
+                if (auto* start = dynamic_cast<Game::Popups::StartGamePopup*>(popup)) {
+                    start->LoadLevelData(4);
+                }
+            };
+        }
+        scene->OpenPopup<Core::Popup>(stop.popup, fill, true, 0.0);
         loop->AdvanceBy(1.5);
         if (!scene->IsPopupOpen()) {
             fault = stop.popup + " does not open";
@@ -214,7 +224,10 @@ std::vector<std::string> CheckLayout(OpenedStop& stop, Core::ScreenSize screen)
         const auto* control = dynamic_cast<const Core::Ui::Selectable*>(&node);
         if (widget && (text ? !text->text.empty() : control != nullptr) && !InsideScroller(node)) {
             Core::PixelRect rect = widget->ScreenRect();
-            if (text) {
+            const Core::Affine toScreen = widget->LocalToScreen();
+            // A turned text (the numbers on the wheel) has no upright box to measure against.
+            const bool upright = std::abs(toScreen.b) < 1e-3f && std::abs(toScreen.c) < 1e-3f;
+            if (text && upright) {
                 Core::DrawCommand command;
                 command.kind = Core::DrawKind::Text;
                 command.text = text->text;
@@ -243,7 +256,9 @@ std::vector<std::string> CheckLayout(OpenedStop& stop, Core::ScreenSize screen)
                  rect.y + rect.height > whole.height + Slack)) {
                 problems.push_back("off the screen: " + Describe(node));
             }
-            shown.push_back({widget, rect});
+            if (upright) {
+                shown.push_back({widget, rect});
+            }
         }
         for (const auto& child : node.Children()) {
             visit(*child);

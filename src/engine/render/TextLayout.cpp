@@ -253,8 +253,10 @@ TextFit FitTextToBox(int pixelSize, int boxWidth, int boxHeight, bool wrap, cons
         }
         return accept(size, std::move(wrapped), true);
     }
-    size = std::max(floorSize, guess(unwrapped, fit.pixelSize));
-    for (int tries = 0; tries < 6 && size >= floorSize; ++tries) {
+    // A text that may not wrap has nothing to fall back on: it shrinks as far as a wrapped one.
+    const int smallest = wrap ? floorSize : lastSize;
+    size = std::max(smallest, guess(unwrapped, fit.pixelSize));
+    for (int tries = 0; tries < 6 && size >= smallest; ++tries) {
         TextLayoutResult smaller = layoutAt(size, 0);
         if (fitsBox(smaller)) {
             return accept(size, std::move(smaller), false);
@@ -262,7 +264,7 @@ TextFit FitTextToBox(int pixelSize, int boxWidth, int boxHeight, bool wrap, cons
         size = std::min(size - 1, guess(smaller, size));
     }
     if (!wrap) {
-        return accept(floorSize, layoutAt(floorSize, 0), false);
+        return accept(smallest, layoutAt(smallest, 0), false);
     }
     size = floorSize;
     TextLayoutResult wrapped = layoutAt(size, boxWidth);

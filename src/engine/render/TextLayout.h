@@ -54,7 +54,7 @@ struct TextFit {
 /// The text stays on its own lines at the size asked when it fits. Else a label (a box one line
 /// high) shrinks, down to ShrinkFloor of that size, and only then wraps to the box's width; a
 /// paragraph (a box with room for two lines) wraps at once. Either shrinks further, down to
-/// WrappedFloor, until its lines fit. So a button's word stays whole on one line in any language.
+/// WrappedFloor, until its lines fit; a text that may not wrap shrinks down to WrappedFloor too. So a button's word stays whole on one line in any language.
 inline constexpr float ShrinkFloor = 0.6f;
 inline constexpr float WrappedFloor = 0.4f;
 TextFit FitTextToBox(int pixelSize, int boxWidth, int boxHeight, bool wrap, const TextLayoutAt& layoutAt);

@@ -4,21 +4,68 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Cordelo::Core::Sdl {
 
+namespace {
+
+/// Keeps what the sound libraries print to the error stream while they look for a sound card
+/// (a machine without one makes the system's audio library print a screenful of errors); the
+/// game says in one line of its own what came of it.
+class QuietErrorStream {
+public:
+    QuietErrorStream()
+    {
+        std::fflush(stderr);
+        saved = dup(STDERR_FILENO);
+        const int sink = open("/dev/null", O_WRONLY);
+        if (saved >= 0 && sink >= 0) {
+            dup2(sink, STDERR_FILENO);
+        }
+        if (sink >= 0) {
+            close(sink);
+        }
+    }
+    ~QuietErrorStream()
+    {
+        std::fflush(stderr);
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            close(saved);
+        }
+    }
+    QuietErrorStream(const QuietErrorStream&) = delete;
+    QuietErrorStream& operator=(const QuietErrorStream&) = delete;
+
+private:
+    int saved = -1;
+};
+
+} // namespace
+
 std::unique_ptr<SdlAudio> SdlAudio::Open(int effectChannels)
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + "); the game stays silent");
-        return nullptr;
+    std::string fault;
+    {
+        QuietErrorStream quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            fault = std::string("no sound system (") + SDL_GetError() + ")";
+        } else {
+            Mix_Init(MIX_INIT_OGG);
+            if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+                fault = std::string("no sound card answered (") + Mix_GetError() + ")";
+                Mix_Quit();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            }
+        }
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("Audio: cannot open the sound card (") + Mix_GetError() + "); the game stays silent");
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!fault.empty()) {
+        Log::Info("Audio: " + fault + "; the game is silent");
         return nullptr;
     }
     Mix_AllocateChannels(effectChannels);

@@ -122,7 +122,8 @@ TEST(TextFitting, LabelsShrinkBeforeTheyWrapAndParagraphsWrapFirst)
         {"a long label shrinks on one line", "Play level 10", 40, 200, 60, true, 30, 1, false, true},
         {"a label that cannot shrink enough wraps at the floor", "Play level number ten now", 40, 200, 80, true, 0, 2, true, true},
         {"a paragraph box wraps at the size asked", "Swap two candies to make a line", 40, 400, 120, true, 40, 2, true, true},
-        {"without wrapping the floor is the end", "Play level number ten now", 40, 200, 80, false, 24, 1, false, false},
+        {"without wrapping it shrinks further", "Play level number ten now", 40, 200, 80, false, 16, 1, false, true},
+        {"without wrapping even the smallest may not fit", "Play level number ten now and again", 40, 200, 80, false, 16, 1, false, false},
         {"an empty box draws as asked", "Play", 40, 0, 0, true, 40, 1, false, true},
     };
     for (const Case& c : cases) {
