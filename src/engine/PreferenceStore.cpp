@@ -112,6 +112,12 @@ void PreferenceStore::SetAfterSaveHook(std::function<void()> hook)
     AfterSaveHook() = std::move(hook);
 }
 
+const std::string& PreferenceStore::RecoveredFrom() const
+{
+    static const std::string nothing;
+    return nothing;
+}
+
 PreferenceStore& PreferenceStore::Instance()
 {
     auto& instance = InstanceSlot();

@@ -31,6 +31,9 @@ public:
     std::vector<std::string> Keys() const;
     /// Persists every change since the last save; returns false (and logs) when it could not.
     virtual bool Save() = 0;
+    /// Where the stored progress was moved when it could not be read at open (the store then
+    /// started empty); empty when nothing was lost.
+    virtual const std::string& RecoveredFrom() const;
 
     /// The store the game uses; an in-memory one until the app installs the persistent one.
     static PreferenceStore& Instance();
@@ -68,7 +71,7 @@ public:
     bool Save() override;
     const std::string& Path() const { return path; }
     /// The file the broken database was moved to on open, if that happened.
-    const std::string& RecoveredFrom() const { return movedAside; }
+    const std::string& RecoveredFrom() const override { return movedAside; }
 
 private:
     bool OpenDatabase(); // on failure sets openFault (and openBusy when another process holds a lock)

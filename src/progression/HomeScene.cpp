@@ -1,5 +1,7 @@
 #include "progression/HomeScene.h"
 
+#include "progression/AlertPopup.h"
+
 #include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
@@ -236,6 +238,33 @@ void HomeScene::Start()
     // After the loader: a first start has its sound settings only now.
     ShowSoundState();
     Core::PlayMusic::Play("HomeScene");
+    TellAboutLostProgress();
+}
+
+void HomeScene::TellAboutLostProgress()
+{
+    // Once a run: the player learns that the game starts anew because the saved progress was
+    // damaged, and where the old file waits for anyone who wants to look at it.
+    static std::string told;
+    const std::string& copy = Core::PreferenceStore::Instance().RecoveredFrom();
+    if (copy.empty() || copy == told || !Core::Resources::Exists("Popups/AlertPopup")) {
+        return;
+    }
+    told = copy;
+    auto& localization = Localization::LocalizationManager::Instance();
+    const std::string title = localization.Localize("Alert.ProgressLostTitle", "Progress could not be read");
+    const std::string body = localization.Localize(
+        "Alert.ProgressLostText", "Your saved progress was damaged, so the game starts from the beginning. The old file was kept as {0}",
+        {copy});
+    OpenPopup<Popups::AlertPopup>(
+        "Popups/AlertPopup",
+        [title, body](Popups::AlertPopup* popup) {
+            if (popup) {
+                popup->SetTitleText(title);
+                popup->SetBodyText(body);
+            }
+        },
+        true, 0.0);
 }
 
 void HomeScene::OnPlayButtonPressed()

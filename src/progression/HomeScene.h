@@ -38,6 +38,8 @@ public:
     /// first visit of a run and starts the home music.
     void Start() override;
 
+    /// Opens the alert that the saved progress was damaged and where its copy is, once a run.
+    void TellAboutLostProgress();
     /// A first start goes into level 1 (lastSelectedLevel 1), any later one to the map, through
     /// the colour fade of `playTransition`.
     void OnPlayButtonPressed();

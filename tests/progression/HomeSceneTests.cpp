@@ -8,6 +8,11 @@
 #include "engine/UpdateOffer.h"
 #include "progression/UpdateNotice.h"
 
+#include "engine/ui/Text.h"
+#include "progression/AlertPopup.h"
+
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace Cordelo::Game::Testing {
@@ -73,6 +78,38 @@ TEST_F(SceneFlowTest, HomeSceneChoosesTheLanguageOnlyOnTheFirstVisit)
     localization.SetLanguage("deDE");
     Open("HomeScene");
     EXPECT_EQ(localization.Language(), "deDE");
+}
+
+TEST_F(SceneFlowTest, AProgressFileThatCannotBeReadIsToldOnceWithWhereItsCopyIs)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "damaged-progress";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string path = (folder / "progress.db").string();
+    {
+        std::ofstream damaged(path, std::ios::binary);
+        damaged << "this is not a database, and not even close to one";
+    }
+    Core::PreferenceStore::SetInstance(std::make_unique<Core::SqlitePreferenceStore>(path));
+    const std::string copy = Core::PreferenceStore::Instance().RecoveredFrom();
+    ASSERT_FALSE(copy.empty());
+    EXPECT_TRUE(std::filesystem::exists(copy)) << "the damaged file is kept, never deleted";
+
+    Open("HomeScene");
+    Run(0.5);
+    auto* home = Scene<Scenes::HomeScene>();
+    ASSERT_NE(home, nullptr);
+    auto* alert = dynamic_cast<Popups::AlertPopup*>(home->GetCurrentPopup());
+    ASSERT_NE(alert, nullptr) << "the player is told at the title screen";
+    ASSERT_NE(alert->bodyText, nullptr);
+    EXPECT_NE(alert->bodyText->text.find(copy), std::string::npos) << alert->bodyText->text;
+    alert->OnOkButtonPressed();
+    Run(1.0);
+
+    Open("HomeScene");
+    Run(0.5);
+    EXPECT_FALSE(Scene<Scenes::HomeScene>()->IsPopupOpen()) << "once is enough";
+    Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
 }
 
 // The offer of a new version: hidden while none is ready, shown as soon as the platform has one
