@@ -140,6 +140,14 @@ void WriteNotificationEnabled(Core::PreferenceStore& store, bool enabled) {
     store.SetInt(PreferenceKeys::NotificationEnabled, enabled ? 1 : 0);
 }
 
+std::string ReadLanguage(const Core::PreferenceStore& store) {
+    return store.HoldsText(PreferenceKeys::Language) ? store.GetString(PreferenceKeys::Language) : std::string();
+}
+
+void WriteLanguage(Core::PreferenceStore& store, std::string_view code) {
+    store.SetString(PreferenceKeys::Language, code);
+}
+
 bool ReadBoyAvatarSelected(const Core::PreferenceStore& store) {
     return store.GetInt(PreferenceKeys::AvatarSelected, 0) != 0;
 }

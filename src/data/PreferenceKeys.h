@@ -35,6 +35,7 @@ inline constexpr std::string_view SoundEnabled = "sound_enabled";
 inline constexpr std::string_view MusicEnabled = "music_enabled";
 inline constexpr std::string_view NotificationEnabled = "notification_enabled";
 inline constexpr std::string_view AvatarSelected = "avatar_selected"; // 1 the boy avatar, 0 the girl
+inline constexpr std::string_view Language = "language"; // a language code chosen in the settings; unset: the system's
 
 // Level gifts
 inline constexpr std::string_view GiftDate = "gift_date"; // culture date
@@ -125,6 +126,10 @@ void WriteMusicEnabled(Core::PreferenceStore& store, bool enabled);
 bool ReadNotificationEnabled(const Core::PreferenceStore& store);
 void WriteNotificationEnabled(Core::PreferenceStore& store, bool enabled);
 /// Whether the player chose the boy avatar (avatar_selected 1); the girl (0) when absent.
+/// The language the player chose ("" when none was chosen: the system's language applies).
+std::string ReadLanguage(const Core::PreferenceStore& store);
+void WriteLanguage(Core::PreferenceStore& store, std::string_view code);
+
 bool ReadBoyAvatarSelected(const Core::PreferenceStore& store);
 void WriteBoyAvatarSelected(Core::PreferenceStore& store, bool boy);
 

@@ -11,6 +11,7 @@
 #include "presentation/AnimatedButton.h"
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
+#include "presentation/LocalizedText.h"
 #include "presentation/SoundManager.h"
 
 #include <nlohmann/json.hpp>
@@ -65,6 +66,10 @@ std::unique_ptr<Node> MakeBuiltInWidget(const WidgetDescription& description)
         auto text = std::make_unique<Ui::Text>(description.name, shown);
         text->color = description.color;
         text->fontSize = description.fontSize;
+        if (!description.key.empty()) {
+            // A language chosen while the popup is open shows at once in its texts.
+            text->CreateChild<Localization::LocalizedText>(*text, description.key);
+        }
         widget = std::move(text);
     } else if (description.type == "toggle") {
         // `image` is the toggle's face; a small star in its corner shows while it is on.

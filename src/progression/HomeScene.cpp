@@ -46,6 +46,18 @@ void ChooseLanguageOnce()
     auto& localization = Localization::LocalizationManager::Instance();
     if (!localization.IsInitialized()) {
         localization.Initialize("Localization", "enUS", Localization::LocalizationManager::GameLanguages());
+        // A language the player chose in the settings wins over the system's; a code the table
+        // does not know (a hand-edited store) is logged and the system's language stays.
+        const std::string chosen = Common::ReadLanguage(Core::PreferenceStore::Instance());
+        if (!chosen.empty()) {
+            const auto& codes = Localization::LocalizationManager::GameLanguages();
+            const bool known = std::any_of(codes.begin(), codes.end(), [&](const auto& entry) { return entry.second == chosen; });
+            if (known) {
+                localization.SetLanguage(chosen);
+            } else {
+                Core::Log::Warning("Progress: \"language\" holds \"" + chosen + "\", which is no language of the game; the system's language is used");
+            }
+        }
     }
 }
 

@@ -4,9 +4,14 @@
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "presentation/AnimatedButton.h"
+#include "presentation/LocalizationManager.h"
 #include "presentation/SoundManager.h"
 #include "progression/NotificationManager.h"
+
+#include <iterator>
+#include <utility>
 
 namespace Cordelo::Game::Popups {
 
@@ -48,6 +53,10 @@ void SettingsPopup::OnCreate()
     if (notificationSlider) {
         notificationSlider->onValueChanged.Add([this](float) { OnNotificationSliderValueChanged(); });
     }
+    languageText = WidgetAs<Core::Ui::Text>("LanguageButtonText");
+    if (auto* language = WidgetAs<Core::AnimatedButton>("LanguageButton")) {
+        language->onClick.Add([this] { OnLanguageButtonPressed(); });
+    }
     if (auto* save = WidgetAs<Core::AnimatedButton>("SaveButton")) {
         save->onClick.Add([this] { OnSaveButtonPressed(); });
     }
@@ -76,6 +85,9 @@ void SettingsPopup::ShowStoredValues()
     }
     if (musicSlider) {
         musicSlider->SetValue(Common::ReadMusicEnabled(store) ? 1.0f : 0.0f, false);
+    }
+    if (languageText) {
+        languageText->text = std::string(LanguageName(Localization::LocalizationManager::Instance().Language()));
     }
     if (notificationSlider) {
         notificationSlider->SetValue(Common::NotificationManager::AreNotificationsEnabled() ? 1.0f : 0.0f, false);
@@ -126,6 +138,44 @@ void SettingsPopup::OnMusicSliderValueChanged()
 void SettingsPopup::OnNotificationSliderValueChanged()
 {
     Common::NotificationManager::SetNotificationEnabled(notificationSlider && notificationSlider->Value() >= 0.5f);
+}
+
+namespace {
+
+/// The game's languages in the order the button walks them, each named in itself.
+constexpr std::pair<std::string_view, std::string_view> LanguageNames[] = {
+    {"enUS", "English"}, {"huHU", "Magyar"},    {"deDE", "Deutsch"}, {"esMX", "Español"}, {"frFR", "Français"},
+    {"itIT", "Italiano"}, {"jaJP", "日本語"},   {"ptBR", "Português"}, {"ruRU", "Русский"}, {"zhCN", "中文"},
+};
+
+} // namespace
+
+std::string_view SettingsPopup::LanguageName(std::string_view code)
+{
+    for (const auto& [language, name] : LanguageNames) {
+        if (language == code) {
+            return name;
+        }
+    }
+    return code;
+}
+
+void SettingsPopup::OnLanguageButtonPressed()
+{
+    auto& localization = Localization::LocalizationManager::Instance();
+    std::size_t next = 0;
+    for (std::size_t index = 0; index < std::size(LanguageNames); ++index) {
+        if (LanguageNames[index].first == localization.Language()) {
+            next = (index + 1) % std::size(LanguageNames);
+        }
+    }
+    const std::string_view code = LanguageNames[next].first;
+    localization.SetLanguage(code);
+    Common::WriteLanguage(PreferenceStore::Instance(), code);
+    PreferenceStore::Instance().Save();
+    if (languageText) {
+        languageText->text = std::string(LanguageName(code));
+    }
 }
 
 void SettingsPopup::OnSaveButtonPressed()

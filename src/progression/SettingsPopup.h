@@ -1,8 +1,11 @@
 #pragma once
-// The settings popup of the title and map screens: the player's avatar, sound, music and
-// notifications. Every change goes straight to the store; Save only writes it out at once.
+// The settings popup of the title and map screens: the player's avatar, sound, music,
+// notifications and language. Every change goes straight to the store; Save only writes it out at once.
 
+#include "engine/ui/Text.h"
 #include "presentation/Popup.h"
+
+#include <string_view>
 
 namespace Cordelo::Core::Ui {
 class Slider;
@@ -22,6 +25,8 @@ public:
     Core::Ui::Slider* soundSlider = nullptr;
     Core::Ui::Slider* musicSlider = nullptr;
     Core::Ui::Slider* notificationSlider = nullptr;
+    /// Shows the language in use, written in that language; a press moves on to the next one.
+    Core::Ui::Text* languageText = nullptr;
 
     void OnCreate() override;
     void OnStart() override;
@@ -31,6 +36,10 @@ public:
     void OnSoundSliderValueChanged();
     void OnMusicSliderValueChanged();
     void OnNotificationSliderValueChanged();
+    /// The next of the ten languages: used at once, stored, and used at every later start.
+    void OnLanguageButtonPressed();
+    /// The language's name in that language ("Deutsch", "日本語").
+    static std::string_view LanguageName(std::string_view code);
     void OnSaveButtonPressed();
     void OnCloseButtonPressed();
 

@@ -2,6 +2,8 @@
 
 #include "engine/Platform.h"
 #include "engine/ui/Selectable.h"
+#include "presentation/AnimatedButton.h"
+#include "presentation/LocalizationManager.h"
 #include "engine/ui/Text.h"
 #include "progression/NotificationManager.h"
 #include "progression/SettingsPopup.h"
@@ -100,6 +102,44 @@ TEST_F(SettingsPopupTest, EachSwitchShowsItsStateByTrackHandleAndLabel)
     const Look turnedOn = lookOf(*popup->musicSlider);
     EXPECT_STREQ(turnedOn.track, "UI/SliderTrackOn");
     EXPECT_STREQ(turnedOn.label, "On");
+}
+
+TEST_F(SettingsPopupTest, TheLanguageButtonWalksTheTenLanguagesAndTheChoiceStays)
+{
+    Popups::SettingsPopup* popup = OpenSettings();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->languageText, nullptr);
+    auto& localization = Localization::LocalizationManager::Instance();
+    ASSERT_EQ(localization.Language(), "enUS");
+    EXPECT_EQ(popup->languageText->text, "English");
+    auto* button = dynamic_cast<Core::AnimatedButton*>(popup->Find("LanguageButton"));
+    ASSERT_NE(button, nullptr);
+    TapAndWait(*button, 0.5);
+    EXPECT_EQ(localization.Language(), "huHU");
+    EXPECT_EQ(popup->languageText->text, "Magyar") << "each language is named in itself";
+    EXPECT_EQ(Store().GetString("language"), "huHU");
+    auto* title = dynamic_cast<Core::Ui::Text*>(popup->Find("TitleText"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text, "Beállítások") << "the open popup follows the choice";
+    for (int press = 0; press < 9; ++press) {
+        popup->OnLanguageButtonPressed();
+    }
+    EXPECT_EQ(localization.Language(), "enUS") << "ten presses come round";
+    popup->OnLanguageButtonPressed();
+    popup->OnLanguageButtonPressed();
+
+    // A later start uses the stored choice rather than the system's language.
+    popup->OnCloseButtonPressed();
+    Run(1.0);
+    localization.Reset();
+    Open("HomeScene");
+    EXPECT_EQ(localization.Language(), "deDE");
+
+    // A code that is no language of the game falls back to the system's.
+    Store().SetString("language", "xxXX");
+    localization.Reset();
+    Open("HomeScene");
+    EXPECT_EQ(localization.Language(), "enUS");
 }
 
 TEST_F(SettingsPopupTest, SaveWritesTheStoreAndCloses)
