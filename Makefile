@@ -15,7 +15,7 @@ TEST_DIR := build/clang-debug
 COMPILER_FLAGS := -DJELLOMIX_CLANG=ON
 endif
 
-.PHONY: run test bench setup release debug clean
+.PHONY: run test bench setup release debug clean fuzz
 
 setup:
 	@tools/setup.sh
@@ -41,6 +41,18 @@ bench: release
 
 clean:
 	rm -rf build
+
+# make fuzz   builds the fuzz targets with clang's libFuzzer and the sanitizers (build/fuzz) and runs
+#             each for FUZZ_SECONDS (default 60); FUZZ_TARGETS picks some (LevelFile ...), FUZZ_JOBS
+#             runs that many at once (default 1). See docs/fuzzing.md.
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_DIR ?= build/fuzz
+fuzz: setup
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DJELLOMIX_CLANG=ON -DCMAKE_BUILD_TYPE=Debug -DJELLOMIX_SANITIZE=ON -DJELLOMIX_FUZZ=ON \
+		-DJELLOMIX_BUILD_APP=OFF -DJELLOMIX_BUILD_BENCH=OFF -DJELLOMIX_WERROR=$(WERROR) > /dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target jellomix_fuzz_targets
+	@FUZZ_DIR=$(FUZZ_DIR) FUZZ_JOBS=$(FUZZ_JOBS) tools/fuzz.sh $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # ---- Browser build (tools/web/, docs/web.md) ------------------------------------------------
 # make web        builds the game for the browser into build/web/site (installs what it needs)

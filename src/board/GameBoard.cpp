@@ -148,6 +148,7 @@ bool GameBoard::BuildLevel(Level newLevel)
     explodedChocolate = false;
     explodedCupcake = false;
     consecutiveCascades = 0;
+    cascadePasses = 0;
     gameState.Reset();
 
     gameUi->SetLimitType(level.limitType);

@@ -68,6 +68,10 @@ public:
     static constexpr double RejectedSwapDuration = 0.2;
     /// How long a cascade step waits after its falls start.
     static constexpr double CascadeSettleWait = 1.0;
+    /// Passes a cascade may run after a move before the board stops it, logs it and hands input
+    /// back with the lines still on it: a colour table that keeps refilling lines would otherwise
+    /// hold the player's game for ever. Far above what a playable level reaches (docs/level-format.md).
+    static constexpr int MaxCascadePasses = 200;
     /// Extra wait before the fall when a special candy exploded.
     static constexpr double SpecialCandyDelay = 0.5;
     /// Pause before the candies a combo generated go off.
@@ -370,6 +374,8 @@ public:
     /// The routine placing the starting candies, and whether it still runs.
     Core::RoutineHandle startingCandiesRoutine;
     bool placingStartingCandies = false;
+    /// Passes of the running cascade that found lines; 0 once the board is still.
+    int cascadePasses = 0;
 
 private:
     Core::Routine StartCountdownAsync();

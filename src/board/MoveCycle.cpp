@@ -4,6 +4,7 @@
 #include "board/GameBoard.h"
 
 #include "data/ListShuffle.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 
 #include <algorithm>
@@ -300,9 +301,15 @@ Core::Routine GameBoard::ApplyGravityAsync(double delay)
     bool special = false;
     if (currentlyAwarding) {
         host->CheckEndGame();
-    } else if (HandleMatches(false, special)) {
+    } else if (cascadePasses < MaxCascadePasses && HandleMatches(false, special)) {
+        ++cascadePasses;
         cascadeContinues = true;
     } else {
+        if (cascadePasses >= MaxCascadePasses) {
+            Core::Log::Error("GameBoard: level " + std::to_string(level.id) + ": the cascade ran " + std::to_string(cascadePasses) +
+                             " passes without coming to rest; stopped with its lines on the board, and the player moves on");
+        }
+        cascadePasses = 0;
         suggestedMatchRoutine.Stop();
         ExpandChocolate();
         if (pendingGravitySteps == 1) {

@@ -2,9 +2,12 @@
 
 #include "data/TextFormat.h"
 #include "engine/JsonText.h"
+#include "engine/Log.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
@@ -304,6 +307,66 @@ CandySpawnOption ReadSpawnOption(const Json& entry, const std::string& location)
     return option;
 }
 
+// Refill draws from the colour table; with too few colours for the board, every fall lines up
+// again and the cascade runs on for minutes or for ever. The numbers come from bot games on
+// boards of plain random candies (docs/level-format.md, Colours).
+std::size_t ColoursToSettle(std::int64_t candyCells) {
+    if (candyCells <= 15) {
+        return 2;
+    }
+    return candyCells <= 36 ? 3 : 4;
+}
+
+void RequireColourTable(const Level& level, ColourRule rule) {
+    if (level.availableCandies.empty()) {
+        Fail("availableCandies", "empty; refill needs colours to draw from");
+    }
+    for (std::size_t i = 1; i < level.availableCandies.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (level.availableCandies[i].color == level.availableCandies[j].color) {
+                Fail(Element("availableCandies", i) + ".color",
+                     Quoted(std::string(MemberName(level.availableCandies[i].color))) + " is listed twice (also at [" +
+                         std::to_string(j) + "])");
+            }
+        }
+    }
+    std::int64_t candyCells = 0;
+    for (const auto& tile : level.tiles) {
+        candyCells += tile && tile->Kind() == LevelTileKind::Hole ? 0 : 1;
+    }
+    const std::size_t needed = rule == ColourRule::EnoughToSettle ? ColoursToSettle(candyCells) : 1;
+    if (level.availableCandies.size() < needed) {
+        Fail("availableCandies", std::to_string(level.availableCandies.size()) + " colour" +
+                                     (level.availableCandies.size() == 1 ? "" : "s") + " for " + std::to_string(candyCells) +
+                                     (candyCells == 1 ? " cell" : " cells") + "; a board of that size needs at least " + std::to_string(needed) +
+                                     " to come to rest");
+    }
+}
+
+// Weights that do not add up to 1 leave the draw on the first entry (above 1) or on the heaviest
+// (below): they are scaled to add up to 1, and the note says so.
+void ScaleWeights(Level& level, std::string& note) {
+    double total = 0.0;
+    double heaviest = 0.0;
+    for (const auto& option : level.availableCandies) {
+        total += option.weight;
+        heaviest = std::max(heaviest, option.weight);
+    }
+    if (std::abs(total - 1.0) <= 0.0001) {
+        return;
+    }
+    // Through the heaviest first, so that weights near the largest double cannot add up to infinity.
+    double scaled = 0.0;
+    for (auto& option : level.availableCandies) {
+        option.weight /= heaviest;
+        scaled += option.weight;
+    }
+    for (auto& option : level.availableCandies) {
+        option.weight /= scaled;
+    }
+    note = "availableCandies: the weights add up to " + FormatShortestDouble(total) + ", not 1; scaled to add up to 1";
+}
+
 void RequireChance(std::int32_t value, const char* key) {
     if (value < 0 || value > 100) {
         Fail(key, std::to_string(value) + " is outside 0 to 100");
@@ -316,7 +379,7 @@ void RequireCellCount(std::size_t count, std::int64_t cells, const char* key) {
     }
 }
 
-Level ReadLevelObject(const Json& root) {
+Level ReadLevelObject(const Json& root, ColourRule rule, std::string& note) {
     RequireObject(root, {});
     Level level;
     const std::string top;
@@ -381,6 +444,7 @@ Level ReadLevelObject(const Json& root) {
     const auto cells = static_cast<std::int64_t>(level.width) * level.height;
     RequireCellCount(level.tiles.size(), cells, "tiles");
     RequireCellCount(level.elements.size(), cells, "elements");
+    RequireColourTable(level, rule);
     RequireChance(level.collectableChance, "collectableChance");
     RequireChance(level.licoriceChance, "licoriceChance");
     RequireChance(level.keyChance, "keyChance");
@@ -388,6 +452,7 @@ Level ReadLevelObject(const Json& root) {
     RequireChance(level.countdown5Chance, "countdown5Chance");
     RequireChance(level.countdown10Chance, "countdown10Chance");
     RequireChance(level.countdown15Chance, "countdown15Chance");
+    ScaleWeights(level, note);
     return level;
 }
 
@@ -621,8 +686,13 @@ JsonResult<TutorialChain> JsonSerializer::ReadTutorialChain(std::string_view res
     return ReadText<TutorialChain>(resourcePath, text, ReadTutorialChainObject);
 }
 
-JsonResult<Level> JsonSerializer::ReadLevel(std::string_view resourcePath, std::string_view text) const {
-    return ReadText<Level>(resourcePath, text, ReadLevelObject);
+JsonResult<Level> JsonSerializer::ReadLevel(std::string_view resourcePath, std::string_view text, ColourRule colours) const {
+    std::string note;
+    auto read = ReadText<Level>(resourcePath, text, [&](const Json& root) { return ReadLevelObject(root, colours, note); });
+    if (read && !note.empty()) {
+        Core::Log::Warning(std::string(resourcePath) + ": " + note);
+    }
+    return read;
 }
 
 JsonResult<GameConfiguration> JsonSerializer::ReadGameConfiguration(std::string_view resourcePath,

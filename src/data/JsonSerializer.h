@@ -25,6 +25,11 @@ struct JsonResult {
     explicit operator bool() const { return value.has_value(); }
 };
 
+/// How many colours a level's table must hold. A level file must hold enough for its board to
+/// come to rest; a test scenario may hold fewer, to set up a cascade on purpose (the board stops a
+/// cascade that runs on too long either way).
+enum class ColourRule { EnoughToSettle, AnyNumber };
+
 /// Reads data records from JSON text. Stateless; the resource path only labels the errors.
 ///
 /// Format rules: enumeration members by exact name; "A,B" (no spaces) is the union of two
@@ -35,8 +40,11 @@ struct JsonResult {
 class JsonSerializer {
 public:
     /// A level: also refuses lists of the wrong length, negative sizes and limits, chances
-    /// outside 0 to 100 and colour weights of 0 or below.
-    JsonResult<Level> ReadLevel(std::string_view resourcePath, std::string_view text) const;
+    /// outside 0 to 100, colour weights of 0 or below, an empty colour table, a colour listed
+    /// twice and (by the rule) fewer colours than the board needs to come to rest. Weights that
+    /// do not add up to 1 are scaled so that they do, with a logged warning.
+    JsonResult<Level> ReadLevel(std::string_view resourcePath, std::string_view text,
+                                ColourRule colours = ColourRule::EnoughToSettle) const;
     /// The game configuration.
     JsonResult<GameConfiguration> ReadGameConfiguration(std::string_view resourcePath, std::string_view text) const;
 

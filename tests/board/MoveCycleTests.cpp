@@ -111,6 +111,31 @@ TEST_F(MoveCycleTest, EachCascadeAddsOneSecond)
     EXPECT_EQ(host.endGameChecks, 2); // after every gravity step
 }
 
+// Refill of one colour makes a line of every fall, for ever: the board once cascaded without end
+// and never gave input back. It stops after its pass limit, says so once, and takes a swap again.
+TEST_F(MoveCycleTest, ACascadeThatNeverEndsIsStoppedAndInputComesBack)
+{
+    BuildBoard(R"(
+        R G R B
+        Y R O P
+        G B Y O)", 10, "R");
+    Listen();
+    Core::ScopedLogCapture log;
+    Swap(1, 1, 1, 0);
+    Settle(2.0 * GameBoard::MaxCascadePasses + 60.0);
+    EXPECT_FALSE(board->inputLocked);
+    EXPECT_FALSE(board->CurrentlySwapping());
+    EXPECT_EQ(actionEnded, 1);
+    EXPECT_TRUE(log.Contains("GameBoard: level 1: the cascade ran " + std::to_string(GameBoard::MaxCascadePasses) +
+                             " passes without coming to rest"));
+    // The red lines it left are the player's next move.
+    std::vector<GameBoard::Swap> swaps;
+    board->DetectPossibleSwaps(swaps);
+    ASSERT_FALSE(swaps.empty());
+    board->HandleInput(swaps.front().tileA, swaps.front().tileB);
+    EXPECT_EQ(board->currentLimit, 8);
+}
+
 TEST_F(MoveCycleTest, SwapWithoutMatchGoesThereAndBackAndCountsNothing)
 {
     BuildBoard(R"(

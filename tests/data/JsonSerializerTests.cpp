@@ -1,6 +1,7 @@
 // The JSON reader's format rules and its refusals, on small inline files and on the fixtures.
 
 #include "data/JsonSerializer.h"
+#include "engine/Log.h"
 #include "support/DataTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,24 @@ const RefusalCase RefusalCases[] = {
     {"ZeroWidth", [](Json& l) { l["width"] = 0; }, "width: 0 must be at least 1"},
     {"MissingHeight", [](Json& l) { l.erase("height"); }, "height: 0 must be at least 1"},
     {"TopLevelArray", [](Json& l) { l = Json::array({l}); }, "expected an object, got an array"},
+    {"NoColours", [](Json& l) { l["availableCandies"] = Json::array(); }, "availableCandies: empty; refill needs colours to draw from"},
+    {"ColourListedTwice",
+     [](Json& l) { l["availableCandies"] = {{{"color", "Red"}, {"weight", 0.5}}, {{"color", "Red"}, {"weight", 0.5}}}; },
+     "availableCandies[1].color: \"Red\" is listed twice (also at [0])"},
+    {"OneColour", [](Json& l) { l["availableCandies"] = {{{"color", "Red"}, {"weight", 1}}}; },
+     "availableCandies: 1 colour for 1 cell; a board of that size needs at least 2 to come to rest"},
+    {"ThreeColoursForSevenBySeven",
+     [](Json& l) {
+         l["width"] = 7;
+         l["height"] = 7;
+         l["tiles"] = Json::array();
+         for (int i = 0; i < 49; ++i) {
+             l["tiles"].push_back(i < 2 ? Cell("HoleTile") : Cell("CandyTile", "RandomCandy"));
+         }
+         l["elements"] = Json(49, "None");
+         l["availableCandies"].push_back({{"color", "Green"}, {"weight", 0.25}});
+     },
+     "availableCandies: 3 colours for 47 cells; a board of that size needs at least 4 to come to rest"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelRefusal, testing::ValuesIn(RefusalCases),
@@ -157,6 +176,38 @@ TEST(JsonSerializer, RefusesNumbersTooLargeAndNestingTooDeepWithALocatedError) {
     // Nesting a real file could use, in a key the reader ignores, still reads.
     const auto read = JsonSerializer{}.ReadGameConfiguration("game_configuration", justDeepEnough);
     EXPECT_TRUE(read) << read.error;
+}
+
+// Weights adding up to more than 1 left every draw on the first colour, and the board cascaded
+// for ever; below 1 the draw fell past the end. Both are scaled, and said so once.
+TEST(JsonSerializer, ScalesColourWeightsThatDoNotAddUpToOne) {
+    const struct {
+        std::vector<double> weights;
+        const char* logged;
+    } cases[] = {
+        {{0.9, 0.9}, "Levels/1: availableCandies: the weights add up to 1.8, not 1; scaled to add up to 1"},
+        {{0.1, 0.3}, "Levels/1: availableCandies: the weights add up to 0.4, not 1; scaled to add up to 1"},
+        {{1.7e308, 1.7e308}, "Levels/1: availableCandies: the weights add up to Infinity, not 1; scaled to add up to 1"},
+        {{0.25, 0.75}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        Core::ScopedLogCapture log;
+        const auto result = ReadSmall([&](Json& l) {
+            l["availableCandies"][0]["weight"] = c.weights[0];
+            l["availableCandies"][1]["weight"] = c.weights[1];
+        });
+        ASSERT_TRUE(result) << result.error;
+        const auto& options = result.value->availableCandies;
+        EXPECT_NEAR(options[0].weight + options[1].weight, 1.0, 1e-12);
+        EXPECT_NEAR(options[0].weight / options[1].weight, c.weights[0] / c.weights[1], 1e-9);
+        if (*c.logged) {
+            ASSERT_EQ(log.Lines().size(), 1u);
+            EXPECT_EQ(log.Lines()[0].text, c.logged);
+        } else {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+    }
 }
 
 struct FixtureRefusal {

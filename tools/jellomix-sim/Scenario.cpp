@@ -39,7 +39,7 @@ std::string CellText(BoardCell cell)
 
 // ---- Reading scenarios ---------------------------------------------------------------------------------
 
-std::optional<Level> ReadLevelValue(std::string_view location, const json& value, std::string& error)
+std::optional<Level> ReadLevelValue(std::string_view location, const json& value, std::string& error, ColourRule colours)
 {
     JsonResult<Level> read;
     if (value.is_string()) {
@@ -49,9 +49,9 @@ std::optional<Level> ReadLevelValue(std::string_view location, const json& value
             error = std::string(location) + ": no level resource \"" + path + "\"";
             return std::nullopt;
         }
-        read = JsonSerializer{}.ReadLevel(path, *text);
+        read = JsonSerializer{}.ReadLevel(path, *text, colours);
     } else if (value.is_object()) {
-        read = JsonSerializer{}.ReadLevel(location, value.dump());
+        read = JsonSerializer{}.ReadLevel(location, value.dump(), colours);
     } else {
         error = std::string(location) + ": expected a resource path such as \"Levels/1\" or a level object";
         return std::nullopt;
@@ -187,7 +187,8 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
         levelValue["elements"] = json(cells, "None");
     }
     std::string error;
-    auto level = ReadLevelValue(name + ": level", levelValue, error);
+    // A scenario sets up the board on purpose, a cascade from few colours included.
+    auto level = ReadLevelValue(name + ": level", levelValue, error, ColourRule::AnyNumber);
     if (!level) {
         read.error = error;
         return read;

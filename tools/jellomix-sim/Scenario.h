@@ -6,6 +6,7 @@
 // ("scenario.json: actions[2].swap: cell (9, 3) is outside the 9 x 9 board"), never a crash.
 
 #include "data/GameConfiguration.h"
+#include "data/JsonSerializer.h"
 #include "data/Level.h"
 #include "level/HeadlessGame.h"
 
@@ -70,7 +71,8 @@ ScenarioRun RunScenario(Scenario scenario);
 
 /// Reads a level given in a document as a resource path ("Levels/2") or an inline object;
 /// `location` labels errors ("scenario.json: level").
-std::optional<Level> ReadLevelValue(std::string_view location, const nlohmann::json& value, std::string& error);
+std::optional<Level> ReadLevelValue(std::string_view location, const nlohmann::json& value, std::string& error,
+                                    ColourRule colours = ColourRule::EnoughToSettle);
 /// The game configuration file with `overrides` (an object of configuration keys) applied.
 std::optional<GameConfiguration> ReadConfiguration(std::string_view location, const nlohmann::json* overrides,
                                                    std::string& error);
