@@ -3,6 +3,7 @@
 
 #include "board/GameBoard.h"
 
+#include "engine/Log.h"
 #include "engine/Random.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ Core::Routine GameBoard::AwardSpecialCandiesAsync()
         co_await Core::WaitForSeconds(1.5);
     }
     std::vector<int> plainCells;
+    // Every explosion and every pass of its cascade, for the whole award.
+    int passes = 0;
     for (;;) {
         int placed = 0;
         if (shouldAwardCandies) {
@@ -82,9 +85,21 @@ Core::Routine GameBoard::AwardSpecialCandiesAsync()
             ExplodeTile(tile, 1, MatchType::Horizontal, true);
             co_await ApplyGravityAsync(0.0);
             bool exploded = false;
-            while (HandleMatches(false, exploded)) {
+            ++passes;
+            while (passes < MaxCascadePasses && HandleMatches(false, exploded)) {
+                ++passes;
                 co_await ApplyGravityAsync(exploded ? SpecialCandyDelay : 0.0);
             }
+            if (passes >= MaxCascadePasses) {
+                break;
+            }
+        }
+        if (passes >= MaxCascadePasses) {
+            // Lines that keep making special candies that make lines would hold the win popup
+            // back for ever; the points so far stand.
+            Core::Log::Error("GameBoard: level " + std::to_string(level.id) + ": the award ran " + std::to_string(passes) +
+                             " passes without coming to rest; the rest of it is skipped");
+            break;
         }
         // Moves that found no plain candy to become stay unspent rather than loop forever.
         if (!(shouldAwardCandies && currentLimit > 0 && placed > 0)) {

@@ -46,7 +46,7 @@ std::string Element(const std::string& location, std::size_t index) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    return Core::QuotedForMessage(text);
 }
 
 std::string Describe(const Json& value) {

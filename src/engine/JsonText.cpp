@@ -123,6 +123,48 @@ std::size_t DeepOffset(std::string_view text)
 
 } // namespace
 
+std::string QuotedForMessage(std::string_view text)
+{
+    return "\"" + EscapedForMessage(text) + "\"";
+}
+
+std::string EscapedForMessage(std::string_view text)
+{
+    constexpr std::size_t Longest = 80;
+    std::string quoted;
+    std::size_t end = text.size();
+    if (end > Longest) {
+        end = Longest;
+        // Not inside a character of several bytes.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+            --end;
+        }
+    }
+    for (std::size_t i = 0; i < end; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        switch (c) {
+        case '\n': quoted += "\\n"; break;
+        case '\r': quoted += "\\r"; break;
+        case '\t': quoted += "\\t"; break;
+        case '"': quoted += "\\\""; break;
+        case '\\': quoted += "\\\\"; break;
+        default:
+            if (c < 0x20 || c == 0x7F) {
+                static constexpr char Hex[] = "0123456789abcdef";
+                quoted += "\\u00";
+                quoted += Hex[c >> 4];
+                quoted += Hex[c & 0xF];
+            } else {
+                quoted += static_cast<char>(c);
+            }
+        }
+    }
+    if (end < text.size()) {
+        quoted += "...";
+    }
+    return quoted;
+}
+
 std::optional<Json> ParseJson(std::string_view text, std::string& error)
 {
     Json root;

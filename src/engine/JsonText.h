@@ -20,4 +20,11 @@ inline constexpr int MaxJsonNesting = 64;
 /// a number too large for a double, nesting deeper than MaxJsonNesting).
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string& error);
 
+/// A text from a file, quoted for a one-line message: "Purpel". Line breaks, tabs, quotes and other
+/// control characters are written as escapes (\n, \", \u0007), and a text longer than 80 bytes is
+/// cut there and ends in "...", so a name from a file can never split or flood a log line.
+std::string QuotedForMessage(std::string_view text);
+/// The same without the quotes, for a key in a dotted place ("configuration.match3Score").
+std::string EscapedForMessage(std::string_view text);
+
 } // namespace Cordelo::Core

@@ -152,25 +152,26 @@ std::optional<PopupTemplate> PopupTemplate::Parse(std::string_view path, std::st
                 }
                 const auto sameName = [&](const WidgetDescription& other) { return other.name == description.name; };
                 if (std::any_of(parsed.widgets.begin(), parsed.widgets.end(), sameName)) {
-                    throw TemplateError{"two widgets are named \"" + description.name + "\""};
+                    throw TemplateError{"two widgets are named " + QuotedForMessage(description.name)};
                 }
                 if (!IsWidgetTypeKnown(description.type)) {
-                    throw TemplateError{"widget \"" + description.name + "\" has the unknown type \"" + description.type + "\""};
+                    throw TemplateError{"widget " + QuotedForMessage(description.name) + " has the unknown type " +
+                                        QuotedForMessage(description.type)};
                 }
                 if (!description.action.empty() && (description.action != "Close" || description.type != "button")) {
-                    throw TemplateError{"widget \"" + description.name + "\": the only action is \"Close\", on a button"};
+                    throw TemplateError{"widget " + QuotedForMessage(description.name) + ": the only action is \"Close\", on a button"};
                 }
                 const auto isParent = [&](const WidgetDescription& other) { return other.name == description.parent; };
                 if (!description.parent.empty() && std::none_of(parsed.widgets.begin(), parsed.widgets.end(), isParent)) {
-                    throw TemplateError{"widget \"" + description.name + "\" names the parent \"" + description.parent +
-                                        "\", which is not an earlier widget"};
+                    throw TemplateError{"widget " + QuotedForMessage(description.name) + " names the parent " +
+                                        QuotedForMessage(description.parent) + ", which is not an earlier widget"};
                 }
                 parsed.widgets.push_back(std::move(description));
             }
         }
         const auto isSelected = [&](const WidgetDescription& widget) { return widget.name == parsed.selected; };
         if (!parsed.selected.empty() && std::none_of(parsed.widgets.begin(), parsed.widgets.end(), isSelected)) {
-            throw TemplateError{"\"selected\" names no widget: \"" + parsed.selected + "\""};
+            throw TemplateError{"\"selected\" names no widget: " + QuotedForMessage(parsed.selected)};
         }
     } catch (const Json::exception& error) {
         Log::Error(parsed.path + ": not valid JSON (" + error.what() + ")");

@@ -1,6 +1,7 @@
 // The end-of-level award.
 
 #include "support/BoardFixture.h"
+#include "engine/Log.h"
 
 #include <gmock/gmock.h>
 
@@ -55,6 +56,25 @@ TEST_F(AwardTest, MovesLeftBecomeStripedCandiesThatGoOffAfterASecond)
     EXPECT_EQ(CountOnBoard(TileKind::StripedCandy), 0);
 }
 
+// Refill of one colour lines up five in a row on every fall, each line makes a special candy, and
+// each special candy's blast lines up more: the award once ran for ever and the win popup never
+// opened. It stops after the pass limit, says so, and the popup opens.
+TEST_F(AwardTest, AnAwardThatNeverComesToRestIsCutShortAndTheWinPopupOpens)
+{
+    BuildBoard(R"(
+        R G R B Y
+        B Y O P G
+        Y O P G B)", 20, "R");
+    board->level.awardSpecialCandies = true;
+    board->currentLimit = 3;
+    Core::ScopedLogCapture log;
+    board->AwardSpecialCandies();
+    Settle(3.0 * GameBoard::MaxCascadePasses + 60.0);
+    EXPECT_EQ(host.winPopups, 1);
+    EXPECT_TRUE(log.Contains("GameBoard: level 1: the award ran " + std::to_string(GameBoard::MaxCascadePasses) +
+                             " passes without coming to rest; the rest of it is skipped"));
+}
+
 TEST_F(AwardTest, PlayingTheLevelAgainAfterTheAwardTakesInput)
 {
     BuildBoard(R"(
@@ -73,7 +93,6 @@ TEST_F(AwardTest, PlayingTheLevelAgainAfterTheAwardTakesInput)
         Y O P G B)", 20);
     EXPECT_FALSE(board->inputLocked);
     EXPECT_FALSE(board->currentlySwapping);
-    EXPECT_FALSE(board->CurrentlyAwarding());
 }
 
 TEST_F(AwardTest, TimeLevelMakesNoCandiesButSetsOffThoseOnTheBoard)

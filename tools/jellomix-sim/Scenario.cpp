@@ -46,7 +46,7 @@ std::optional<Level> ReadLevelValue(std::string_view location, const json& value
         const std::string path = value.get<std::string>();
         const auto text = Core::Resources::LoadText(path);
         if (!text) {
-            error = std::string(location) + ": no level resource \"" + path + "\"";
+            error = std::string(location) + ": no level resource " + Core::QuotedForMessage(path);
             return std::nullopt;
         }
         read = JsonSerializer{}.ReadLevel(path, *text, colours);
@@ -85,7 +85,7 @@ std::optional<GameConfiguration> ReadConfiguration(std::string_view location, co
         for (const auto& [key, value] : overrides->items()) {
             // Only keys the file has: a misspelt key would otherwise be ignored without a word.
             if (!document.contains(key)) {
-                error = std::string(location) + "." + key + ": not a key of the game configuration";
+                error = std::string(location) + "." + Core::EscapedForMessage(key) + ": not a key of the game configuration";
                 return std::nullopt;
             }
             document[key] = value;
@@ -157,7 +157,7 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
         (void)value;
         static constexpr std::string_view Known[] = {"level", "configuration", "seed", "board", "start", "owned", "armed", "tutorial", "actions", "comment"};
         if (std::find(std::begin(Known), std::end(Known), key) == std::end(Known)) {
-            return fail("unknown key \"" + key + "\"");
+            return fail("unknown key " + Core::QuotedForMessage(key));
         }
     }
     if (!document.contains("level")) {
@@ -360,7 +360,7 @@ ScenarioRead ReadScenario(std::string_view label, std::string_view text)
             }
             action.skip = tap == json("skip");
         } else {
-            return fail(where + ": unknown action \"" + entry.begin().key() + "\"; expected swap, wait, settle, rest or tap");
+            return fail(where + ": unknown action " + Core::QuotedForMessage(entry.begin().key()) + "; expected swap, wait, settle, rest or tap");
         }
         scenario.actions.push_back(action);
     }
