@@ -13,6 +13,7 @@ its defaults; the state before is then "no progress at all".
 import argparse
 import os
 import random
+import re
 import shutil
 import signal
 import sqlite3
@@ -47,6 +48,15 @@ def write_store(path, rows):
     connection.close()
 
 
+def moments_left_out(rows):
+    """The rows with the moments written from the clock (a notification due two days from now)
+    replaced by a mark: two runs a second apart store different moments for the same state."""
+    if rows is None:
+        return None
+    return {key: (kind, whole, re.sub(r"^-?[0-9]{15,}", "<moment>", text) if isinstance(text, str) else text)
+            for key, (kind, whole, text) in rows.items()}
+
+
 def read_store(folder):
     """The state of the data folder: None when there is no store yet, else its rows. Opening
     rolls back a transaction the kill cut short, as the game's next start would."""
@@ -61,7 +71,7 @@ def read_store(folder):
             return {}, verdict
         rows = {key: (kind, whole, text) for key, kind, whole, text in
                 connection.execute("SELECT key, kind, int_value, text_value FROM prefs")}
-        return rows, verdict
+        return moments_left_out(rows), verdict
     finally:
         connection.close()
 
