@@ -25,7 +25,8 @@ Core::Routine GameBoard::AwardSpecialCandiesAsync()
         co_await Core::WaitForSeconds(1.5);
     }
     std::vector<int> plainCells;
-    // Every explosion and every pass of its cascade, for the whole award.
+    // Passes of the explosions' cascades, for the whole award. The explosions themselves are
+    // bounded by the candies placed and those the counted passes make.
     int passes = 0;
     for (;;) {
         int placed = 0;
@@ -85,7 +86,6 @@ Core::Routine GameBoard::AwardSpecialCandiesAsync()
             ExplodeTile(tile, 1, MatchType::Horizontal, true);
             co_await ApplyGravityAsync(0.0);
             bool exploded = false;
-            ++passes;
             while (passes < MaxCascadePasses && HandleMatches(false, exploded)) {
                 ++passes;
                 co_await ApplyGravityAsync(exploded ? SpecialCandyDelay : 0.0);
@@ -97,7 +97,7 @@ Core::Routine GameBoard::AwardSpecialCandiesAsync()
         if (passes >= MaxCascadePasses) {
             // Lines that keep making special candies that make lines would hold the win popup
             // back for ever; the points so far stand.
-            Core::Log::Error("GameBoard: level " + std::to_string(level.id) + ": the award ran " + std::to_string(passes) +
+            Core::Log::Error("GameBoard: level " + std::to_string(level.id) + ": the award's cascades ran " + std::to_string(passes) +
                              " passes without coming to rest; the rest of it is skipped");
             break;
         }

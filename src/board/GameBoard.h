@@ -71,7 +71,7 @@ public:
     /// Passes a cascade may run after a move before the board stops it, logs it and hands input
     /// back with the lines still on it: a colour table that keeps refilling lines would otherwise
     /// hold the player's game for ever. Far above what a playable level reaches (docs/level-format.md).
-    /// The end-of-level award stops after as many explosions and passes, all told.
+    /// The end-of-level award stops once its cascades have run as many passes, all told.
     static constexpr int MaxCascadePasses = 200;
     /// Extra wait before the fall when a special candy exploded.
     static constexpr double SpecialCandyDelay = 0.5;

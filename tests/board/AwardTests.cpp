@@ -71,7 +71,7 @@ TEST_F(AwardTest, AnAwardThatNeverComesToRestIsCutShortAndTheWinPopupOpens)
     board->AwardSpecialCandies();
     Settle(3.0 * GameBoard::MaxCascadePasses + 60.0);
     EXPECT_EQ(host.winPopups, 1);
-    EXPECT_TRUE(log.Contains("GameBoard: level 1: the award ran " + std::to_string(GameBoard::MaxCascadePasses) +
+    EXPECT_TRUE(log.Contains("GameBoard: level 1: the award's cascades ran " + std::to_string(GameBoard::MaxCascadePasses) +
                              " passes without coming to rest; the rest of it is skipped"));
 }
 
