@@ -30,7 +30,6 @@ seeds() {
     TranslationTable) echo "$here/resources/Localization" ;;
     PopupTemplate) echo "$here/resources/Popups" ;;
     ScenarioFile) echo "$here/tests/fixtures/scenarios" ;;
-    WheelFile) echo "$here/resources/DailyWheel.json" ;;
     *) echo "" ;;
   esac
 }
@@ -55,8 +54,15 @@ run_one() {
   for folder in "$fuzz/corpus/$name" "$fuzz/crashes/$name" $(seeds "$name"); do
     [[ -e "$folder" ]] && inputs+=("$folder")
   done
-  [[ "$name" == Configuration ]] && mkdir -p "$build/seeds/Configuration" &&
-    cp "$here/resources/game_configuration.json" "$build/seeds/Configuration/" && inputs+=("$build/seeds/Configuration")
+  # libFuzzer takes folders only: a seed that is one file goes into a folder of its own.
+  local single=""
+  case "$name" in
+    Configuration) single="$here/resources/game_configuration.json" ;;
+    WheelFile) single="$here/resources/DailyWheel.json" ;;
+  esac
+  if [[ -n "$single" ]]; then
+    mkdir -p "$build/seeds/$name" && cp "$single" "$build/seeds/$name/" && inputs+=("$build/seeds/$name")
+  fi
   echo "fuzz: $name for ${seconds}s (log: $log)"
   JELLOMIX_RESOURCES="$here/resources" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" \
     "$binary" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 -max_len=16384 -print_final_stats=1 \
