@@ -30,6 +30,7 @@ seeds() {
     TranslationTable) echo "$here/resources/Localization" ;;
     PopupTemplate) echo "$here/resources/Popups" ;;
     ScenarioFile) echo "$here/tests/fixtures/scenarios" ;;
+    TutorialChain) echo "$here/resources/Tutorials" ;;
     *) echo "" ;;
   esac
 }
@@ -47,7 +48,7 @@ run_one() {
   local dict="$build/dict/$name.dict"
   : > "$dict"
   case "$name" in
-    LevelFile | BoardPlaysBotMoves | Configuration | PopupTemplate | ScenarioFile | WheelFile) cat "$fuzz/dict/json.dict" >> "$dict" ;;
+    LevelFile | BoardPlaysBotMoves | Configuration | PopupTemplate | ScenarioFile | WheelFile | TutorialChain) cat "$fuzz/dict/json.dict" >> "$dict" ;;
   esac
   [[ -f "$fuzz/dict/$name.dict" ]] && cat "$fuzz/dict/$name.dict" >> "$dict"
   local inputs=("$corpus")
