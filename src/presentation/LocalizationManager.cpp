@@ -65,12 +65,12 @@ SystemLanguage DetectSystemLanguage()
 
 namespace {
 
-// A translator's spec can ask for any number; printing a billion digits would stall the game
+// A translator's format ("{0:F999}") can ask for any number; printing a billion digits would stall the game
 // and take gigabytes, so precision and width stop where no text of ours could need more.
 constexpr int MaxPrecision = 20;
 constexpr int MaxWidth = 100;
 
-// The digits after the spec's letter, as atoi reads them, but saturating instead of overflowing;
+// The digits after the format's letter, as atoi reads them, but saturating instead of overflowing;
 // -1 when there are none (the kind's default applies).
 int SpecDigits(std::string_view digits)
 {
