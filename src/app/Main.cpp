@@ -340,7 +340,9 @@ int RunWindowed(const Options& options)
             // A long stall (a debugger, a suspended laptop) is not replayed as one giant frame.
             const double dt = std::min(now - last, 0.25);
             last = now;
-            loop.Step(dt);
+            // Exceptions do not cross the frame loop: a failed frame is logged and lost, the game
+            // goes on, as in the browser.
+            StepFrame(loop, dt, "Desktop");
             // Some writes (a spent life, a slider being dragged) are not saved where they happen;
             // the game saves what is pending now and then, so a crash or a killed process loses at
             // most the last moments. Nothing pending costs nothing.

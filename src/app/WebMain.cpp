@@ -226,11 +226,8 @@ void Frame(double seconds)
         return;
     }
     const double startMs = Web::PageMilliseconds();
-    try {
-        game.loop->Step(seconds);
-    } catch (const std::exception& error) {
-        // Exceptions do not cross the frame loop: this frame is lost, the game goes on.
-        Log::Error(std::string("Web: a frame failed: ") + error.what());
+    // Exceptions do not cross the frame loop: this frame is lost, the game goes on.
+    if (!StepFrame(*game.loop, seconds, "Web")) {
         return;
     }
     // A sound effect decodes in milliseconds at its first use, a stutter when that falls in a

@@ -24,7 +24,7 @@ void GameBoard::ExplodeTile(Tile* tile, int matchCount, MatchType matchType, boo
     }
     explodedTiles.clear();
     UpdateScore(score);
-    gameUi->UpdateGoals(gameState);
+    RefreshGoals();
 }
 
 void GameBoard::ExplodeTileRecursive(Tile* tile, std::vector<Tile*>& explodedTiles)
@@ -80,7 +80,7 @@ void GameBoard::ExplodeTileNonRecursive(Tile* tile, int matchCount, MatchType ma
     const int score = ExplodeTileInternal(tile, matchCount, matchType, didAnySpecialCandyExplode);
     PlaySound("CandyMatch");
     UpdateScore(score);
-    gameUi->UpdateGoals(gameState);
+    RefreshGoals();
 }
 
 void GameBoard::ExplodeGeneratedTiles(std::vector<Tile*> genTiles)

@@ -225,6 +225,9 @@ public:
     /// The player paid to go on: more turns for expired countdowns, else more moves or seconds.
     void Continue();
     void UpdateScore(int score);
+    /// The goals' rules after a change of the counters (the chocolate goal, board/EndOfLevel),
+    /// then the HUD's goals.
+    void RefreshGoals();
     void UpdateLimitText();
     /// Grows one chocolate into a neighbour unless a chocolate was destroyed this action.
     void ExpandChocolate();

@@ -306,7 +306,7 @@ bool GameBoard::CheckCollectables()
     for (Tile* tile : collected) {
         DestroyCollectableInternal(tile);
     }
-    gameUi->UpdateGoals(gameState);
+    RefreshGoals();
     return true;
 }
 
@@ -356,7 +356,7 @@ bool GameBoard::CheckKeysAndLocks()
         }
         level.keyChance = 0;
     }
-    gameUi->UpdateGoals(gameState);
+    RefreshGoals();
     return true;
 }
 

@@ -1,12 +1,13 @@
 #include "engine/Easing.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Cordelo::Core {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 float BounceOut(float t)
 {

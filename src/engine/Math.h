@@ -2,6 +2,7 @@
 // Small value types shared by nodes, tweens and the renderer.
 
 #include <cmath>
+#include <numbers>
 
 namespace Cordelo::Core {
 
@@ -45,7 +46,7 @@ struct Affine {
 
     static Affine FromTRS(Vec2 translation, float rotationDegrees, Vec2 scale)
     {
-        const float radians = rotationDegrees * 3.14159265358979f / 180.0f;
+        const float radians = rotationDegrees * std::numbers::pi_v<float> / 180.0f;
         const float cosine = std::cos(radians);
         const float sine = std::sin(radians);
         return {cosine * scale.x, sine * scale.x, -sine * scale.y, cosine * scale.y, translation.x, translation.y};

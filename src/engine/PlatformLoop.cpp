@@ -42,4 +42,15 @@ void ConnectLoopToPlatform(GameLoop& loop, std::function<void(std::vector<InputE
     };
 }
 
+bool StepFrame(GameLoop& loop, double seconds, std::string_view where)
+{
+    try {
+        loop.Step(seconds);
+        return true;
+    } catch (const std::exception& error) {
+        Log::Error(std::string(where) + ": a frame failed: " + error.what());
+        return false;
+    }
+}
+
 } // namespace Cordelo::Core

@@ -7,6 +7,7 @@
 #include "engine/Resources.h"
 #include "engine/GameLoop.h"
 #include "engine/render/Camera.h"
+#include "board/EndOfLevel.h"
 #include "level/LevelSession.h"
 #include "level/popups/LevelPopups.h"
 #include "presentation/LocalizationManager.h"
@@ -166,17 +167,12 @@ void GameScene::CheckEndGame()
         return;
     }
     const Common::Level& level = CurrentLevel();
-    bool won = level.limitType == LimitType::Moves || (level.limitType == LimitType::Time && gameBoard->currentLimit == 0);
-    for (const auto& goal : level.goals) {
-        if (goal && !goal->IsComplete(gameBoard->gameState)) {
-            won = false;
-            break;
-        }
-    }
-    if (gameBoard->currentLimit == 0 || gameBoard->countdownExpired) {
+    // The one decision the headless game takes too (board/EndOfLevel).
+    const Common::EndOfLevelDecision decision = Common::DecideEndOfLevel(*gameBoard);
+    if (decision.limitReached) {
         EndGame();
     }
-    if (won) {
+    if (decision.won) {
         EndGame();
         Common::LevelSession::Current().SetUnlockedNextLevel(UnlockNextLevel(level.id));
         // The moves left become special candies and go off; the board then opens the win popup.

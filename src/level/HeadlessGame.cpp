@@ -5,6 +5,8 @@
 
 #include "level/HeadlessGame.h"
 
+#include "board/EndOfLevel.h"
+
 #include "engine/PreferenceStore.h"
 
 #include "data/PreferenceKeys.h"
@@ -57,25 +59,10 @@ namespace {
 /// Virtual times are sums of short waits; rounding keeps the documents free of 0.7500000001.
 double RoundedTime(double time) { return std::round(time * 1e6) / 1e6; }
 
-/// The HUD's one rule that changes play: the chocolate goal's element completes its goal when it
-/// refreshes after the last chocolate went.
+/// No HUD: the goals' rules are the board's own (board/EndOfLevel), so nothing is drawn or kept here.
 class HeadlessUi final : public IGameUi {
 public:
-    explicit HeadlessUi(GameBoard& board) : board(board) {}
-    void UpdateGoals(const GameState& state) override
-    {
-        if (!state.destroyedAllChocolates) {
-            return;
-        }
-        for (auto& goal : board.level.goals) {
-            if (auto* chocolate = goal ? goal->As<DestroyAllChocolateGoal>() : nullptr) {
-                chocolate->completed = true;
-            }
-        }
-    }
-
-private:
-    GameBoard& board;
+    explicit HeadlessUi(GameBoard&) {}
 };
 
 } // namespace
@@ -296,16 +283,10 @@ void HeadlessGame::DecideEndOfLevel()
     if (gameFinished) {
         return;
     }
-    const Level& level = board->level;
-    // A moves level may be won at any settled pass; a time level only when its time is up.
-    bool won = level.limitType == LimitType::Moves || (level.limitType == LimitType::Time && board->currentLimit == 0);
-    for (const auto& goal : level.goals) {
-        if (goal && !goal->IsComplete(board->gameState)) {
-            won = false;
-            break;
-        }
-    }
-    if (board->currentLimit == 0 || board->countdownExpired) {
+    // The scene's rules and order (GameScene::CheckEndGame): the same decision, the same steps.
+    const EndOfLevelDecision decision = Common::DecideEndOfLevel(*board);
+    const bool won = decision.won;
+    if (decision.limitReached) {
         gameFinished = true;
         board->EndGame();
     }
@@ -333,9 +314,7 @@ void HeadlessGame::DecideEndOfLevel()
 
 int HeadlessGame::Stars() const
 {
-    const Level& level = board->level;
-    const int score = board->gameState.score;
-    return score >= level.score3 ? 3 : score >= level.score2 ? 2 : score >= level.score1 ? 1 : 0;
+    return StarsForScore(board->level, board->gameState.score);
 }
 
 } // namespace Cordelo::Game::Common

@@ -159,8 +159,8 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state)
         return;
     }
     if (auto* chocolate = currentGoal->As<Common::DestroyAllChocolateGoal>()) {
-        if (state.destroyedAllChocolates && !chocolate->completed) {
-            chocolate->completed = true;
+        // The board met the goal (CompleteChocolateGoals) just before it refreshed the HUD.
+        if (chocolate->completed && !isCompleted) {
             SetCompletedTick(true);
             PlayUiSound("ReachedGoal");
         }

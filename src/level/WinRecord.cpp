@@ -1,5 +1,6 @@
 #include "level/WinRecord.h"
 
+#include "board/EndOfLevel.h"
 #include "data/PreferenceKeys.h"
 #include "engine/PreferenceStore.h"
 
@@ -15,7 +16,7 @@ WinResult StoreWin(int levelId, int score, int score1, int score2, int score3)
 {
     PreferenceStore& store = PreferenceStore::Instance();
     WinResult result;
-    result.stars = score >= score3 ? 3 : score >= score2 ? 2 : score >= score1 ? 1 : 0;
+    result.stars = Common::StarsForScore(score, score1, score2, score3);
     const int previous = Common::ReadLevelStars(store, levelId);
     // Stars only ever rise: a weaker win keeps the better result stored before it.
     if (result.stars > 0 && result.stars > previous) {

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <numbers>
 
 namespace Cordelo::Game::Scenes {
 
@@ -69,7 +70,7 @@ constexpr float GateScale = 0.86f;
 /// copies stand on BackgroundOffset.
 float RoadOffset(float height)
 {
-    constexpr float Pi = 3.14159265358979f;
+    constexpr float Pi = std::numbers::pi_v<float>;
     return -RoadAmplitude * std::sin(4.0f * Pi * (height - BackgroundOffset) / BackgroundHeight);
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Cordelo::Game::UI {
 
@@ -17,7 +18,7 @@ using Core::Vec2;
 namespace Ui = Core::Ui;
 
 namespace {
-constexpr float Pi = 3.14159265358979f;
+constexpr float Pi = std::numbers::pi_v<float>;
 /// Where a segment's picture and text stand, as fractions of the wheel's radius.
 constexpr float PictureRadius = 0.52f;
 constexpr float TextRadius = 0.78f;

@@ -1,6 +1,7 @@
 // The in-level HUD as the board drives it: the limit with its alert, the goal icons with their
 // counts, ticks and the crowded-panel scale, and the star bar.
 
+#include "board/EndOfLevel.h"
 #include "LevelPlayFixture.h"
 
 namespace Cordelo::Game::Testing {
@@ -90,7 +91,7 @@ TEST_F(HudTest, AGoalOfNothingShowsAsMetFromTheStart)
     EXPECT_EQ(CountSound("ReachedGoal"), 0) << "nothing was reached by play";
 }
 
-TEST_F(HudTest, ChocolateGoalIsCompletedByItsIconOnceTheLastChocolateWent)
+TEST_F(HudTest, ChocolateGoalIconIsTickedOnceTheBoardMetTheGoal)
 {
     Common::Level level = MakeLevel(LimitType::Moves, 10, {});
     level.goals.push_back(std::make_unique<Common::DestroyAllChocolateGoal>());
@@ -104,7 +105,10 @@ TEST_F(HudTest, ChocolateGoalIsCompletedByItsIconOnceTheLastChocolateWent)
     hud->UpdateGoals(state);
     EXPECT_FALSE(goal.IsComplete(state));
     state.destroyedAllChocolates = true;
-    EXPECT_FALSE(goal.IsComplete(state)) << "met only once the HUD has seen it";
+    hud->UpdateGoals(state);
+    EXPECT_FALSE(icon.isCompleted) << "the HUD shows the goal the board met; it meets none itself";
+    // The board's refresh: the rule (board/EndOfLevel), then the HUD.
+    ASSERT_TRUE(Common::CompleteChocolateGoals(level, state));
     hud->UpdateGoals(state);
     EXPECT_TRUE(goal.IsComplete(state));
     EXPECT_TRUE(icon.isCompleted);

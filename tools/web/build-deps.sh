@@ -33,8 +33,17 @@ if [[ -f "$prefix/.complete" ]]; then
   exit 0
 fi
 
-log="$cache_root/$key.log"
 mkdir -p "$cache_root"
+# Two builds at once (two clones running make test) would delete each other's work here: the
+# first takes the lock and builds, the others wait for it and then find the result complete.
+exec 9>"$cache_root/$key.lock"
+flock 9
+if [[ -f "$prefix/.complete" ]]; then
+  echo "$prefix"
+  exit 0
+fi
+
+log="$cache_root/$key.log"
 echo "web deps: building into $prefix (log: $log)" >&2
 work="$cache_root/$key.work"
 rm -rf "$prefix" "$work"

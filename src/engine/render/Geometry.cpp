@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Cordelo::Core {
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
+constexpr float Pi = std::numbers::pi_v<float>;
 
 void AppendFan(Mesh& mesh, const Affine& transform, const std::vector<Vec2>& unitPoints, Color color)
 {

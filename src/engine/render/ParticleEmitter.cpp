@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Cordelo::Core {
 
@@ -22,7 +23,7 @@ void ParticleEmitter::Emit()
         return;
     }
     Particle particle;
-    const float angle = (direction + (NextUnit() - 0.5f) * spread) * 3.14159265f / 180.0f;
+    const float angle = (direction + (NextUnit() - 0.5f) * spread) * std::numbers::pi_v<float> / 180.0f;
     const float speedValue = Pick(speed);
     particle.velocity = {std::cos(angle) * speedValue, std::sin(angle) * speedValue};
     particle.position = {(NextUnit() * 2.0f - 1.0f) * emitBox.x, (NextUnit() * 2.0f - 1.0f) * emitBox.y};

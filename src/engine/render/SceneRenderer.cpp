@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace Cordelo::Core {
 
@@ -155,7 +156,7 @@ struct Walker {
         }
         const GameLoop* loop = GameLoop::Current();
         const double since = loop ? loop->Time() - node.LastTriggerTime() : 0.0;
-        constexpr double Pi = 3.14159265358979;
+        constexpr double Pi = std::numbers::pi;
         if (trigger == "SuggestedMatch") {
             const float pulse = 1.0f + 0.09f * float(std::sin(2.0 * Pi * since / 0.9));
             return {pulse, pulse};
@@ -192,7 +193,7 @@ struct Walker {
         }
         const GameLoop* loop = GameLoop::Current();
         const double since = loop ? loop->Time() - node.LastTriggerTime() : 0.0;
-        constexpr double Pi = 3.14159265358979;
+        constexpr double Pi = std::numbers::pi;
         const float wave = 0.5f + 0.5f * float(std::sin(2.0 * Pi * since / 0.9));
         const Vec2 size{pieceSize.x * (1.45f + 0.15f * wave), pieceSize.y * (1.45f + 0.15f * wave)};
         const Vec2 pivot = node.sprite.pivot;
