@@ -19,6 +19,7 @@
 #include "engine/Resources.h"
 #include "engine/PlatformServices.h"
 #include "app/GameRegistration.h"
+#include "app/GameStatus.h"
 #include "progression/LocalAnalytics.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <vector>
 #include <memory>
 #include <optional>
@@ -49,6 +51,7 @@ struct Options {
     double headlessSeconds = 5.0;
     std::string scene = "HomeScene";
     std::string screenshot;
+    std::string report;
     double settleSeconds = 3.0;
     bool listScenes = false;
     bool videos = true;
@@ -67,6 +70,7 @@ const char* const Usage =
     "  --seed N           seed of the random generator, so a game can be replayed\n"
     "  --data-dir DIR     folder for the player's progress and the log file\n"
     "  --seconds S        headless without --screenshot: virtual time to run (default 5)\n"
+    "  --report FILE      headless: at the end of the run, write where the game stands as JSON\n"
     "  --no-videos        no rewarded videos (trick clips): every video button stays hidden\n"
     "  --list-scenes      print the names of the scenes and exit\n"
     "  --help             show this text\n";
@@ -145,13 +149,13 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                 return std::nullopt;
             }
             (argument == "--seconds" ? options.headlessSeconds : options.settleSeconds) = *seconds;
-        } else if (argument == "--scene" || argument == "--screenshot") {
+        } else if (argument == "--scene" || argument == "--screenshot" || argument == "--report") {
             auto text = value();
             if (!text || text->empty()) {
                 std::fprintf(stderr, "jellomix: %s wants a value\n", argument.c_str());
                 return std::nullopt;
             }
-            (argument == "--scene" ? options.scene : options.screenshot) = *text;
+            (argument == "--scene" ? options.scene : argument == "--screenshot" ? options.screenshot : options.report) = *text;
             sceneGiven = sceneGiven || argument == "--scene";
         } else if (argument == "--no-videos") {
             options.videos = false;
@@ -177,6 +181,10 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     if (!options.screenshot.empty() && !options.headless) {
         // A screenshot is always taken offscreen, so it looks the same on every machine.
         options.headless = true;
+    }
+    if (!options.report.empty() && !options.headless) {
+        std::fprintf(stderr, "jellomix: --report needs --headless (or --screenshot)\n");
+        return std::nullopt;
     }
     return options;
 }
@@ -237,6 +245,36 @@ void Settle(GameLoop& loop, double limit)
     loop.onDraw = std::move(draw);
 }
 
+/// Writes where the game stands (app/GameStatus.h) to the report file; false (with the reason
+/// printed) when the file cannot be written. Whether a text fits its box needs the real fonts, so
+/// a run without a screenshot gets the offscreen renderer for the measuring.
+bool WriteReport(GameLoop& loop, const Options& options, bool hasRenderer)
+{
+    if (!hasRenderer) {
+        if (auto renderer = Sdl::InitializeMedia() ? Sdl::CreateOffscreenRenderer(options.size) : nullptr) {
+            Platform::SetRenderer(std::move(renderer));
+        }
+    }
+    const std::string text = Cordelo::App::DescribeGame(loop).dump(2) + "\n";
+    // Written beside the target and renamed over it, so a script never reads half a report.
+    const std::string partial = options.report + ".partial";
+    {
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        file << text;
+        if (!file.flush()) {
+            std::fprintf(stderr, "jellomix: cannot write the report %s\n", options.report.c_str());
+            std::remove(partial.c_str());
+            return false;
+        }
+    }
+    if (std::rename(partial.c_str(), options.report.c_str()) != 0) {
+        std::fprintf(stderr, "jellomix: cannot write the report %s\n", options.report.c_str());
+        std::remove(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunHeadless(const Options& options)
 {
     Platform::ResetToHeadless(options.size);
@@ -274,9 +312,13 @@ int RunHeadless(const Options& options)
             loop.AdvanceBy(options.headlessSeconds);
             Log::Info("Headless run ended after " + std::to_string(loop.Frame()) + " frames");
         }
+        // The report tells where the run ended, also when the scene or the level did not open.
+        if (!options.report.empty() && !WriteReport(loop, options, screenshot)) {
+            code = 1;
+        }
     }
     Platform::ResetToHeadless();
-    if (screenshot) {
+    if (screenshot || !options.report.empty()) {
         Sdl::Shutdown();
     }
     return code;

@@ -230,4 +230,18 @@ std::optional<Core::DateTime> ReadCultureDate(const Core::PreferenceStore& store
     return moment;
 }
 
+std::vector<StoredValue> ReadEveryStoredValue(const Core::PreferenceStore& store) {
+    std::vector<StoredValue> values;
+    for (std::string& key : store.Keys()) {
+        if (store.HoldsText(key)) {
+            std::string text = store.GetString(key);
+            values.push_back({std::move(key), std::move(text)});
+        } else {
+            const std::int32_t number = store.GetInt(key);
+            values.push_back({std::move(key), number});
+        }
+    }
+    return values;
+}
+
 } // namespace Cordelo::Game::Common

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace Cordelo::Game::Common {
 
@@ -170,5 +172,14 @@ void WriteCultureDate(Core::PreferenceStore& store, std::string_view key, Core::
 /// A culture date stored under the key, read with the current culture; empty when absent or
 /// empty, and also when it does not parse (logged as a warning naming the key and the text).
 std::optional<Core::DateTime> ReadCultureDate(const Core::PreferenceStore& store, std::string_view key);
+
+/// One stored value as it is held: a number or a text.
+struct StoredValue {
+    std::string key;
+    std::variant<std::int32_t, std::string> value;
+};
+/// Every key of the store with its value, sorted by key: for reports of where a run left the
+/// player, which show the store as it is rather than as the readers would correct it.
+std::vector<StoredValue> ReadEveryStoredValue(const Core::PreferenceStore& store);
 
 } // namespace Cordelo::Game::Common

@@ -228,22 +228,7 @@ std::vector<std::string> CheckLayout(OpenedStop& stop, Core::ScreenSize screen)
             // A turned text (the numbers on the wheel) has no upright box to measure against.
             const bool upright = std::abs(toScreen.b) < 1e-3f && std::abs(toScreen.c) < 1e-3f;
             if (text && upright) {
-                Core::DrawCommand command;
-                command.kind = Core::DrawKind::Text;
-                command.text = text->text;
-                command.pixelSize = {rect.width, rect.height};
-                command.textLook.font = text->font;
-                // The scale from canvas units to pixels, as the text's own draw takes it.
-                const float scale = text->Size().y > 0.0f ? rect.height / text->Size().y : 1.0f;
-                command.textLook.pixelSize = std::round(text->fontSize * scale);
-                command.textLook.wrap = text->wrap;
-                command.textLook.horizontal = text->horizontal;
-                command.textLook.vertical = text->vertical;
-                if (text->outlineWidth > 0.0f && text->outlineColor.a > 0.0f) {
-                    command.textLook.outlineColor = text->outlineColor;
-                    command.textLook.outlinePixels = std::max(1.0f, std::round(text->outlineWidth * scale));
-                }
-                if (const auto measured = Core::Platform::Renderer().MeasureText(command)) {
+                if (const auto measured = text->MeasureOnScreen()) {
                     if (!measured->fits) {
                         problems.push_back("text does not fit its box: " + Describe(node) + " \"" + text->text + "\"");
                     }

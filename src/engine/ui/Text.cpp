@@ -38,4 +38,30 @@ void Text::Draw(const DrawContext& context) const
     context.Add(std::move(command));
 }
 
+std::optional<TextMeasurement> Text::MeasureOnScreen() const
+{
+    const PixelRect box = ScreenRect();
+    const Affine toScreen = LocalToScreen();
+    if (std::abs(toScreen.b) >= 1e-3f || std::abs(toScreen.c) >= 1e-3f) {
+        return std::nullopt;
+    }
+    DrawCommand command;
+    command.kind = DrawKind::Text;
+    command.text = text;
+    command.pixelSize = {box.width, box.height};
+    TextLook& look = command.textLook;
+    look.font = font;
+    // The scale from canvas units to pixels, as Draw takes it.
+    const float scale = rect.size.y > 0.0f ? box.height / rect.size.y : 1.0f;
+    look.pixelSize = std::round(fontSize * scale);
+    look.wrap = wrap;
+    look.horizontal = horizontal;
+    look.vertical = vertical;
+    if (outlineWidth > 0.0f && outlineColor.a > 0.0f) {
+        look.outlineColor = outlineColor;
+        look.outlinePixels = std::max(1.0f, std::round(outlineWidth * scale));
+    }
+    return Platform::Renderer().MeasureText(command);
+}
+
 } // namespace Cordelo::Core::Ui

@@ -2,7 +2,10 @@
 // A UTF-8 text inside the widget's rect, with alignment, wrapping, colour, and an outline or a drop
 // shadow. Sizes are canvas units, so the text follows the canvas scale.
 
+#include "engine/Platform.h"
 #include "engine/ui/Widget.h"
+
+#include <optional>
 
 namespace Cordelo::Core::Ui {
 
@@ -35,6 +38,11 @@ public:
     }
 
     void Draw(const DrawContext& context) const override;
+
+    /// How the text's lines sit in its box on the screen, fitted as the renderer draws them
+    /// (shrunk, then wrapped). Nothing for a renderer without fonts, or for a turned text, which
+    /// has no upright box to measure against.
+    std::optional<TextMeasurement> MeasureOnScreen() const;
 };
 
 } // namespace Cordelo::Core::Ui
