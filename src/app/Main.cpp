@@ -2,6 +2,7 @@
 // opens the window (or runs headless) and drives the frame loop in real time.
 
 #include "engine/GameLoop.h"
+#include "engine/InputScript.h"
 #include "engine/Log.h"
 #include "engine/Paths.h"
 #include "engine/Platform.h"
@@ -52,6 +53,8 @@ struct Options {
     std::string scene = "HomeScene";
     std::string screenshot;
     std::string report;
+    /// A script of input events played into the scene (docs/command-line.md).
+    std::string input;
     double settleSeconds = 3.0;
     bool listScenes = false;
     bool videos = true;
@@ -69,7 +72,10 @@ const char* const Usage =
     "  --level N          play level N straight away (opens GameScene unless --scene names another)\n"
     "  --seed N           seed of the random generator, so a game can be replayed\n"
     "  --data-dir DIR     folder for the player's progress and the log file\n"
-    "  --seconds S        headless without --screenshot: virtual time to run (default 5)\n"
+    "  --seconds S        headless without --screenshot: virtual time to run (default 5; with\n"
+    "                     --input, after the script's last event)\n"
+    "  --input FILE       headless: play the input events of FILE into the scene\n"
+    "                     (keys, controller, pointer at virtual times; see docs/command-line.md)\n"
     "  --report FILE      headless: at the end of the run, write where the game stands as JSON\n"
     "  --no-videos        no rewarded videos (trick clips): every video button stays hidden\n"
     "  --list-scenes      print the names of the scenes and exit\n"
@@ -149,13 +155,13 @@ std::optional<Options> ParseOptions(int argc, char** argv)
                 return std::nullopt;
             }
             (argument == "--seconds" ? options.headlessSeconds : options.settleSeconds) = *seconds;
-        } else if (argument == "--scene" || argument == "--screenshot" || argument == "--report") {
+        } else if (argument == "--scene" || argument == "--screenshot" || argument == "--report" || argument == "--input") {
             auto text = value();
             if (!text || text->empty()) {
                 std::fprintf(stderr, "jellomix: %s wants a value\n", argument.c_str());
                 return std::nullopt;
             }
-            (argument == "--scene" ? options.scene : argument == "--screenshot" ? options.screenshot : options.report) = *text;
+            (argument == "--scene" ? options.scene : argument == "--screenshot" ? options.screenshot : argument == "--input" ? options.input : options.report) = *text;
             sceneGiven = sceneGiven || argument == "--scene";
         } else if (argument == "--no-videos") {
             options.videos = false;
@@ -178,8 +184,9 @@ std::optional<Options> ParseOptions(int argc, char** argv)
     if (options.level && !sceneGiven) {
         options.scene = "GameScene";
     }
-    if (!options.screenshot.empty() && !options.headless) {
-        // A screenshot is always taken offscreen, so it looks the same on every machine.
+    if ((!options.screenshot.empty() || !options.input.empty()) && !options.headless) {
+        // A screenshot is always taken offscreen, so it looks the same on every machine; a script
+        // replaces the player, so it plays on the virtual clock too.
         options.headless = true;
     }
     if (!options.report.empty() && !options.headless) {
@@ -275,8 +282,29 @@ bool WriteReport(GameLoop& loop, const Options& options, bool hasRenderer)
     return true;
 }
 
+/// Plays the script at 60 frames a second of virtual time, as a player's machine would run, then
+/// `tailSeconds` more; the frames between events matter (held keys, the indicator's timer).
+void PlayScript(GameLoop& loop, ScriptedInputPlayer& player, double tailSeconds)
+{
+    const double end = player.EndTime() + tailSeconds;
+    while (loop.Time() < end) {
+        loop.Step(std::min(loop.frameStep, end - loop.Time()));
+    }
+    Log::Info("Input script played: " + std::to_string(player.Played()) + " events in " + std::to_string(loop.Frame()) +
+              " frames");
+}
+
 int RunHeadless(const Options& options)
 {
+    // A script that does not read is refused before anything starts, with its located fault.
+    std::optional<InputScript> script;
+    if (!options.input.empty()) {
+        script = LoadInputScript(options.input);
+        if (!*script) {
+            std::fprintf(stderr, "jellomix: %s\n", script->error.c_str());
+            return 1;
+        }
+    }
     Platform::ResetToHeadless(options.size);
     const bool screenshot = !options.screenshot.empty();
     if (screenshot) {
@@ -300,6 +328,19 @@ int RunHeadless(const Options& options)
         } else if (!SceneRegistry::Load(options.scene)) {
             std::fprintf(stderr, "jellomix: the scene \"%s\" cannot be opened (see the log)\n", options.scene.c_str());
             code = 1;
+        } else if (script) {
+            // The script's time 0 is the moment the scene opened; its first frame follows.
+            auto player = std::make_unique<ScriptedInputPlayer>(std::move(*script), loop.Time());
+            ScriptedInputPlayer& playing = *player;
+            Platform::SetInput(std::move(player));
+            PlayScript(loop, playing, screenshot ? 0.0 : options.headlessSeconds);
+            if (screenshot) {
+                Settle(loop, options.settleSeconds);
+                loop.Step(loop.frameStep);
+                if (!Platform::Renderer().SaveScreenshot(options.screenshot)) {
+                    code = 1;
+                }
+            }
         } else if (screenshot) {
             Settle(loop, options.settleSeconds);
             loop.Step(loop.frameStep);
