@@ -1,8 +1,14 @@
 // contact-sheet RESOURCES_DIR OUT.png [cellSize]
+// contact-sheet --stages RESOURCES_DIR OUT.png [cellSize]
 //
 // Walks RESOURCES_DIR/{Game,Fx,UI,Map,Avatars} for .svg files, rasterises each one with the
 // same loader the game uses (SDL2_image / nanosvg) at the given cell size with its aspect kept,
 // and lays them out on a checkered grey sheet with the resource path under each cell.
+//
+// --stages draws only the blockers and layers that have stages (Game/Marshmallow1..5, Ice and
+// Ice2, ...: a name and the same name with the next number), one row each, at the size of a HUD
+// goal icon (48 by default), and compares every stage with the next: a player glancing at the
+// goal must tell them apart, so a pair that differs in too few pixels fails the run.
 // Runs without a display: only surfaces are used. A numbered legend is printed to stdout.
 
 #include <SDL.h>
@@ -15,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -129,11 +136,163 @@ SDL_Surface* LoadSvgFitting(const fs::path& file, int cell) {
   return img;
 }
 
+// ---------------------------------------------------------------- stage pairs
+
+// A blocker's stages in order: Game/Ice, Game/Ice2 or Game/Cupcake1 ... Game/Cupcake5.
+struct StageFamily {
+  std::string stem;
+  std::vector<fs::path> files;
+};
+
+// Splits "Cupcake3" into ("Cupcake", 3); a name without a trailing number is stage 1 ("Ice").
+std::pair<std::string, int> SplitStage(const std::string& name) {
+  size_t digits = name.size();
+  while (digits > 0 && name[digits - 1] >= '0' && name[digits - 1] <= '9') --digits;
+  if (digits == name.size() || digits == 0) return {name, 1};
+  return {name.substr(0, digits), std::atoi(name.c_str() + digits)};
+}
+
+// Families of Game/ files whose stages run 1, 2, ... without a gap; single files are left out.
+std::vector<StageFamily> FindStageFamilies(const fs::path& root) {
+  std::vector<std::pair<std::string, int>> stages;
+  const fs::path dir = root / "Game";
+  if (!fs::exists(dir)) return {};
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file() && entry.path().extension() == ".svg")
+      stages.push_back(SplitStage(entry.path().stem().string()));
+  std::sort(stages.begin(), stages.end());
+  std::vector<StageFamily> families;
+  for (size_t i = 0; i < stages.size();) {
+    size_t end = i;
+    while (end < stages.size() && stages[end].first == stages[i].first) ++end;
+    StageFamily family{stages[i].first, {}};
+    for (size_t k = i; k < end && stages[k].second == static_cast<int>(k - i) + 1; ++k) {
+      // The first stage may be named without its number (Ice for Ice1).
+      const std::string file = (k == i && !fs::exists(dir / (family.stem + "1.svg"))) ? family.stem : family.stem + std::to_string(stages[k].second);
+      family.files.push_back(dir / (file + ".svg"));
+    }
+    if (family.files.size() >= 2) families.push_back(std::move(family));
+    i = end;
+  }
+  return families;
+}
+
+// The image as the HUD shows it: centred in a cell x cell square over a flat grey, as luma 0..255.
+std::vector<int> LumaOverGrey(SDL_Surface* img, int cell) {
+  const int grey = 128;
+  std::vector<int> luma(static_cast<size_t>(cell) * cell, grey);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_RGBA32, 0);
+  if (!rgba) return luma;
+  const int ox = (cell - rgba->w) / 2;
+  const int oy = (cell - rgba->h) / 2;
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x) {
+      const Uint8* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+      const int own = (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000;
+      const int cx = x + ox;
+      const int cy = y + oy;
+      if (cx >= 0 && cy >= 0 && cx < cell && cy < cell)
+        luma[static_cast<size_t>(cy) * cell + cx] = (own * p[3] + grey * (255 - p[3])) / 255;
+    }
+  SDL_FreeSurface(rgba);
+  return luma;
+}
+
+// Share of the square's pixels whose brightness differs plainly between two stages: colour alone
+// is not enough (a colour-blind player, a dim screen), so only luma counts.
+double PlainlyDifferentShare(const std::vector<int>& a, const std::vector<int>& b) {
+  const int plainStep = 32;
+  size_t differing = 0;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::abs(a[i] - b[i]) >= plainStep) ++differing;
+  return a.empty() ? 0.0 : static_cast<double>(differing) / static_cast<double>(a.size());
+}
+
+int DrawStages(const fs::path& root, const std::string& outPath, int cell) {
+  // At 48 px, 6% of the square is 138 pixels, about one layer's band across the icon. Pairs that
+  // read as one at a glance measured under it (thin and thick ice 3.5%, a fifth marshmallow layer
+  // 4.6%, a cupcake's top tiers 3.7% and 5.1%); pairs anyone tells apart measure 7% and more.
+  const double kLeastShare = 0.06;
+  const auto families = FindStageFamilies(root);
+  if (families.empty()) {
+    std::fprintf(stderr, "no blockers with stages under %s/Game\n", root.string().c_str());
+    return 1;
+  }
+  size_t longest = 0;
+  size_t widest = 0;
+  for (const auto& f : families) {
+    longest = std::max(longest, f.files.size());
+    widest = std::max(widest, f.stem.size());
+  }
+  const int pad = 8;
+  const int labelW = static_cast<int>(widest) * 6 + 2 * pad;
+  const int cellW = cell + 2 * pad;
+  const int cellH = cell + 2 * pad + 10;
+  SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, labelW + static_cast<int>(longest) * cellW,
+                                                      static_cast<int>(families.size()) * cellH, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!sheet) {
+    std::fprintf(stderr, "cannot create sheet: %s\n", SDL_GetError());
+    return 1;
+  }
+  FillRect(sheet, 0, 0, sheet->w, sheet->h, 235, 235, 240);
+  int failures = 0;
+  for (size_t row = 0; row < families.size(); ++row) {
+    const auto& family = families[row];
+    const int y = static_cast<int>(row) * cellH;
+    DrawText(sheet, pad, y + pad + cell / 2 - 3, family.stem, 1);
+    std::vector<int> previous;
+    for (size_t k = 0; k < family.files.size(); ++k) {
+      const int x = labelW + static_cast<int>(k) * cellW;
+      FillRect(sheet, x + pad, y + pad, cell, cell, 128, 128, 128);
+      DrawText(sheet, x + pad + cell / 2 - 3, y + cell + 2 * pad, std::to_string(k + 1), 1);
+      SDL_Surface* img = LoadSvgFitting(family.files[k], cell);
+      if (!img) {
+        std::printf("%s: cannot be read: %s\n", family.files[k].string().c_str(), IMG_GetError());
+        ++failures;
+        FillRect(sheet, x + pad, y + pad, cell, cell, 200, 40, 40);
+        previous.clear();
+        continue;
+      }
+      SDL_SetSurfaceBlendMode(img, SDL_BLENDMODE_BLEND);
+      SDL_Rect dst{x + pad + (cell - img->w) / 2, y + pad + (cell - img->h) / 2, img->w, img->h};
+      SDL_BlitSurface(img, nullptr, sheet, &dst);
+      auto luma = LumaOverGrey(img, cell);
+      SDL_FreeSurface(img);
+      if (!previous.empty()) {
+        const double share = PlainlyDifferentShare(previous, luma);
+        const bool alike = share < kLeastShare;
+        std::printf("Game/%s stage %zu -> %zu: %.1f%% of the pixels differ plainly%s\n", family.stem.c_str(), k, k + 1,
+                    share * 100.0, alike ? " (too alike: a player cannot tell them apart at a glance)" : "");
+        if (alike) {
+          ++failures;
+          FillRect(sheet, x + 2, y + 2, cellW - 4, 3, 220, 30, 30);
+        }
+      }
+      previous = std::move(luma);
+    }
+  }
+  const int rc = IMG_SavePNG(sheet, outPath.c_str());
+  if (rc != 0) std::fprintf(stderr, "IMG_SavePNG: %s\n", IMG_GetError());
+  SDL_FreeSurface(sheet);
+  return rc == 0 && failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 4 && std::strcmp(argv[1], "--stages") == 0) {
+    if (SDL_Init(0) != 0) {
+      std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
+      return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    const int rc = DrawStages(argv[2], argv[3], argc > 4 ? std::max(16, std::atoi(argv[4])) : 48);
+    IMG_Quit();
+    SDL_Quit();
+    return rc;
+  }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s RESOURCES_DIR OUT.png [cellSize]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s RESOURCES_DIR OUT.png [cellSize]\n       %s --stages RESOURCES_DIR OUT.png [cellSize]\n", argv[0], argv[0]);
     return 2;
   }
   const fs::path root = argv[1];

@@ -4,29 +4,35 @@ import random
 from svglib import *
 
 
+# Marshmallow layers from the bottom up: white and pink take turns, so each layer reads as its own
+# band and a player counts the hits left at a glance, even on a 48 px goal icon.
+MARSHMALLOW_LAYERS = [("#fff6fa", "#e3b9cb"), ("#ff9cc6", "#c9538a")]
+
+
 def marshmallow(n):
     s = Svg(256, 256)
-    shadow(s, 128, 232, 104, 14, 0.35)
-    cols = ["#fff4f8", "#ffc2dc", "#fff4f8", "#ffc2dc", "#fff4f8"]
-    # stacked soft pillows: each extra hit left adds a smaller layer on top
+    shadow(s, 128, 234, 108, 14, 0.35)
+    band_h = 32   # the side of each layer that shows under the one above
+    top_h = 64    # the top layer's soft pillow top
     for i in range(n):
-        w = 224 - i * 30
-        h = 150 - i * 14
+        body, edge = MARSHMALLOW_LAYERS[i % 2]
+        w = 228 - i * 20
         x = 128 - w / 2
-        y = 228 - h - i * 30
-        c = cols[i]
-        edge = "#d9a3bd" if c == "#fff4f8" else "#c9638f"
-        side = rrect_pts(x, y + 12, w, h - 12, min(48, w / 3), 10)
+        bottom = 232 - i * band_h
+        top = bottom - band_h - top_h
+        side = rrect_pts(x, top + 14, w, bottom - top - 14, min(44, w / 3), 10)
         s.add(poly(side, fill=edge))
-        top = rrect_pts(x + 3, y, w - 6, h - 18, min(46, w / 3), 10)
-        g = s.rad([(0, "#ffffff"), (0.6, c), (1, mix(c, edge, 0.5))], cx=0.4, cy=0.3, r=0.8)
-        s.add(poly(top, fill=g))
-        s.add(poly(move_pts(scale_pts(top, 0.72, None, 0.4), -w * 0.04, -h * 0.18), fill="#ffffff", op=0.6))
+        # the band's own sheen, so two layers of one colour never run together
+        s.add(poly(rrect_pts(x + 6, bottom - band_h + 4, w - 12, band_h - 12, 10, 6), fill=mix(body, edge, 0.35), op=0.9))
+        face = rrect_pts(x + 3, top, w - 6, top_h + 6, min(42, w / 3), 10)
+        g = s.rad([(0, "#ffffff"), (0.6, body), (1, mix(body, edge, 0.5))], cx=0.4, cy=0.3, r=0.8)
+        s.add(poly(face, fill=g))
+        s.add(poly(move_pts(scale_pts(face, 0.7, None, 0.45), -w * 0.04, -top_h * 0.14), fill="#ffffff", op=0.55))
         # sugar dust
         rnd = random.Random(i * 11 + n)
         for _ in range(5):
             px = x + rnd.uniform(0.2, 0.8) * w
-            py = y + rnd.uniform(0.45, 0.75) * (h - 18)
+            py = top + rnd.uniform(0.45, 0.8) * top_h
             s.add(circle(px, py, 2.5, fill=edge, op=0.5))
     return s
 
@@ -89,32 +95,35 @@ def licorice():
     return s
 
 
-FROSTING = ["#ffb3d1", "#fff0f6", "#b8e8ff", "#ffe3a3", "#d8c2ff"]
+# Frosting tiers from the bottom up: strawberry and chocolate take turns, so every tier is a band
+# of its own and the tiers left are counted at a glance.
+FROSTING = [("#ffd0e3", "#ff8ab8", "#d0588a"), ("#b7784a", "#7a4424", "#4a2410")]
 
 
 def cupcake(n):
     s = Svg(256, 256)
-    shadow(s, 128, 236, 90, 13, 0.35)
-    # fluted paper cup
-    cup = [(46, 150), (210, 150), (190, 232), (66, 232)]
+    shadow(s, 128, 238, 92, 13, 0.35)
+    # fluted paper cup, low so that four tall tiers fit above it
+    base = 194
+    cup = [(50, base), (206, base), (190, 242), (66, 242)]
     s.add(poly(rounded_poly(cup, 8), fill="#b03a5b"))
-    s.add(poly(rounded_poly([(52, 154), (204, 154), (186, 226), (70, 226)], 6), fill=s.lin([(0, "#ff7fa3"), (1, "#e0436f")])))
+    s.add(poly(rounded_poly([(56, base + 4), (200, base + 4), (186, 236), (70, 236)], 6), fill=s.lin([(0, "#ff7fa3"), (1, "#e0436f")])))
     for i in range(1, 8):
-        x0 = 52 + i * 152 / 8
+        x0 = 56 + i * 144 / 8
         x1 = 70 + i * 116 / 8
-        s.add(line(x0, 158, x1, 222, stroke="#b8335a", sw=5, cap="round", op=0.7))
-    s.add(path("M60 164 L196 164", stroke="#ffffff", sw=4, op=0.35, cap="round"))
+        s.add(line(x0, base + 8, x1, 232, stroke="#b8335a", sw=5, cap="round", op=0.7))
+    s.add(path("M64 %s L192 %s" % (base + 12, base + 12), stroke="#ffffff", sw=4, op=0.35, cap="round"))
     # cake top
-    s.add(ellipse(128, 150, 88, 22, fill="#8a4a22"))
-    s.add(ellipse(128, 146, 82, 18, fill="#c07a3e"))
-    # frosting tiers: more tiers = more hits left
+    s.add(ellipse(128, base, 88, 18, fill="#8a4a22"))
+    s.add(ellipse(128, base - 4, 82, 14, fill="#c07a3e"))
+    # frosting tiers: more tiers = more hits left; tall and wide, so each one shows as a band
     tiers = n - 1
+    tier_h = 40
+    dome = 44
     for i in range(tiers):
-        w = 168 - i * 30
-        h = 40 - i * 2
-        y = 142 - i * 25
-        c = FROSTING[0]
-        rimc = "#d0588a"
+        w = 184 - i * 18
+        y = base - 4 - i * tier_h
+        hi, mid, rimc = FROSTING[i % 2]
         blob = []
         # scalloped frosting swirl
         for k in range(81):
@@ -122,23 +131,24 @@ def cupcake(n):
             x = 128 - w / 2 + w * t
             bump = 6 * abs(math.sin(t * math.pi * 5))
             blob.append((x, y + bump))
-        blob += arc_pts(128, y, w / 2, h, 0, -180, 40)[::-1][::-1]
+        blob += arc_pts(128, y, w / 2, dome, 0, -180, 40)
         blob = chaikin(blob, 1)
         s.add(poly(move_pts(blob, 0, 4), fill=rimc))
-        s.add(poly(blob, fill=s.lin([(0, "#fff3f8"), (0.6, c), (1, "#f48fb8")])))
-        s.add(poly(move_pts(scale_pts(blob, 0.6, None, 0.4), -w * 0.06, -h * 0.35), fill="#ffffff", op=0.55))
-    if n >= 2:
-        topy = 142 - (tiers - 1) * 25 - (40 - (tiers - 1) * 2) + 2
+        s.add(poly(blob, fill=s.lin([(0, hi), (0.6, mid), (1, dark(mid, 0.12))])))
+        s.add(poly(move_pts(scale_pts(blob, 0.6, None, 0.4), -w * 0.06, -dome * 0.35), fill="#ffffff", op=0.5))
+    if tiers:
+        top_base = base - 4 - (tiers - 1) * tier_h
+        topy = top_base - dome + 4
         s.add(circle(128, topy + 2, 17, fill="#8a0a1f"))
         s.add(circle(128, topy, 15, fill=s.rad([(0, "#ff8a8a"), (1, "#e0102a")], cx=0.35, cy=0.3)))
-        s.add(path("M128 %s Q136 %s 146 %s" % (topy - 14, topy - 30, topy - 36), stroke="#2f7a1e", sw=4, cap="round"))
+        s.add(path("M128 %s Q136 %s 146 %s" % (topy - 14, topy - 22, topy - 26), stroke="#2f7a1e", sw=4, cap="round"))
         s.add(circle(123, topy - 5, 4, fill="#ffffff", op=0.8))
-    # sprinkles on the top tier
-    rnd = random.Random(n)
-    if tiers:
+        # sprinkles on the top tier
+        rnd = random.Random(n)
+        w = 184 - (tiers - 1) * 18
         for k in range(6 + tiers * 2):
-            x = 128 + rnd.uniform(-1, 1) * (168 - (tiers - 1) * 30) * 0.35
-            y = 142 - (tiers - 1) * 25 - rnd.uniform(8, 26)
+            x = 128 + rnd.uniform(-1, 1) * w * 0.33
+            y = top_base - rnd.uniform(6, dome - 12)
             a = rnd.uniform(0, math.pi)
             cc = ["#2d8bff", "#2ccf4a", "#ffd21a", "#a54cff", "#ff8b1a"][k % 5]
             s.add(line(x - 5 * math.cos(a), y - 5 * math.sin(a), x + 5 * math.cos(a), y + 5 * math.sin(a), stroke=cc, sw=5, cap="round"))
@@ -308,22 +318,41 @@ def honey():
 
 
 def ice(level):
+    if level == 2:
+        return double_ice()
     s = Svg(256, 256)
-    op = 0.42 if level == 1 else 0.62
+    op = 0.42
     s.add(rect(4, 4, 248, 248, 26, fill="#dff6ff", op=op + 0.2, stroke="#ffffff", sw=6))
     s.add(rect(12, 12, 232, 232, 20, fill=s.lin([(0, "#ffffff"), (0.5, "#a8e4ff"), (1, "#6cc8f5")], 0, 0, 1, 1), op=op))
-    if level == 2:
-        s.add(rect(26, 26, 204, 204, 16, fill="none", stroke="#ffffff", sw=6, op=0.85))
-        s.add(rect(34, 34, 188, 188, 12, fill="#bfeaff", op=0.25))
     # glassy streaks and cracks
     s.add(poly([(24, 150), (150, 24), (196, 24), (24, 196)], fill="#ffffff", op=0.35))
     s.add(poly([(70, 230), (230, 70), (230, 96), (96, 230)], fill="#ffffff", op=0.22))
-    cracks = [[(190, 170), (214, 150), (228, 158)], [(190, 170), (200, 200), (222, 212)], [(190, 170), (168, 196)]]
-    if level == 2:
-        cracks += [[(60, 72), (40, 60)], [(60, 72), (84, 54), (96, 34)], [(60, 72), (56, 100)]]
-    for c in cracks:
+    for c in [[(190, 170), (214, 150), (228, 158)], [(190, 170), (200, 200), (222, 212)], [(190, 170), (168, 196)]]:
         s.add(polyline(c, stroke="#ffffff", sw=4, cap="round", join="round", op=0.9))
     s.add(rect(4, 4, 248, 248, 26, fill="none", stroke="#5bb8e8", sw=3, op=0.8))
+    return s
+
+
+def double_ice():
+    """Two sheets of ice: a thick frosted frame round a second, inner sheet, each with its own
+    rim and a deep blue groove between them, so it reads as twice the ice of Game/Ice from afar;
+    the middle is frosted a little more than single ice, and the candy under it still shows."""
+    s = Svg(256, 256)
+    # the outer sheet: a thick frost frame, nearly opaque, with a dark outer edge
+    s.add(rect(3, 3, 250, 250, 28, fill="none", stroke="#1f78b8", sw=5, op=0.9))
+    s.add(rect(18, 18, 220, 220, 20, fill="none", stroke="#d8f3ff", sw=25, op=0.95))
+    s.add(rect(31, 31, 194, 194, 14, fill=s.lin([(0, "#ffffff"), (0.5, "#a8e4ff"), (1, "#6cc8f5")], 0, 0, 1, 1), op=0.55))
+    # the groove where the inner sheet sits, and the inner sheet's own white rim
+    s.add(rect(33, 33, 190, 190, 14, fill="none", stroke="#1f78b8", sw=5, op=0.9))
+    s.add(rect(42, 42, 172, 172, 10, fill="none", stroke="#ffffff", sw=5, op=0.9))
+    # the frame's bevel: light on top and left, shade at the bottom and right
+    s.add(path("M12 226 L12 40 Q12 12 40 12 L226 12", stroke="#ffffff", sw=6, cap="round", op=0.95))
+    s.add(path("M244 40 L244 216 Q244 244 216 244 L40 244", stroke="#5bb8e8", sw=6, cap="round", op=0.9))
+    # glassy streaks over both sheets and cracks in the frame's corners
+    s.add(poly([(48, 150), (150, 48), (186, 48), (48, 186)], fill="#ffffff", op=0.3))
+    s.add(poly([(20, 110), (110, 20), (130, 20), (20, 130)], fill="#ffffff", op=0.55))
+    for c in [[(238, 200), (216, 216), (208, 238)], [(216, 216), (226, 230)], [(18, 56), (30, 40), (52, 18)], [(30, 40), (40, 44)]]:
+        s.add(polyline(c, stroke="#7cc6ee", sw=4, cap="round", join="round", op=0.95))
     return s
 
 
@@ -410,10 +439,19 @@ def countdown():
     return s
 
 
+# Gradient ids the first drawings of the marshmallow and cupcake stacks and of the ice took; the
+# redrawn ones are numbered in the same place and the count is put back after them, so no file
+# drawn later is renumbered.
+STACK_IDS = 44
+ICE_IDS = 2
+
+
 def generate():
+    first_free_id = Svg._next
     for i in range(1, 6):
         marshmallow(i).save("Game/Marshmallow%d" % i)
         cupcake(i).save("Game/Cupcake%d" % i)
+    Svg._next = first_free_id + STACK_IDS
     chocolate().save("Game/Chocolate")
     unbreakable().save("Game/Unbreakable")
     licorice().save("Game/Licorice")
@@ -424,8 +462,10 @@ def generate():
     strawberry().save("Game/Strawberry")
     key().save("Game/Key")
     honey().save("Game/Honey")
+    first_free_id = Svg._next
     ice(1).save("Game/Ice")
     ice(2).save("Game/Ice2")
+    Svg._next = first_free_id + ICE_IDS
     syrup(1).save("Game/Syrup1")
     syrup(2).save("Game/Syrup2")
     background(False).save("Game/BackgroundLight")
