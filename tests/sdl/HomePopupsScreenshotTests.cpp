@@ -4,33 +4,26 @@
 // corner button is drawn in its corner and that the popup's panel covers its box and stays on the
 // screen.
 
-#include "engine/GameLoop.h"
-#include "engine/Platform.h"
-#include "engine/PlatformLoop.h"
-#include "engine/sdl/SdlPlatform.h"
-#include "engine/ui/UiSystem.h"
+#include "sdl/ScreenshotFixture.h"
+
+#include "engine/ui/Text.h"
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/Popup.h"
 #include "presentation/SceneRegistry.h"
 #include "progression/AlertPopup.h"
-#include "app/GameRegistration.h"
 #include "progression/HomeScene.h"
-#include "progression/TrickClip.h"
-#include "progression/TipBanner.h"
 #include "progression/PuzzleMatchManager.h"
-#include "engine/ui/Text.h"
-
-#include <SDL.h>
-#include <SDL_image.h>
+#include "progression/TipBanner.h"
+#include "progression/TrickClip.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 using namespace Cordelo::Core;
 using Cordelo::Localization::LocalizationManager;
+using Cordelo::Testing::Screenshot;
 
 namespace {
 
@@ -41,72 +34,28 @@ struct Shot {
 
 class HomePopupsScreenshot : public ::testing::TestWithParam<Shot> {
 protected:
-    void SetUp() override { ASSERT_TRUE(Sdl::InitializeMedia()); }
-    void TearDown() override
+    void SetUp() override
     {
-        SceneRegistry::Clear();
-        LocalizationManager::Instance().Reset();
-        Ui::UiSystem::Instance().Reset();
-        Platform::ResetToHeadless();
+        Cordelo::Testing::OffscreenGameOptions options{GetParam().screen};
+        options.language = GetParam().language;
+        options.parts = Cordelo::Testing::GameParts::WholeGame;
+        options.runServices = true;
+        ASSERT_TRUE(game.Start(options));
     }
+
+    Cordelo::Testing::OffscreenGame game;
 };
-
-void RunFrames(GameLoop& loop, int frames)
-{
-    auto draw = std::move(loop.onDraw);
-    loop.onDraw = nullptr;
-    for (int frame = 0; frame < frames; ++frame) {
-        loop.Step(1.0 / 60.0);
-    }
-    loop.onDraw = std::move(draw);
-    loop.Step(1.0 / 60.0);
-}
-
-int Brightness(SDL_Surface* picture, int x, int y)
-{
-    x = std::clamp(x, 0, picture->w - 1);
-    y = std::clamp(y, 0, picture->h - 1);
-    const auto* pixel = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch + x * 4;
-    return pixel[0] + pixel[1] + pixel[2];
-}
-
-/// The share of a rectangle's sampled pixels that are as bright as the popup's pale panel.
-double BrightShare(SDL_Surface* picture, const PixelRect& rect)
-{
-    int bright = 0;
-    int samples = 0;
-    for (float v = 0.1f; v <= 0.9f; v += 0.05f) {
-        for (float u = 0.1f; u <= 0.9f; u += 0.05f) {
-            bright += Brightness(picture, int(rect.x + rect.width * u), int(rect.y + rect.height * v)) > 650 ? 1 : 0;
-            ++samples;
-        }
-    }
-    return double(bright) / samples;
-}
 
 } // namespace
 
 TEST_P(HomePopupsScreenshot, TitleScreenAndItsPopups)
 {
     const Shot shot = GetParam();
-    Platform::ResetToHeadless(shot.screen);
-    Platform::SetRenderer(Sdl::CreateOffscreenRenderer(shot.screen));
-    GameLoop loop;
-    ConnectLoopToPlatform(loop);
-    loop.Step(0.0);
-    Cordelo::Game::RegisterGameScenesAndPopups();
-    Cordelo::Game::StartRunServices(loop);
     ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
-    LocalizationManager::Instance().SetLanguage(shot.language);
-    // The scene localized itself at its start; a second visit shows the language set now.
-    ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
-    RunFrames(loop, 40);
+    game.Run(40.0 / 60.0);
     auto* home = dynamic_cast<Cordelo::Game::Scenes::HomeScene*>(BaseScene::Current());
     ASSERT_NE(home, nullptr);
-    const std::string stem = ::testing::TempDir() + "Home-" + shot.language + "-" + std::to_string(shot.screen.width) + "x" +
-                             std::to_string(shot.screen.height);
-    ASSERT_TRUE(Platform::Renderer().SaveScreenshot(stem + ".png"));
-    std::printf("screenshot: %s.png\n", stem.c_str());
+    const Screenshot title = game.Shoot("Home");
     for (AnimatedButton* button : {home->infoButton, home->settingsButton, home->soundButton, home->musicButton,
                                    home->ratingButton, home->quitButton}) {
         const PixelRect rect = button->ScreenRect();
@@ -115,6 +64,7 @@ TEST_P(HomePopupsScreenshot, TitleScreenAndItsPopups)
         EXPECT_TRUE(rect.x >= 0.0f && rect.y >= 0.0f && rect.x + rect.width <= float(shot.screen.width) &&
                     rect.y + rect.height <= float(shot.screen.height))
             << button->name << " stays on the screen";
+        EXPECT_GT(title.ColourCount(Cordelo::Testing::Middle(rect, 0.6f)), 6) << button->name << " is drawn";
         EXPECT_EQ(top, button == home->infoButton || button == home->settingsButton) << button->name;
         EXPECT_EQ(left, button == home->infoButton || button == home->soundButton || button == home->musicButton)
             << button->name;
@@ -134,56 +84,35 @@ TEST_P(HomePopupsScreenshot, TitleScreenAndItsPopups)
         } else {
             home->OpenPopup<Popup>(std::string("Popups/") + name);
         }
-        RunFrames(loop, 30);
+        game.Run(0.5);
         Popup* popup = home->GetCurrentPopup();
         ASSERT_NE(popup, nullptr) << name;
-        const std::string path = stem + "-" + name + ".png";
-        ASSERT_TRUE(Platform::Renderer().SaveScreenshot(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        ASSERT_NE(loaded, nullptr);
-        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
+        const Screenshot picture = game.Shoot(std::string("Home-") + name);
         const PixelRect rect = popup->ScreenRect();
-        EXPECT_TRUE(rect.x >= 0.0f && rect.y >= 0.0f && rect.x + rect.width <= float(shot.screen.width) + 1.0f &&
-                    rect.y + rect.height <= float(shot.screen.height) + 1.0f)
-            << name << " fits the screen";
+        EXPECT_TRUE(Cordelo::Testing::OnScreen(rect, shot.screen)) << name << " fits the screen";
         // The pale panel fills most of its box; beside it the screen is darkened.
-        EXPECT_GT(BrightShare(picture, rect), 0.4) << name;
-        EXPECT_LT(Brightness(picture, int(rect.x) - 12, int(rect.y + rect.height * 0.5f)), 300) << name;
-        SDL_FreeSurface(picture);
+        EXPECT_TRUE(Cordelo::Testing::PanelShownAt(picture, rect)) << name;
         popup->Close();
-        RunFrames(loop, 40);
+        game.Run(40.0 / 60.0);
     }
 }
 
 TEST_P(HomePopupsScreenshot, ATrickClipMidPlay)
 {
     const Shot shot = GetParam();
-    Platform::ResetToHeadless(shot.screen);
-    Platform::SetRenderer(Sdl::CreateOffscreenRenderer(shot.screen));
-    GameLoop loop;
-    ConnectLoopToPlatform(loop);
-    loop.Step(0.0);
-    Cordelo::Game::RegisterGameScenesAndPopups();
-    Cordelo::Game::StartRunServices(loop);
     ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
-    LocalizationManager::Instance().SetLanguage(shot.language);
-    RunFrames(loop, 40);
+    game.Run(40.0 / 60.0);
     Cordelo::Game::Common::TrickClipService clips;
     bool ended = false;
     clips.ShowVideo([&ended](bool) { ended = true; });
     // Five seconds in: the trick has been played and the board refilled.
-    RunFrames(loop, 300);
+    game.Run(5.0);
     auto* clip = dynamic_cast<Cordelo::Game::Popups::TrickClipPopup*>(BaseScene::Current()->GetCurrentPopup());
     ASSERT_NE(clip, nullptr);
     EXPECT_FALSE(ended);
     EXPECT_EQ(clip->countdownText->text, std::to_string(clip->SecondsLeft()));
     EXPECT_LE(clip->SecondsLeft(), 8);
-    const std::string path = ::testing::TempDir() + "TrickClip-" + shot.language + "-" + std::to_string(shot.screen.width) + "x" +
-                             std::to_string(shot.screen.height) + ".png";
-    ASSERT_TRUE(Platform::Renderer().SaveScreenshot(path));
-    std::printf("screenshot: %s\n", path.c_str());
+    const Screenshot picture = game.Shoot("TrickClip");
     // The board stays inside the screen, clear of the caption (under it in portrait, beside it in
     // landscape).
     const PixelRect board = clip->board->ScreenRect();
@@ -192,33 +121,25 @@ TEST_P(HomePopupsScreenshot, ATrickClipMidPlay)
     EXPECT_TRUE(apart) << "board " << board.x << "," << board.y << " caption " << caption.x << "," << caption.y;
     EXPECT_LE(board.y + board.height, float(shot.screen.height));
     EXPECT_GE(board.y, 0.0f);
+    // The clip's board is drawn where it is placed: candies of many colours.
+    EXPECT_GT(picture.ColourCount(Cordelo::Testing::Middle(board, 0.8f)), 20) << "the clip's board";
+    EXPECT_GT(Cordelo::Testing::InkShare(picture, *clip->captionText), 0.02) << "the clip's caption";
     clip->OnCloseButtonPressed();
     EXPECT_TRUE(ended);
-    RunFrames(loop, 40);
+    game.Run(40.0 / 60.0);
 }
 
 TEST_P(HomePopupsScreenshot, TheBannerOnlyInLandscapeAndClearOfTheBoardAndHud)
 {
     const Shot shot = GetParam();
-    Platform::ResetToHeadless(shot.screen);
-    Platform::SetRenderer(Sdl::CreateOffscreenRenderer(shot.screen));
-    GameLoop loop;
-    ConnectLoopToPlatform(loop);
-    loop.Step(0.0);
-    Cordelo::Game::RegisterGameScenesAndPopups();
-    Cordelo::Game::StartRunServices(loop);
     ASSERT_TRUE(SceneRegistry::Load("HomeScene"));
-    LocalizationManager::Instance().SetLanguage(shot.language);
-    RunFrames(loop, 10);
+    game.Run(10.0 / 60.0);
     const bool landscape = shot.screen.width > shot.screen.height;
     for (const char* scene : {"LevelScene", "GameScene"}) {
         Cordelo::Game::Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
         ASSERT_TRUE(SceneRegistry::Load(scene));
-        RunFrames(loop, 200);
-        const std::string path = ::testing::TempDir() + "Banner-" + scene + "-" + shot.language + "-" +
-                                 std::to_string(shot.screen.width) + "x" + std::to_string(shot.screen.height) + ".png";
-        ASSERT_TRUE(Platform::Renderer().SaveScreenshot(path));
-        std::printf("screenshot: %s\n", path.c_str());
+        game.Run(200.0 / 60.0);
+        const Screenshot picture = game.Shoot(std::string("Banner-") + scene);
         Node* strip = Cordelo::Game::UI::TipBanner::current->Strip();
         EXPECT_EQ(strip && strip->IsActiveInHierarchy(), landscape) << scene;
         if (!strip || !landscape) {
@@ -228,6 +149,10 @@ TEST_P(HomePopupsScreenshot, TheBannerOnlyInLandscapeAndClearOfTheBoardAndHud)
         EXPECT_TRUE(banner.x >= 0.0f && banner.y >= 0.0f && banner.x + banner.width <= float(shot.screen.width) &&
                     banner.y + banner.height <= float(shot.screen.height))
             << scene << ": inside the screen";
+        // Its words are drawn in it: ink well darker than the strip around it (dimmed or not).
+        const int stripBrightness = picture.Average(banner).Sum();
+        EXPECT_GT(picture.Share(banner, [stripBrightness](Cordelo::Testing::Rgb pixel) { return pixel.Sum() * 10 < stripBrightness * 7; }), 0.01)
+            << scene << ": the banner's words";
         // Clear of what the player needs: the game's HUD panel and pause button.
         for (const char* name : {"TopPanel", "SettingsButton", "BackButton", "ShareButton"}) {
             auto* widget = dynamic_cast<Ui::Widget*>(BaseScene::Current()->Find(name));

@@ -2,6 +2,8 @@
 // pixels: not blank, and the logo, the play button and the settings button where the layout put
 // them, in portrait and in landscape.
 
+#include "sdl/ScreenshotFixture.h"
+
 #include "engine/GameLoop.h"
 #include "engine/Platform.h"
 #include "engine/PlatformLoop.h"
@@ -31,42 +33,8 @@ using namespace Cordelo::Core;
 
 namespace {
 
-struct Rgb {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-};
-
-class Picture {
-public:
-    explicit Picture(const std::string& path) : surface(IMG_Load(path.c_str()))
-    {
-        if (surface) {
-            SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
-            SDL_FreeSurface(surface);
-            surface = converted;
-        }
-    }
-    ~Picture()
-    {
-        if (surface) {
-            SDL_FreeSurface(surface);
-        }
-    }
-    bool Loaded() const { return surface != nullptr; }
-    int Width() const { return surface->w; }
-    int Height() const { return surface->h; }
-    Rgb At(int x, int y) const
-    {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
-        const Uint8* pixel = row + x * 4;
-        return {pixel[0], pixel[1], pixel[2]};
-    }
-    Rgb At(Vec2 point) const { return At(int(point.x), int(point.y)); }
-
-private:
-    SDL_Surface* surface;
-};
+using Cordelo::Testing::Rgb;
+using Picture = Cordelo::Testing::Screenshot;
 
 bool LooksLikeTheBackground(Rgb pixel)
 {
@@ -74,10 +42,7 @@ bool LooksLikeTheBackground(Rgb pixel)
     return pixel.r > 230 && pixel.g > 150 && pixel.g < 235 && pixel.b > pixel.g;
 }
 
-int Distance(Rgb first, Rgb second)
-{
-    return std::abs(first.r - second.r) + std::abs(first.g - second.g) + std::abs(first.b - second.b);
-}
+int Distance(Rgb first, Rgb second) { return first.DistanceTo(second); }
 
 class HomeScreenshot : public ::testing::TestWithParam<ScreenSize> {
 protected:

@@ -1,38 +1,27 @@
 // The map's rewards rendered offscreen with the software renderer on a small phone (720x1280), in
 // landscape (1920x1080) and on a wide screen (2560x1080), written as PNGs for looking at: the map
 // with its wheel button, the gift's closed and opened chest, and the daily wheel turning, stopped
-// on its prize and claimed. Each picture is checked for the few pixels that show it is not blank.
+// on its prize and claimed. The pictures are probed where the layout puts the wheel and the chest:
+// drawn there, and changed from one picture to the next as the chest opens and the wheel turns.
+
+#include "sdl/ScreenshotFixture.h"
 
 #include "data/PreferenceKeys.h"
-#include "engine/GameLoop.h"
-#include "engine/Platform.h"
-#include "engine/PlatformLoop.h"
 #include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/WallClock.h"
-#include "engine/sdl/SdlPlatform.h"
-#include "engine/ui/UiSystem.h"
-#include "presentation/LocalizationManager.h"
-#include "presentation/SceneRegistry.h"
-#include "app/GameRegistration.h"
 #include "progression/LevelGifts.h"
 #include "progression/LevelScene.h"
+#include "progression/MapManager.h"
 #include "progression/RewardPopups.h"
 #include "progression/SpinWheel.h"
 #include "progression/SpinWheelPopup.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 using namespace Cordelo;
 using Core::ScreenSize;
+using Testing::Screenshot;
 namespace Keys = Game::Common::PreferenceKeys;
 
 namespace {
@@ -41,78 +30,10 @@ class RewardScreenshot : public ::testing::TestWithParam<ScreenSize> {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Core::Sdl::InitializeMedia());
-        screen = GetParam();
-        Core::Platform::ResetToHeadless(screen);
-        auto renderer = Core::Sdl::CreateOffscreenRenderer(screen);
-        ASSERT_NE(renderer, nullptr);
-        Core::Platform::SetRenderer(std::move(renderer));
-        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
-        Core::Resources::ClearOverlays();
-        Core::Random::SetSeed(15);
-        Core::WallClock::SetFixed(*Core::DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
-        Localization::LocalizationManager::Instance().Reset();
-        Core::SceneRegistry::Clear();
-        Game::RegisterGameScenesAndPopups();
-        loop = std::make_unique<Core::GameLoop>();
-        Core::ConnectLoopToPlatform(*loop);
-        draw = std::move(loop->onDraw);
-        loop->onDraw = nullptr;
-        loop->Step(0.0);
-    }
-
-    void TearDown() override
-    {
-        loop.reset();
-        Core::SceneRegistry::Clear();
-        Core::WallClock::SetFixed(std::nullopt);
-        Localization::LocalizationManager::Instance().Reset();
-        Core::Ui::UiSystem::Instance().Reset();
-        Core::Resources::ClearOverlays();
-        Core::Platform::ResetToHeadless();
-    }
-
-    void Run(double seconds)
-    {
-        const int frames = int(seconds * 60.0 + 0.5);
-        for (int frame = 0; frame < frames; ++frame) {
-            loop->Step(1.0 / 60.0);
-        }
-    }
-
-    void Shoot(const std::string& name)
-    {
-        loop->onDraw = draw;
-        loop->Step(1.0 / 60.0);
-        loop->onDraw = nullptr;
-        const std::string path = ::testing::TempDir() + name + "-" + std::to_string(screen.width) + "x" +
-                                 std::to_string(screen.height) + ".png";
-        ASSERT_TRUE(Core::Platform::Renderer().SaveScreenshot(path));
-        std::printf("screenshot: %s\n", path.c_str());
-        SDL_Surface* loaded = IMG_Load(path.c_str());
-        ASSERT_NE(loaded, nullptr) << IMG_GetError();
-        SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-        SDL_FreeSurface(loaded);
-        ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(picture->w, screen.width);
-        EXPECT_EQ(picture->h, screen.height);
-        const auto* pixels = static_cast<const Uint32*>(picture->pixels);
-        const Uint32 first = pixels[0];
-        int differing = 0;
-        for (int y = 0; y < picture->h; y += 16) {
-            for (int x = 0; x < picture->w; x += 16) {
-                differing += pixels[y * (picture->pitch / 4) + x] != first ? 1 : 0;
-            }
-        }
-        SDL_FreeSurface(picture);
-        EXPECT_GT(differing, 100) << name << " looks blank";
-    }
-
-    Game::Scenes::LevelScene* OpenMap(int nextLevel)
-    {
-        Core::PreferenceStore::Instance().SetInt(Keys::NextLevel, nextLevel);
-        EXPECT_TRUE(Core::SceneRegistry::Load("LevelScene"));
-        return dynamic_cast<Game::Scenes::LevelScene*>(Core::BaseScene::Current());
+        Testing::OffscreenGameOptions options{GetParam()};
+        options.parts = Testing::GameParts::WholeGame;
+        options.seed = 15;
+        ASSERT_TRUE(game.Start(options));
     }
 
     void MarkEveryGiftGiven()
@@ -122,54 +43,67 @@ protected:
         }
     }
 
-    ScreenSize screen;
-    std::unique_ptr<Core::GameLoop> loop;
-    std::function<void()> draw;
+    Testing::OffscreenGame game;
 };
 
 TEST_P(RewardScreenshot, MapWithItsButtons)
 {
     MarkEveryGiftGiven();
-    OpenMap(8);
-    Run(1.2);
-    Shoot("Map-buttons");
+    Game::Scenes::LevelScene* map = game.OpenMap(8);
+    ASSERT_NE(map, nullptr);
+    game.Run(1.2);
+    const Screenshot shot = game.Shoot("Map-buttons");
+    // The wheel's button is drawn where the map placed it, on the screen.
+    const Core::PixelRect wheel = map->mapManager->buttonSpin->ScreenRect();
+    EXPECT_TRUE(Testing::OnScreen(wheel, game.Screen()));
+    EXPECT_GT(shot.ColourCount(Testing::Middle(wheel, 0.7f)), 12) << "the wheel's many-coloured segments";
 }
 
 TEST_P(RewardScreenshot, ClosedThenOpenedChest)
 {
     Core::PreferenceStore::Instance().SetInt(Keys::GiftBoosterExtraMoves, 1);
-    Game::Scenes::LevelScene* map = OpenMap(8);
+    Game::Scenes::LevelScene* map = game.OpenMap(8);
     ASSERT_NE(map, nullptr);
-    Run(1.4);
+    game.Run(1.4);
     auto* gift = dynamic_cast<Game::Popups::GiftPopup*>(map->GetCurrentPopup());
     ASSERT_NE(gift, nullptr);
-    Shoot("Gift-closed");
+    const Screenshot closed = game.Shoot("Gift-closed");
+    EXPECT_TRUE(Testing::PanelShownAt(closed, gift->ScreenRect()));
+    const Core::PixelRect chest = gift->chest->ScreenRect();
+    EXPECT_GT(closed.ColourCount(Testing::Middle(chest, 0.6f)), 12) << "the chest";
     gift->OnButtonPressed();
     // Mid-opening, the lid on its way up.
-    Run(0.15);
-    Shoot("Gift-opening");
-    Run(1.0);
-    Shoot("Gift-opened");
+    game.Run(0.15);
+    const Screenshot opening = game.Shoot("Gift-opening");
+    game.Run(1.0);
+    const Screenshot opened = game.Shoot("Gift-opened");
+    // The chest's frames follow one another: each picture of the chest differs from the last.
+    EXPECT_GT(opening.ShareChangedFrom(closed, chest), 0.05) << "the lid moves";
+    EXPECT_GT(opened.ShareChangedFrom(opening, chest), 0.05) << "the chest stands open";
 }
 
 TEST_P(RewardScreenshot, WheelSpinningStoppedAndClaimed)
 {
     MarkEveryGiftGiven();
-    Game::Scenes::LevelScene* map = OpenMap(3);
+    Game::Scenes::LevelScene* map = game.OpenMap(3);
     ASSERT_NE(map, nullptr);
-    Run(0.8);
+    game.Run(0.8);
     map->mapManager->buttonSpin->OnSpinWheelPressed();
-    Run(1.3);
+    game.Run(1.3);
     auto* popup = dynamic_cast<Game::Popups::SpinWheelPopup*>(map->GetCurrentPopup());
     ASSERT_NE(popup, nullptr);
-    Shoot("Wheel-spinning");
+    const Screenshot spinning = game.Shoot("Wheel-spinning");
+    const Core::PixelRect wheel = popup->spinWheel->ScreenRect();
+    EXPECT_GT(spinning.ColourCount(Testing::Middle(wheel, 0.7f)), 12) << "the wheel's segments";
     popup->OnButtonPressed();
-    Run(20.0);
+    game.Run(20.0);
     ASSERT_EQ(popup->CurrentState(), Game::Popups::SpinWheelPopup::State::Stopped);
-    Shoot("Wheel-stopped");
+    const Screenshot stopped = game.Shoot("Wheel-stopped");
+    // The wheel turned: its segments stand elsewhere than before the spin.
+    EXPECT_GT(stopped.ShareChangedFrom(spinning, Testing::Middle(wheel, 0.8f)), 0.1) << "the wheel turned";
     popup->OnButtonPressed();
-    Run(0.3);
-    Shoot("Wheel-claimed");
+    game.Run(0.3);
+    game.Shoot("Wheel-claimed");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RewardScreenshot,

@@ -1,35 +1,28 @@
 // The tutorial's overlay drawn offscreen in portrait (1080x1920) and landscape (1920x1080), in
 // English and in Japanese, written as PNGs for looking at: a text step with the host's dialog,
-// a swap step with the finger and its cut-outs, and a booster step pointing at the bar.
+// a swap step with the finger and its cut-outs, and a booster step pointing at the bar. The probes:
+// the dialog's panel and text drawn in their boxes, the cut-outs lit in the dark layer, the finger
+// drawn where it is placed.
+
+#include "sdl/ScreenshotFixture.h"
 
 #include "data/PreferenceKeys.h"
-#include "engine/GameLoop.h"
-#include "engine/Platform.h"
-#include "engine/PlatformLoop.h"
 #include "engine/PreferenceStore.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/WallClock.h"
-#include "engine/sdl/SdlPlatform.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/ui/Text.h"
 #include "level/GameScene.h"
-#include "level/popups/BoardPopups.h"
-#include "presentation/LocalizationManager.h"
-#include "presentation/SceneRegistry.h"
-#include "progression/PuzzleMatchManager.h"
-#include "progression/RunSession.h"
-#include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialPopup.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <tuple>
+#include <vector>
 
 using namespace Cordelo;
+using Core::PixelRect;
 using Core::ScreenSize;
+using Testing::Screenshot;
 
 namespace {
 
@@ -37,89 +30,51 @@ class TutorialScreenshot : public ::testing::TestWithParam<std::tuple<ScreenSize
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Core::Sdl::InitializeMedia());
-        screen = std::get<0>(GetParam());
-        Core::Platform::ResetToHeadless(screen);
-        auto renderer = Core::Sdl::CreateOffscreenRenderer(screen);
-        ASSERT_NE(renderer, nullptr);
-        Core::Platform::SetRenderer(std::move(renderer));
-        Core::PreferenceStore::SetInstance(std::make_unique<Core::MemoryPreferenceStore>());
-        Core::Resources::ClearOverlays();
-        Core::Random::SetSeed(11);
-        Core::WallClock::SetFixed(*Core::DateTime::FromCivil(2026, 12, 23, 10, 0, 0));
-        auto& localization = Localization::LocalizationManager::Instance();
-        localization.Reset();
-        localization.Initialize("Localization", "enUS", Localization::LocalizationManager::GameLanguages(),
-                                Localization::SystemLanguage::English);
-        localization.SetLanguage(std::get<1>(GetParam()));
-        Core::SceneRegistry::Clear();
-        Game::Scenes::RegisterGameScene();
-        Game::Tutorial::RegisterTutorial();
-        Game::Popups::RegisterBoardPopups();
-        Game::Common::RunSession::Install();
-        loop = std::make_unique<Core::GameLoop>();
-        Core::ConnectLoopToPlatform(*loop);
-        draw = std::move(loop->onDraw);
-        loop->onDraw = nullptr;
-        loop->Step(0.0);
-    }
-
-    void TearDown() override
-    {
-        loop.reset();
-        Core::SceneRegistry::Clear();
-        Core::WallClock::SetFixed(std::nullopt);
-        Localization::LocalizationManager::Instance().Reset();
-        Core::Ui::UiSystem::Instance().Reset();
-        Core::Resources::ClearOverlays();
-        Core::Platform::ResetToHeadless();
-    }
-
-    void Run(double seconds)
-    {
-        const int frames = int(seconds * 60.0 + 0.5);
-        for (int frame = 0; frame < frames; ++frame) {
-            loop->Step(1.0 / 60.0);
-        }
-    }
-
-    void Shoot(const std::string& name)
-    {
-        loop->onDraw = draw;
-        loop->Step(1.0 / 60.0);
-        loop->onDraw = nullptr;
-        const std::string path = ::testing::TempDir() + name + "-" + std::get<1>(GetParam()) + "-" + std::to_string(screen.width) +
-                                 "x" + std::to_string(screen.height) + ".png";
-        ASSERT_TRUE(Core::Platform::Renderer().SaveScreenshot(path));
-        std::printf("screenshot: %s\n", path.c_str());
+        Testing::OffscreenGameOptions options{std::get<0>(GetParam())};
+        options.language = std::get<1>(GetParam());
+        options.parts = Testing::GameParts::LevelPlayWithTutorial;
+        ASSERT_TRUE(game.Start(options));
     }
 
     /// Level `level` past its goals, with its tutorial in front.
     Game::Tutorial::TutorialPopup& StartTutorial(int level)
     {
         Core::PreferenceStore::Instance().SetInt(Game::Common::PreferenceKeys::NextLevel, level);
-        Game::Common::PuzzleMatchManager::Create(*loop).lastSelectedLevel = level;
-        EXPECT_TRUE(Core::SceneRegistry::Load("GameScene"));
-        game = dynamic_cast<Game::Scenes::GameScene*>(Core::BaseScene::Current());
-        EXPECT_NE(game, nullptr);
-        Run(Game::Scenes::LevelPlay::GoalsPopupTime + 1.0);
-        auto* overlay = dynamic_cast<Game::Tutorial::TutorialPopup*>(game->GetCurrentPopup());
+        scene = &game.StartLevel(level, false);
+        game.Run(0.2);
+        auto* overlay = dynamic_cast<Game::Tutorial::TutorialPopup*>(scene->GetCurrentPopup());
         EXPECT_NE(overlay, nullptr);
         return *overlay;
     }
 
-    ScreenSize screen;
-    std::unique_ptr<Core::GameLoop> loop;
-    std::function<void()> draw;
-    Game::Scenes::GameScene* game = nullptr;
+    /// The cut-outs are holes in the dark layer: the average brightness inside them stands well
+    /// above that of the dimmed screen around them.
+    static void ExpectCutoutsLit(const Screenshot& shot, const std::vector<PixelRect>& cutouts)
+    {
+        ASSERT_FALSE(cutouts.empty());
+        const int screen = shot.Average({0.0f, 0.0f, float(shot.Width()), float(shot.Height())}).Sum();
+        for (const PixelRect& cutout : cutouts) {
+            EXPECT_GT(shot.Average(Testing::Middle(cutout, 0.8f)).Sum(), screen + 60)
+                << "cut-out at " << cutout.x << "," << cutout.y << " is dark like the rest";
+        }
+    }
+
+    Testing::OffscreenGame game;
+    Game::Scenes::GameScene* scene = nullptr;
 };
 
 TEST_P(TutorialScreenshot, TextStepWithTheHostsDialog)
 {
     auto& overlay = StartTutorial(1);
-    Run(2.0); // the text has typed out
+    game.Run(2.0); // the text has typed out
     ASSERT_TRUE(overlay.DialogShown());
-    Shoot("TutorialText");
+    const Screenshot shot = game.Shoot("TutorialText");
+    const auto* body = overlay.WidgetAs<Core::Ui::Text>("BodyText");
+    const auto* panel = overlay.WidgetAs<Core::Ui::Widget>("DialogPanel");
+    ASSERT_TRUE(body && panel);
+    EXPECT_GT(shot.Share(Testing::Middle(panel->ScreenRect(), 0.8f), [](Testing::Rgb pixel) { return pixel.Sum() > 600; }), 0.4)
+        << "the dialog's pale panel";
+    EXPECT_GT(Testing::InkShare(shot, *body), 0.03) << "the host's words";
 }
 
 TEST_P(TutorialScreenshot, SwapStepWithTheFingerAndItsCutouts)
@@ -127,22 +82,27 @@ TEST_P(TutorialScreenshot, SwapStepWithTheFingerAndItsCutouts)
     auto& overlay = StartTutorial(1);
     for (int step = 0; step < 3; ++step) {
         overlay.OnContinueButtonPressed();
-        Run(0.1);
+        game.Run(0.1);
     }
     ASSERT_EQ(overlay.CurrentStep(), 3);
-    Run(0.35); // the finger a third of the way
+    game.Run(0.35); // the finger a third of the way
     ASSERT_TRUE(overlay.FingerShown());
-    Shoot("TutorialSwap");
+    const Screenshot shot = game.Shoot("TutorialSwap");
+    ExpectCutoutsLit(shot, overlay.CutoutRects());
+    const auto* finger = overlay.WidgetAs<Core::Ui::Widget>("Finger");
+    ASSERT_NE(finger, nullptr);
+    EXPECT_GT(shot.ColourCount(Testing::Middle(finger->ScreenRect(), 0.6f)), 8) << "the finger";
 }
 
 TEST_P(TutorialScreenshot, BoosterStepPointingAtTheBar)
 {
     auto& overlay = StartTutorial(12);
     overlay.OnContinueButtonPressed();
-    Run(0.3);
+    game.Run(0.3);
     ASSERT_EQ(overlay.CurrentStep(), 1);
     ASSERT_TRUE(overlay.BoosterCutoutShown());
-    Shoot("TutorialBooster");
+    const Screenshot shot = game.Shoot("TutorialBooster");
+    ExpectCutoutsLit(shot, overlay.CutoutRects());
 }
 
 INSTANTIATE_TEST_SUITE_P(OrientationsAndLanguages, TutorialScreenshot,
