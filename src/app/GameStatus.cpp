@@ -164,6 +164,40 @@ json DescribeButtons(const Core::BaseScene* scene)
     return buttons;
 }
 
+/// The screen point of the first candy a tap would reach (none under a widget that takes the
+/// pointer), for a booster's press.
+json DescribePiece(const Game::Common::GameBoard& board)
+{
+    const Core::ScreenSize screen = Core::Platform::Window().Size();
+    const Core::Camera& camera = Core::Camera::Main();
+    Core::GameLoop* loop = Core::GameLoop::Current();
+    for (const Game::Common::Tile* tile : board.GetTiles()) {
+        if (!tile || !tile->IsCandy() || tile->IsMoving()) {
+            continue;
+        }
+        const Core::Vec2 at = camera.WorldToScreenPoint(tile->localPosition, screen);
+        if (!loop || Core::Ui::UiSystem::Instance().Raycast(at, *loop)) {
+            continue;
+        }
+        return {{"x", at.x}, {"y", at.y}};
+    }
+    return nullptr;
+}
+
+/// What the HUD's booster bar shows: each shown booster's count, or "more" when none is owned.
+json DescribeBoosterBar(const Game::Scenes::GameScene& game)
+{
+    json bar = json::object();
+    if (!game.gameUi || !game.gameUi->boosterBar) {
+        return bar;
+    }
+    for (const Game::UI::BuyBoosterButton* button : game.gameUi->boosterBar->VisibleButtons()) {
+        const bool counted = button->amountGroup && button->amountGroup->IsActiveSelf() && button->amountText;
+        bar[std::string(Game::Common::MemberName(button->boosterType))] = counted ? button->amountText->text : std::string("more");
+    }
+    return bar;
+}
+
 json DescribeLevel(const Core::BaseScene* scene)
 {
     const auto* game = dynamic_cast<const Game::Scenes::GameScene*>(scene);
@@ -189,7 +223,10 @@ json DescribeLevel(const Core::BaseScene* scene)
             {"started", game->gameStarted},
             {"finished", game->gameFinished},
             {"settled", settled},
-            {"swap", settled ? DescribeSwap(board) : json(nullptr)}};
+            {"swap", settled ? DescribeSwap(board) : json(nullptr)},
+            {"boosterMode", game->boosterMode},
+            {"boosterBar", DescribeBoosterBar(*game)},
+            {"piece", game->gameStarted ? DescribePiece(board) : json(nullptr)}};
 }
 
 json DescribeTutorial(const Core::Popup* popup)
@@ -216,9 +253,14 @@ json DescribePlayer()
     for (int level = 1; level <= std::max(nextLevel, 1); ++level) {
         stars[std::to_string(level)] = Game::Common::ReadLevelStars(store, level);
     }
+    json boosters = json::object();
+    for (const auto& member : Game::Common::EnumInfo<Game::Common::BoosterType>::members) {
+        boosters[std::string(member.name)] = Game::Common::ReadBoosterCount(store, member.value);
+    }
     return {{"lives", Game::Common::ReadLives(store)},
             {"nextLevel", nextLevel},
             {"coins", Game::Common::ReadCoins(store)},
+            {"boosters", boosters},
             {"stars", stars}};
 }
 

@@ -16,11 +16,13 @@
 //            swap a move that makes a match, {fromX, fromY, toX, toY} in device pixels from the
 //            centre of the piece to drag to the centre of its neighbour, where a press reaches
 //            the board (null when there is none); under the tutorial the swap its step shows, or
-//            none; null in other scenes
+//            none; boosterMode, whether an in-level booster is armed; boosterBar
+//            {Lollipop: "3", Bomb: "more", ...} what the HUD's booster buttons show; piece {x, y}
+//            a candy a tap would reach; null in other scenes
 //   tutorial {step, trigger, enabledCells: [[x, y], ...]} of the tutorial overlay in front, or
 //            null
-//   player   {lives, nextLevel, coins, stars: {level: stars}} as the game reads them (nextLevel
-//            0: no level finished yet)
+//   player   {lives, nextLevel, coins, boosters: {name: owned}, stars: {level: stars}} as the
+//            game reads them (nextLevel 0: no level finished yet)
 //   widgets  [{name, path, kind, x, y, width, height}] every widget shown (active, not faded
 //            out), in drawing order; a text adds {text, fits}, fits null when the renderer lays
 //            out no text

@@ -299,6 +299,40 @@ TEST_F(BoosterBarTest, TheStartPopupOffersTheUnlockedPreLevelBoostersAndClearsSt
     }
 }
 
+TEST_F(BoosterBarTest, UnderTheTutorialTheNamesAndTheCancelButtonStandAboveItsOverlay)
+{
+    Own(BoosterType::Bomb, 1);
+    PlayWithBoosters(40);
+    Core::Resources::SetOverlay("Popups/TutorialPopup", R"({"class": "LoadingPopup", "animated": false, "widgets": []})");
+    scene->OpenPopup<Core::Popup>("Popups/TutorialPopup", {}, false, 0.0);
+    Run(0.2);
+    ASSERT_EQ(FrontPopup(), "Popups/TutorialPopup");
+    scene->EnableBoosterMode(HudButton(BoosterType::Bomb));
+    EXPECT_TRUE(scene->boosterMode);
+    EXPECT_EQ(scene->ingameBoosterTitleText->Parent(), scene->canvas);
+    EXPECT_EQ(scene->ingameBoosterDescText->Parent(), scene->canvas);
+    EXPECT_EQ(scene->disableBoosterModeButton->Parent(), scene->canvas);
+    EXPECT_FALSE(scene->disableBoosterModeButton->IsInteractable());
+    EXPECT_FALSE(scene->ingameBoosterPanel->IsActiveSelf());
+    // The board still takes the booster under the tutorial (through its cut-out, which this
+    // stand-in overlay does not have: the press goes to the board directly).
+    EXPECT_EQ(scene->gameBoard->HandleBoosterInput(scene->currentBoosterButton, scene->gameBoard->GetTile(2, 2)),
+              Common::BoosterOutcome::Used);
+    EXPECT_FALSE(scene->boosterMode);
+    EXPECT_EQ(Owned(BoosterType::Bomb), 0);
+    EXPECT_EQ(scene->disableBoosterModeButton->Parent(), scene->gameUi);
+    EXPECT_TRUE(scene->disableBoosterModeButton->IsInteractable());
+
+    // Without the tutorial the texts go back onto the HUD and the panel shows.
+    scene->CloseCurrentPopup();
+    Run(0.6);
+    Own(BoosterType::Bomb, 1);
+    scene->EnableBoosterMode(HudButton(BoosterType::Bomb));
+    EXPECT_EQ(scene->ingameBoosterTitleText->Parent(), scene->gameUi);
+    EXPECT_TRUE(scene->ingameBoosterPanel->IsActiveSelf());
+    EXPECT_TRUE(scene->disableBoosterModeButton->IsInteractable());
+}
+
 TEST_F(BoosterBarTest, InLevelButtonsIgnorePressesDuringTheAward)
 {
     Own(BoosterType::Lollipop, 1);

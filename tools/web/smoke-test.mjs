@@ -19,11 +19,13 @@
 //   5. the page hidden pauses the frames, shown again resumes them
 //   6. turned to landscape, the home scene follows (home-landscape.png); so does a level, where a
 //      drag still makes a move (game-landscape.png)
-//   7. installable and offline: the manifest and its icons load, the offline cache holds the whole
+//   7. a player prepared at level 12 buys lollipops in the shop with coins, uses one by touch on
+//      a candy and sees the bar's count drop (boosters-portrait.png)
+//   8. installable and offline: the manifest and its icons load, the offline cache holds the whole
 //      build; with the browser offline (and the server answering nothing) a reload starts the game,
 //      the stored progress is there, a move plays, a spent life is stored and survives another
 //      offline reload
-//   8. a second build on the server: the title screen offers "a new version is ready" (the old
+//   9. a second build on the server: the title screen offers "a new version is ready" (the old
 //      build keeps running meanwhile); a tap starts the new build, the old cache is gone and the
 //      progress is kept (update-offer.png)
 //   9. a player at level 8 whose coin gift is due (their progress put into the browser's storage
@@ -548,9 +550,72 @@ async function run() {
     report.landscapeCascade = wideMove.frames;
     report.gameLandscape = await screenshot(page, 'game-landscape.png', Landscape);
 
+    // 7. Boosters: a player who has reached level 12, with coins, buys lollipops in the shop, uses
+    // one by touch on a candy and sees the count drop. The player's stored progress is taken from
+    // the browser's storage while no game runs (the page shows a blank page of the server), moved on
+    // to level 12 with 300 coins, and put back, as the game would find it after playing that far.
+    await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
+    await page.goto(`${new URL(url).origin}${BlankPage}`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    const savedFile = (write) => page.evaluate(async (bytes) => {
+      const db = await new Promise((ok, fail) => { const open = indexedDB.open('/persist', 21); open.onsuccess = () => ok(open.result); open.onerror = () => fail(open.error); });
+      const result = await new Promise((ok, fail) => {
+        const transaction = db.transaction(['FILE_DATA'], bytes ? 'readwrite' : 'readonly');
+        const files = transaction.objectStore('FILE_DATA');
+        let read = null;
+        if (bytes) {
+          files.put({ timestamp: new Date(), mode: 0o100666, contents: new Uint8Array(bytes) }, '/persist/progress.db');
+        } else {
+          const request = files.get('/persist/progress.db');
+          request.onsuccess = () => { read = request.result ? [...request.result.contents] : null; };
+        }
+        transaction.oncomplete = () => ok(read);
+        transaction.onerror = () => fail(transaction.error);
+      });
+      db.close();
+      return result;
+    }, write ?? null);
+    const storedProgress = await savedFile();
+    check(storedProgress !== null, 'the progress store is in the browser\'s storage');
+    const prepared = join(options.out, 'boosters-progress.db');
+    writeFileSync(prepared, Buffer.from(storedProgress ?? []));
+    // Python's own SQLite (python3 is one of the project's packages), in the store's schema.
+    execFileSync('python3', ['-c', [
+      'import sqlite3, sys',
+      'db = sqlite3.connect(sys.argv[1])',
+      'db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, 0, ?, NULL)", [("next_level", 12), ("num_coins", 300), ("num_lives", 5)])',
+      'db.commit()',
+    ].join('\n'), prepared]);
+    await savedFile([...readFileSync(prepared)]);
+    await page.goto(`${url}?seed=${Seed}&level=12`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    await waitForFirstFrame(page);
+    check(await waitFor(page, '(game) => game.level && game.level.number === 12 && game.level.settled && game.popup === ""', 15000),
+      `?level=12 opens a playable level 12 (${JSON.stringify((await status(page)).level)})`);
+    const shopFor = await status(page);
+    check(shopFor.player.nextLevel === 12 && shopFor.player.boosters.Lollipop === 0 && shopFor.level.boosterBar.Lollipop === 'more',
+      `the prepared player has reached level 12 with no lollipop, and the bar invites to buy one (${JSON.stringify(shopFor.level.boosterBar)})`);
+    check(await tapButton(page, 'BoosterButtonLollipop', Portrait), 'the level shows the lollipop button');
+    check(await waitFor(page, '(game) => game.popup === "Popups/BuyBoostersPopup"', 5000), `a tap on a used-up booster opens the shop (${(await status(page)).popup})`);
+    await sleep(600); // the popup's opening animation
+    check(await tapButton(page, 'BuyButton', Portrait), 'the shop offers to buy');
+    const bought = await waitFor(page, `(game) => game.popup === "" && game.player.boosters.Lollipop > 0 && game.player.coins < ${shopFor.player.coins} && ` +
+      'game.level.boosterBar.Lollipop === String(game.player.boosters.Lollipop)', 5000);
+    const pack = (await status(page)).player;
+    check(bought, `Buy spends coins (${shopFor.player.coins} to ${pack.coins}) and the bar shows the pack (${pack.boosters.Lollipop} lollipops)`);
+    await sleep(600); // the button takes presses again
+    check(await tapButton(page, 'BoosterButtonLollipop', Portrait), 'the lollipop button is still there');
+    check(await waitFor(page, '(game) => game.level.boosterMode && game.level.piece', 5000), 'a tap on the lollipop arms it');
+    await sleep(500); // the overlay fades in
+    report.boosterMode = await screenshot(page, 'boosters-portrait.png', Portrait);
+    const piece = (await status(page)).level.piece;
+    await tap(page, piece.x / Portrait.deviceScaleFactor, piece.y / Portrait.deviceScaleFactor);
+    const lollipopsLeft = pack.boosters.Lollipop - 1;
+    const used = await waitFor(page, `(game) => !game.level.boosterMode && game.player.boosters.Lollipop === ${lollipopsLeft} && ` +
+      `game.level.boosterBar.Lollipop === "${lollipopsLeft === 0 ? 'more' : lollipopsLeft}"`, 5000);
+    check(used, `a tap on a candy uses the lollipop and the bar's count drops to ${lollipopsLeft} (${JSON.stringify((await status(page)).level.boosterBar)})`);
+
     report.framesDrawn = (await status(page)).frames;
 
-    // 7. Installable, and playable offline.
+    // 8. Installable, and playable offline.
     await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
     const manifest = await page.evaluate(async () => {
       const link = document.querySelector('link[rel="manifest"]');
@@ -615,7 +680,7 @@ async function run() {
     await page.setOfflineMode(false);
     site.offline = false;
 
-    // 8. A second build on the server. The running game keeps its build; the title screen offers
+    // 9. A second build on the server. The running game keeps its build; the title screen offers
     // the new one and a tap starts it.
     const secondSite = join(options.out, 'second-site');
     rmSync(secondSite, { recursive: true, force: true });
