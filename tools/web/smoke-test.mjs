@@ -612,6 +612,11 @@ async function run() {
     const used = await waitFor(page, `(game) => !game.level.boosterMode && game.player.boosters.Lollipop === ${lollipopsLeft} && ` +
       `game.level.boosterBar.Lollipop === "${lollipopsLeft === 0 ? 'more' : lollipopsLeft}"`, 5000);
     check(used, `a tap on a candy uses the lollipop and the bar's count drops to ${lollipopsLeft} (${JSON.stringify((await status(page)).level.boosterBar)})`);
+    // The rest of the run plays on as the player from before this step.
+    await page.goto(`${url}style.css`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    if (storedProgress) await savedFile(storedProgress);
+    await page.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    await waitForFirstFrame(page);
 
     report.framesDrawn = (await status(page)).frames;
 
