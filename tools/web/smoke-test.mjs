@@ -613,7 +613,7 @@ async function run() {
       `game.level.boosterBar.Lollipop === "${lollipopsLeft === 0 ? 'more' : lollipopsLeft}"`, 5000);
     check(used, `a tap on a candy uses the lollipop and the bar's count drops to ${lollipopsLeft} (${JSON.stringify((await status(page)).level.boosterBar)})`);
     // The rest of the run plays on as the player from before this step.
-    await page.goto(`${url}style.css`, { waitUntil: 'load', timeout: StartTimeoutMs });
+    await page.goto(`${new URL(url).origin}${BlankPage}`, { waitUntil: 'load', timeout: StartTimeoutMs });
     if (storedProgress) await savedFile(storedProgress);
     await page.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
     await waitForFirstFrame(page);
