@@ -553,7 +553,8 @@ async function run() {
     // 7. Boosters: a player who has reached level 12, with coins, buys lollipops in the shop, uses
     // one by touch on a candy and sees the count drop. The player's stored progress is taken from
     // the browser's storage while no game runs (the page shows a blank page of the server), moved on
-    // to level 12 with 300 coins, and put back, as the game would find it after playing that far.
+    // to level 12 with 300 coins (its lollipop tutorial done), and put back, as the game would find
+    // it after playing that far.
     await page.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
     await page.goto(`${new URL(url).origin}${BlankPage}`, { waitUntil: 'load', timeout: StartTimeoutMs });
     const savedFile = (write) => page.evaluate(async (bytes) => {
@@ -582,7 +583,7 @@ async function run() {
     execFileSync('python3', ['-c', [
       'import sqlite3, sys',
       'db = sqlite3.connect(sys.argv[1])',
-      'db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, 0, ?, NULL)", [("next_level", 12), ("num_coins", 300), ("num_lives", 5)])',
+      'db.executemany("INSERT OR REPLACE INTO prefs VALUES (?, 0, ?, NULL)", [("next_level", 12), ("num_coins", 300), ("num_lives", 5), ("tutorial_completed_12", 1)])',
       'db.commit()',
     ].join('\n'), prepared]);
     await savedFile([...readFileSync(prepared)]);
