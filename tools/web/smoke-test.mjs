@@ -589,7 +589,9 @@ async function run() {
     await savedFile([...readFileSync(prepared)]);
     await page.goto(`${url}?seed=${Seed}&level=12`, { waitUntil: 'load', timeout: StartTimeoutMs });
     await waitForFirstFrame(page);
-    check(await waitFor(page, '(game) => game.level && game.level.number === 12 && game.level.settled && game.popup === ""', 15000),
+    // A candy a tap reaches (level.piece) also says the goals reminder has finished closing: while
+    // it fades out it still takes presses, the booster bar's among them.
+    check(await waitFor(page, '(game) => game.level && game.level.number === 12 && game.level.settled && game.popup === "" && game.level.piece', 15000),
       `?level=12 opens a playable level 12 (${JSON.stringify((await status(page)).level)})`);
     const shopFor = await status(page);
     check(shopFor.player.nextLevel === 12 && shopFor.player.boosters.Lollipop === 0 && shopFor.level.boosterBar.Lollipop === 'more',
