@@ -41,7 +41,7 @@ namespace Ui = Core::Ui;
 namespace {
 
 /// The map picture's size in canvas units; copies stack without a seam.
-constexpr float BackgroundWidth = 1080.0f;
+constexpr float BackgroundWidth = Scenes::LevelScene::MapWidth;
 constexpr float BackgroundHeight = 3840.0f;
 /// The road's swing either side of the middle.
 constexpr float RoadAmplitude = 300.0f;
@@ -417,6 +417,7 @@ void LevelScene::Start()
     coinsBar->Start(*this);
     PlacePlayButton();
     PlaceTopBar();
+    PlaceMap();
     mapManager->Start();
 
     LevelButton* current = CurrentButton();
@@ -466,6 +467,7 @@ void LevelScene::Update(float deltaTime)
     PlacePlayButton();
     PlaceTopBar();
     PlaceBannerSlot();
+    PlaceMap();
     // A window turned (or resized) from portrait to landscape shows another stretch of the road:
     // the current level is brought back to the middle.
     const bool landscape = !Core::Platform::Window().Size().IsPortrait();
@@ -476,7 +478,9 @@ void LevelScene::Update(float deltaTime)
         return;
     }
     const float viewport = scrollRect->Size().y;
-    const float content = scrollView->Size().y;
+    // The map's own units are shrunk on a narrow phone; the view measures in the canvas's.
+    const float mapScale = scrollView->localScale.y;
+    const float content = scrollView->Size().y * mapScale;
     LevelButton* current = CurrentButton();
     if (viewport <= 0.0f || content <= 0.0f || !current) {
         return;
@@ -487,7 +491,7 @@ void LevelScene::Update(float deltaTime)
         return;
     }
     // The current level in the middle of the screen, as far as the map reaches.
-    const float height = current->anchoredPosition.y;
+    const float height = current->anchoredPosition.y * mapScale;
     const float bottomOfView = std::clamp(height - viewport * 0.5f, 0.0f, content - viewport);
     // The avatar's walk may already hold the player's scrolling; the map still places itself.
     const bool playerMayScroll = scrollRect->vertical;
@@ -527,6 +531,20 @@ void LevelScene::PlacePlayButton()
     if (auto* label = dynamic_cast<Ui::Text*>(playButton->Find("Label")); label && playButton->IsInteractable()) {
         label->fontSize = playButton->sizeDelta.x < 500.0f ? 50.0f : 62.0f;
     }
+}
+
+float LevelScene::MapScaleFor(Vec2 canvasSize)
+{
+    return canvasSize.x > 0.0f ? std::min(1.0f, canvasSize.x / MapWidth) : 1.0f;
+}
+
+void LevelScene::PlaceMap()
+{
+    if (!scrollView) {
+        return;
+    }
+    const float scale = MapScaleFor(CanvasSize());
+    scrollView->localScale = {scale, scale};
 }
 
 Vec2 LevelScene::CanvasSize() const

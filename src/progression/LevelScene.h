@@ -119,6 +119,11 @@ public:
     static constexpr float TopRowMargin = 20.0f;
     /// The grass beside the map, in canvas units, from which the bars stand there instead.
     static constexpr float SideColumnWidth = 420.0f;
+    /// The map's width in canvas units, and the scale it is drawn at on a canvas of that size: a
+    /// canvas narrower than the map (a 9:19.5 phone) shows the whole map shrunk to its width, so
+    /// the road's level buttons leave the strip along the right edge free for the round buttons.
+    static constexpr float MapWidth = 1080.0f;
+    static float MapScaleFor(Core::Vec2 canvasSize);
 
     /// The map of every level file there is.
     LevelScene();
@@ -179,6 +184,8 @@ private:
     /// The back button and the bars: a row over the map's top in portrait, the grass beside the
     /// map on a wide screen.
     void PlaceTopBar();
+    /// The map shrunk to a canvas narrower than it (MapScaleFor).
+    void PlaceMap();
     /// The screen in canvas units.
     Core::Vec2 CanvasSize() const;
     /// Walks the avatar from the level just won to the one it unlocked, then lets it float.

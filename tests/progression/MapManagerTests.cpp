@@ -63,10 +63,11 @@ TEST_P(MapButtonsLayout, StandOnTheScreenClearOfTheBarsAndTheRoad)
     EXPECT_TRUE(Apart(shown[0]->ScreenRect(), shown[1]->ScreenRect()));
 }
 
-// Phones of 9:16 and wider; a narrower one (9:19.5) crops the map's sides and leaves the column
-// less room than a button.
+// Phones of 9:16, and the narrow ones of 9:19.5 and 9:20 where the map is shrunk to the width so
+// the column keeps its strip; tablets and wide screens.
 INSTANTIATE_TEST_SUITE_P(Screens, MapButtonsLayout,
                          ::testing::Values(Core::ScreenSize{720, 1280}, Core::ScreenSize{1080, 1920},
+                                           Core::ScreenSize{1080, 2340}, Core::ScreenSize{1080, 2400},
                                            Core::ScreenSize{1920, 1080}, Core::ScreenSize{1024, 768},
                                            Core::ScreenSize{2560, 1080}),
                          [](const auto& info) {
