@@ -1,7 +1,11 @@
 #include "tutorial/TutorialController.h"
 
+#include "board/Combo.h"
 #include "data/PreferenceKeys.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+
+#include <algorithm>
 
 namespace Cordelo::Game::Tutorial {
 
@@ -13,6 +17,26 @@ namespace {
 std::string CellText(const TutorialCell& cell)
 {
     return "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+}
+
+/// Whether the swap a step shows would be taken as that step's action on the board as it lies
+/// now: a combo step needs two pieces that fire a combo, a match step a swap that lines up three
+/// and fires none (the board raises a combo instead, which a match step does not wait for).
+bool ShownSwapWorks(Common::GameBoard& board, const Common::TutorialStep& step)
+{
+    Common::Tile* dragged = board.GetTile(step.enabledTiles[0].x, step.enabledTiles[0].y);
+    Common::Tile* target = board.GetTile(step.enabledTiles[1].x, step.enabledTiles[1].y);
+    if (!dragged || !target) {
+        return false;
+    }
+    const bool combo = Common::ComboDetector{}.GetCombo(target, dragged) != nullptr;
+    if (step.stepTrigger == TutorialStepTrigger::Combo || combo) {
+        return combo && step.stepTrigger == TutorialStepTrigger::Combo;
+    }
+    const std::vector<Common::GameBoard::Swap> swaps = board.DetectPossibleSwaps();
+    return std::any_of(swaps.begin(), swaps.end(), [&](const Common::GameBoard::Swap& swap) {
+        return (swap.tileA == dragged && swap.tileB == target) || (swap.tileA == target && swap.tileB == dragged);
+    });
 }
 
 } // namespace
@@ -78,6 +102,19 @@ void TutorialController::SetStep(int step)
     currentStep = step;
     actionRunning = false;
     const Common::TutorialStep& current = Step();
+    const bool swapStep = current.stepTrigger == TutorialStepTrigger::Match || current.stepTrigger == TutorialStepTrigger::Combo;
+    if (swapStep && current.enabledTiles.size() == 2 && !ShownSwapWorks(board, current)) {
+        // The level's fixed corner was disturbed (a refill lined up with it, a reshuffle): the
+        // shown swap would only bounce back and hold the player behind the overlay, so the
+        // tutorial ends here instead.
+        Core::Log::Error("Tutorials/" + std::to_string(levelId) + ": steps[" + std::to_string(step) + "]: the swap of " +
+                         CellText(current.enabledTiles[0]) + " onto " + CellText(current.enabledTiles[1]) +
+                         " is no " + (current.stepTrigger == TutorialStepTrigger::Combo ? "combo" : "match") +
+                         " on the board as it lies; the tutorial ends");
+        board.EnableAllTiles();
+        Finish();
+        return;
+    }
     switch (current.stepTrigger) {
     case TutorialStepTrigger::Tap: break;
     case TutorialStepTrigger::Match:

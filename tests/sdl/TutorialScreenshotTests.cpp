@@ -2,7 +2,8 @@
 // English and in Japanese, written as PNGs for looking at: a text step with the host's dialog,
 // a swap step with the finger and its cut-outs, and a booster step pointing at the bar. The probes:
 // the dialog's panel and text drawn in their boxes, the cut-outs lit in the dark layer, the finger
-// drawn where it is placed.
+// drawn where it is placed. Then the steps of the chains that teach by doing, each in its own
+// picture, with their cut-outs lit.
 
 #include "sdl/ScreenshotFixture.h"
 
@@ -113,5 +114,81 @@ INSTANTIATE_TEST_SUITE_P(OrientationsAndLanguages, TutorialScreenshot,
                              return std::string(std::get<1>(info.param)) + "_" + std::to_string(size.width) + "x" +
                                     std::to_string(size.height);
                          });
+
+// The steps of the chains that teach by doing, each reached by doing what the steps before it
+// show: the special candies made and set off, the switch and the colour bomb, and text steps of
+// later levels (on a landscape screen the dialog of level 61 keeps off the chocolate it shows).
+struct ChainShot {
+    int level;
+    int step;
+    const char* name;
+};
+
+class TutorialStepScreenshot : public ::testing::TestWithParam<std::tuple<ScreenSize, const char*, ChainShot>> {
+protected:
+    void SetUp() override
+    {
+        Testing::OffscreenGameOptions options{std::get<0>(GetParam())};
+        options.language = std::get<1>(GetParam());
+        options.parts = Testing::GameParts::LevelPlayWithTutorial;
+        ASSERT_TRUE(game.Start(options));
+    }
+
+    Testing::OffscreenGame game;
+};
+
+TEST_P(TutorialStepScreenshot, AtTheStep)
+{
+    const ChainShot shot = std::get<2>(GetParam());
+    Core::PreferenceStore::Instance().SetInt(Game::Common::PreferenceKeys::NextLevel, shot.level);
+    Game::Scenes::GameScene& scene = game.StartLevel(shot.level, false);
+    game.Run(0.2);
+    auto* overlay = dynamic_cast<Game::Tutorial::TutorialPopup*>(scene.GetCurrentPopup());
+    ASSERT_NE(overlay, nullptr);
+    Game::Common::GameBoard& board = *scene.gameBoard;
+    while (overlay->CurrentStep() < shot.step) {
+        const Game::Common::TutorialStep& step = overlay->Controller()->Step();
+        const int before = overlay->CurrentStep();
+        switch (step.stepTrigger) {
+        case Game::Common::TutorialStepTrigger::Tap: overlay->OnContinueButtonPressed(); break;
+        case Game::Common::TutorialStepTrigger::BoosterSelect: overlay->OnBoosterPressed(); break;
+        default:
+            board.HandleInput(board.GetTile(step.enabledTiles[0].x, step.enabledTiles[0].y),
+                              board.GetTile(step.enabledTiles[1].x, step.enabledTiles[1].y));
+            game.Run(8.0);
+            break;
+        }
+        game.Run(0.1);
+        ASSERT_EQ(scene.GetCurrentPopup(), overlay) << "the chain ended at step " << before;
+        ASSERT_GT(overlay->CurrentStep(), before) << "step " << before << " was not done";
+    }
+    const bool dialog = overlay->DialogShown();
+    game.Run(dialog ? 2.5 : 0.35); // the text typed out, or the finger a third of the way
+    const Screenshot picture = game.Shoot(shot.name);
+    if (!dialog) {
+        const std::vector<PixelRect> cutouts = overlay->CutoutRects();
+        ASSERT_FALSE(cutouts.empty());
+        const int screen = picture.Average({0.0f, 0.0f, float(picture.Width()), float(picture.Height())}).Sum();
+        for (const PixelRect& cutout : cutouts) {
+            EXPECT_GT(picture.Average(Testing::Middle(cutout, 0.8f)).Sum(), screen + 60)
+                << "cut-out at " << cutout.x << "," << cutout.y << " is dark like the rest";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, TutorialStepScreenshot,
+    ::testing::Combine(::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1920, 1080}), ::testing::Values("enUS", "jaJP"),
+                       ::testing::Values(ChainShot{2, 1, "TutorialStriped"}, ChainShot{2, 2, "TutorialStripedSwap"},
+                                         ChainShot{2, 3, "TutorialStripedUse"}, ChainShot{3, 4, "TutorialWrappedUse"},
+                                         ChainShot{4, 4, "TutorialColorBombSwap"}, ChainShot{11, 2, "TutorialCombo"},
+                                         ChainShot{22, 0, "TutorialSwitchText"}, ChainShot{22, 2, "TutorialSwitchUse"},
+                                         ChainShot{29, 1, "TutorialColorBombBooster"}, ChainShot{26, 0, "TutorialGap"},
+                                         ChainShot{61, 0, "TutorialChocolateCount"})),
+    [](const auto& info) {
+        const ScreenSize size = std::get<0>(info.param);
+        return std::string(std::get<2>(info.param).name) + "_" + std::get<1>(info.param) + "_" + std::to_string(size.width) + "x" +
+               std::to_string(size.height);
+    });
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "tutorial/TutorialTestSupport.h"
 
+#include "board/BoardNotation.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "level/BoosterBar.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 
 namespace Cordelo::Game::Testing {
 namespace {
@@ -86,6 +88,44 @@ TEST_F(TutorialManagerTest, ABrokenChainIsRefusedWithOneLineAndTheLevelPlaysAtOn
     }
 }
 
+/// The piece token (board notation, without its layer) in one cell of the live board.
+std::string PieceAt(const Common::GameBoard& board, Common::TutorialCell cell)
+{
+    std::istringstream rows(Common::PrintBoard(board));
+    std::string row;
+    for (int y = 0; std::getline(rows, row); ++y) {
+        if (y != cell.y) {
+            continue;
+        }
+        std::istringstream tokens(row);
+        std::string token;
+        for (int x = 0; tokens >> token; ++x) {
+            if (x == cell.x) {
+                return token.substr(0, token.find(':'));
+            }
+        }
+    }
+    return {};
+}
+
+/// What the chains that teach special candies leave on the board once a step's action has
+/// settled: the special candy the swap made, where the next step sets it off (`present`), and
+/// that it went off (`!present`). A fixed corner that drifted from its chain fails here first.
+struct StepLeaves {
+    int level;
+    int step;
+    Common::TutorialCell cell;
+    const char* piece;
+    bool present;
+};
+constexpr StepLeaves SpecialCandiesTaught[] = {
+    {2, 2, {2, 1}, "R|", true},  {2, 4, {2, 1}, "R|", false}, // striped: four in a row, then lined up
+    {3, 3, {4, 3}, "O@", true},  {3, 5, {4, 4}, "O@", false}, // wrapped: an L, then lined up
+    {4, 2, {2, 1}, "*", true},   {4, 4, {2, 1}, "*", false},  // colour bomb: five in a row, then swapped
+    {11, 1, {1, 2}, "R-", true}, {11, 1, {2, 2}, "O@", true}, // the placed pair, then their combo
+    {11, 2, {1, 2}, "R-", false}, {11, 2, {2, 2}, "O@", false},
+};
+
 TEST_F(TutorialManagerTest, EveryShippedChainIsWalkedToItsEndByDoingWhatEachStepShows)
 {
     const std::vector<int> levels = ShippedChainLevels();
@@ -148,6 +188,16 @@ TEST_F(TutorialManagerTest, EveryShippedChainIsWalkedToItsEndByDoingWhatEachStep
                 EXPECT_FALSE(scene->boosterMode) << "the booster was used on the shown cell";
                 break;
             }
+            }
+            for (const StepLeaves& leaves : SpecialCandiesTaught) {
+                if (leaves.level == levelId && leaves.step == step) {
+                    const std::string piece = PieceAt(*scene->gameBoard, leaves.cell);
+                    if (leaves.present) {
+                        EXPECT_EQ(piece, leaves.piece) << "at (" << leaves.cell.x << ", " << leaves.cell.y << ")";
+                    } else {
+                        EXPECT_NE(piece, leaves.piece) << "at (" << leaves.cell.x << ", " << leaves.cell.y << ")";
+                    }
+                }
             }
         }
         Run(0.2);

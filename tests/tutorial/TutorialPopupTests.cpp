@@ -3,6 +3,8 @@
 
 #include "tutorial/TutorialTestSupport.h"
 
+#include "engine/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,6 +234,27 @@ TEST_F(TutorialPopupTest, ABoosterStepPointsAtTheBarOrEndsTheTutorialWhenTheBoos
     EXPECT_EQ(FrontPopup(), "");
     EXPECT_TRUE(Completed(3));
     EXPECT_FALSE(scene->gameBoard->enabledTiles.has_value());
+}
+
+TEST_F(TutorialPopupTest, AShownSwapThatIsNoMatchOnTheBoardAsItLiesEndsTheTutorial)
+{
+    // The blue (0, 0) onto the green (1, 0) lines up nothing on the small board: the step could
+    // never be done, so it must not hold the level behind the overlay.
+    const Json deadSwap = {{"maskType", "Custom"}, {"maskedTiles", {{0, 0}, {1, 0}}}, {"stepTrigger", "Match"},
+                           {"enabledTiles", {{0, 0}, {1, 0}}}};
+    Core::ScopedLogCapture log;
+    OverlayChain(3, {{"steps", {TapStep(), deadSwap, TapStep()}}});
+    StartTutorialScene(SmallLevel());
+    RunPastGoals();
+    ASSERT_NE(Overlay(), nullptr);
+    PressButton(Button("ContinueButton"));
+    Run(0.2);
+    EXPECT_EQ(FrontPopup(), "");
+    EXPECT_TRUE(Completed(3));
+    EXPECT_TRUE(log.Contains("Tutorials/3: steps[1]: the swap of (0, 0) onto (1, 0) is no match on the board as it lies; the tutorial ends"));
+    EXPECT_FALSE(scene->gameBoard->enabledTiles.has_value());
+    Drag({1, 1}, {0, 1});
+    EXPECT_EQ(scene->gameBoard->currentLimit, 19) << "the level plays on";
 }
 
 TEST_F(TutorialPopupTest, LeavingTheSceneDuringTheTutorialStoresItsCompletion)
