@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Cordelo::Game::Tutorial {
 
@@ -374,6 +375,92 @@ void TutorialPopup::PlaceCutouts()
         }
     }
     mask->LayoutChildren();
+    PlaceDialog();
+}
+
+namespace {
+
+float OverlapArea(const Core::PixelRect& a, const Core::PixelRect& b)
+{
+    const float width = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+    const float height = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+    return width > 0.0f && height > 0.0f ? width * height : 0.0f;
+}
+
+} // namespace
+
+void TutorialPopup::PlaceDialog()
+{
+    if (!dialogPanel || !dialogPanel->IsActiveSelf()) {
+        return;
+    }
+    if (!dialogPlaced || dialogPanel->anchoredPosition.x != dialogPlaced->x || dialogPanel->anchoredPosition.y != dialogPlaced->y) {
+        dialogHome = dialogPanel->anchoredPosition;
+    }
+    // Candidate places in the dialog's own units: the template's, the same distance from the top,
+    // and that top place moved left of the skip button (on a landscape screen the dialog is wider
+    // than the space beside it).
+    const Core::PixelRect current = dialogPanel->ScreenRect();
+    const float scale = dialogPanel->Size().y > 0.0f ? current.height / dialogPanel->Size().y : 0.0f;
+    if (scale <= 0.0f) {
+        return;
+    }
+    const Core::Vec2 at = dialogPanel->anchoredPosition;
+    const auto screenRectAt = [&](Core::Vec2 place) {
+        Core::PixelRect rect = current;
+        rect.x += (place.x - at.x) * scale;
+        rect.y -= (place.y - at.y) * scale;
+        return rect;
+    };
+    const float top = Size().y - dialogPanel->Size().y - dialogHome.y;
+    std::vector<Core::Vec2> places{dialogHome, {dialogHome.x, top}};
+    const Core::PixelRect skip = skipButton ? skipButton->ScreenRect() : Core::PixelRect{};
+    if (!skip.IsEmpty()) {
+        const Core::PixelRect topRect = screenRectAt(places[1]);
+        const float gap = 24.0f * scale;
+        const float shift = skip.x - gap - (topRect.x + topRect.width);
+        if (shift < 0.0f && topRect.x + shift >= 0.0f) {
+            places.push_back({dialogHome.x + shift / scale, top});
+        }
+    }
+    std::vector<Core::PixelRect> shown;
+    for (const CellCutout& cell : cellCutouts) {
+        shown.push_back(cell.cutout->ScreenRect());
+    }
+    if (headerCutout) {
+        shown.push_back(headerCutout->ScreenRect());
+    }
+    if (boosterMask) {
+        shown.push_back(boosterMask->ScreenRect());
+    }
+    const Core::ScreenSize screen = Core::Platform::Window().Size();
+    const auto cost = [&](Core::Vec2 place) {
+        const Core::PixelRect rect = screenRectAt(place);
+        if (rect.x < 0.0f || rect.y < 0.0f || rect.x + rect.width > static_cast<float>(screen.width) ||
+            rect.y + rect.height > static_cast<float>(screen.height) || (!skip.IsEmpty() && OverlapArea(rect, skip) > 0.0f)) {
+            return std::numeric_limits<float>::max();
+        }
+        float covered = 0.0f;
+        for (const Core::PixelRect& part : shown) {
+            covered += OverlapArea(rect, part);
+        }
+        return covered;
+    };
+    Core::Vec2 best = dialogHome;
+    float bestCost = cost(dialogHome);
+    for (std::size_t index = 1; index < places.size(); ++index) {
+        // Only a clear gain moves the dialog, so it does not hop between two places of equal cost.
+        const float placeCost = cost(places[index]);
+        if (placeCost < bestCost * 0.5f) {
+            best = places[index];
+            bestCost = placeCost;
+        }
+    }
+    if (best.x != at.x || best.y != at.y) {
+        dialogPanel->anchoredPosition = best;
+        LayoutChildren();
+    }
+    dialogPlaced = best;
 }
 
 void TutorialPopup::OnLayoutChanged(bool isLandscape)

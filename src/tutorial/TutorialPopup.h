@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace Cordelo::Game::Scenes {
@@ -95,6 +96,9 @@ private:
     void ClearStep();
     void RevealWholeBoard();
     void PlaceCutouts();
+    /// Moves a text step's dialog off the cells and HUD parts the step reveals, when another place
+    /// covers less of them (never over the skip button).
+    void PlaceDialog();
     /// A cut-out over the cell (x, y), or null when the cell has no background.
     void AddCellCutout(int x, int y);
     void StartFinger();
@@ -113,6 +117,10 @@ private:
 
     Core::Ui::CutoutOverlay* mask = nullptr;
     Core::Ui::Widget* dialogPanel = nullptr;
+    /// The dialog's place from the template for the current orientation, and the place last given
+    /// to it here (a turn of the screen puts the template's back, which is then taken as home).
+    Core::Vec2 dialogHome{0.0f, 0.0f};
+    std::optional<Core::Vec2> dialogPlaced;
     Core::AnimatedButton* continueButton = nullptr;
     Core::AnimatedButton* skipButton = nullptr;
     Core::Ui::Image* boyAvatar = nullptr;

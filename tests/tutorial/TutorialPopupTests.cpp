@@ -257,6 +257,71 @@ TEST_F(TutorialPopupTest, AShownSwapThatIsNoMatchOnTheBoardAsItLiesEndsTheTutori
     EXPECT_EQ(scene->gameBoard->currentLimit, 19) << "the level plays on";
 }
 
+TEST_F(TutorialPopupTest, ATextStepsDialogKeepsOffTheCellsItRevealsAndNeverHidesSkip)
+{
+    // A full 9 x 9 board, no two neighbours alike: on a landscape screen the dialog's own place
+    // lies over the board's lower rows.
+    std::string rows;
+    const char colours[] = {'B', 'G', 'R', 'Y', 'O'};
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            rows += colours[(x + 2 * y) % 5];
+            rows += ' ';
+        }
+        rows += '\n';
+    }
+    const auto fullBoard = [&] {
+        Common::ParsedBoard parsed = Common::ParseBoard(rows);
+        EXPECT_TRUE(parsed) << parsed.error;
+        Common::Level level = SmallLevel();
+        level.width = parsed.level->width;
+        level.height = parsed.level->height;
+        level.tiles = std::move(parsed.level->tiles);
+        level.elements = std::move(parsed.level->elements);
+        return level;
+    };
+    Json bottomRow = TapStep();
+    Json topRow = TapStep();
+    bottomRow["maskType"] = topRow["maskType"] = "Custom";
+    for (int x = 0; x < 9; ++x) {
+        bottomRow["maskedTiles"].push_back({x, 8});
+        topRow["maskedTiles"].push_back({x, 0});
+    }
+    const auto overlaps = [](const Core::PixelRect& a, const Core::PixelRect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (const Core::ScreenSize size : {Core::ScreenSize{1920, 1080}, Core::ScreenSize{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        TearDown();
+        SetUp();
+        dynamic_cast<Core::HeadlessWindow&>(Core::Platform::Window()).Resize(size);
+        OverlayChain(3, {{"steps", {bottomRow, topRow}}});
+        StartTutorialScene(fullBoard());
+        RunPastGoals();
+        ASSERT_NE(Overlay(), nullptr);
+        const auto dialog = [&] { return Overlay()->WidgetAs<Core::Ui::Widget>("DialogPanel")->ScreenRect(); };
+        const Core::PixelRect skip = Button("SkipButton")->ScreenRect();
+        EXPECT_FALSE(overlaps(dialog(), skip)) << "the skip button stays in sight";
+        if (!size.IsPortrait()) {
+            for (const Core::PixelRect& cell : Overlay()->CutoutRects()) {
+                EXPECT_FALSE(overlaps(dialog(), cell)) << "a revealed cell under the dialog";
+            }
+        }
+        const Core::PixelRect first = dialog();
+        PressButton(Button("ContinueButton"));
+        ASSERT_NE(Overlay(), nullptr);
+        EXPECT_FALSE(overlaps(dialog(), skip));
+        for (const Core::PixelRect& cell : Overlay()->CutoutRects()) {
+            EXPECT_FALSE(overlaps(dialog(), cell)) << "a revealed cell under the dialog";
+        }
+        if (size.IsPortrait()) {
+            EXPECT_EQ(dialog(), first) << "a portrait screen has no better place than the bottom";
+        } else {
+            EXPECT_GT(dialog().y, first.y) << "the top row revealed: the dialog goes back down";
+        }
+    }
+}
+
 TEST_F(TutorialPopupTest, LeavingTheSceneDuringTheTutorialStoresItsCompletion)
 {
     OverlayChain(3, {{"steps", {TapStep(), TapStep()}}});
