@@ -17,6 +17,7 @@
 #include "progression/TipBanner.h"
 #include "progression/TrickClip.h"
 #include "presentation/LayoutManager.h"
+#include "presentation/StartupSettings.h"
 
 #include <memory>
 #include "progression/SpinWheelPopup.h"
@@ -61,6 +62,9 @@ void SetTrickClipsEnabled(bool enabled)
 
 void StartRunServices(Core::GameLoop& loop)
 {
+    // The start-up settings, once per run: 60 frames a second, the screen kept awake, one finger.
+    Core::Initialization::Run();
+    Core::SetFps{60}.Start();
     if (!TrickClips()) {
         TrickClips() = std::make_unique<Common::TrickClipService>();
     }

@@ -18,6 +18,7 @@
 #include "engine/sdl/SdlNotifications.h"
 #include "engine/NotificationDevice.h"
 #include "engine/Resources.h"
+#include "presentation/StartupSettings.h"
 #include "engine/PlatformServices.h"
 #include "app/GameRegistration.h"
 #include "app/GameStatus.h"
@@ -434,7 +435,7 @@ int RunWindowed(const Options& options)
                 nextSave = now + SaveIntervalSeconds;
             }
             // Out of focus the game idles at a low frame rate instead of spinning.
-            const double target = focused ? 1.0 / 60.0 : 1.0 / 10.0;
+            const double target = focused ? 1.0 / std::max(ApplicationSettings::Current().targetFrameRate, 1) : 1.0 / 10.0;
             Sdl::Delay(target - (Sdl::SecondsSinceStart() - now));
         }
     }

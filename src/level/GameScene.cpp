@@ -1,5 +1,7 @@
 #include "level/GameScene.h"
 
+#include "presentation/StartupSettings.h"
+
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
@@ -79,8 +81,8 @@ void GameScene::BuildScene()
     gameBoard->SetGameUi(gameUi);
     if (canvas) {
         // Popups and banners above the HUD.
+        // Its width-or-height match, and the HUD's, come from the configuration once it is read.
         canvas->referenceResolution = {1080.0f, 1920.0f};
-        canvas->matchWidthOrHeight = 0.5f;
         canvas->sortingOrder = 10;
     }
     if (gameUi->settingsButton) {
@@ -112,6 +114,7 @@ void GameScene::Start()
     if (!gameBoard->LoadLevel()) {
         Core::Log::Error("GameScene: level " + std::to_string(LastSelectedLevel()) + " could not be built");
     }
+    StartLayout();
     FitCamera();
     Core::PlayMusic::Play("GameScene");
     OpenStartPopup();
@@ -125,9 +128,26 @@ bool GameScene::StartWithLevel(Common::Level newLevel, Common::GameConfiguration
     if (!gameBoard->BuildLevel(std::move(newLevel))) {
         return false;
     }
+    StartLayout();
     FitCamera();
     OpenStartPopup();
     return true;
+}
+
+void GameScene::StartLayout()
+{
+    if (layoutManager) {
+        return;
+    }
+    std::vector<Core::Ui::Canvas*> canvases{canvas};
+    std::vector<Core::Node*> landscapeOnly;
+    if (gameUi) {
+        canvases.push_back(gameUi);
+        if (gameUi->bannerSlot) {
+            landscapeOnly.push_back(gameUi->bannerSlot);
+        }
+    }
+    layoutManager = &Core::StartSceneLayout(*this, canvases, gameBoard->gameConfig, landscapeOnly);
 }
 
 // ---- Flow ---------------------------------------------------------------------------------------

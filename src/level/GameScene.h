@@ -17,6 +17,7 @@
 #include "level/Hud.h"
 #include "level/WinRecord.h"
 #include "presentation/BaseScene.h"
+#include "presentation/LayoutManager.h"
 
 #include <string_view>
 
@@ -63,6 +64,8 @@ public:
 
     Common::GameBoard* gameBoard = nullptr;
     UI::GameUi* gameUi = nullptr;
+    /// Made when the level is built (StartLayout).
+    Core::LayoutManager* layoutManager = nullptr;
     bool gameStarted = false;
     bool gameFinished = false;
     /// An in-level booster is armed; the booster handlers take the input then.
@@ -141,6 +144,9 @@ private:
     Core::Routine HideComplimentAfter(UI::ComplimentText& text);
     void BuildScene();
     void StartLoader();
+    /// The scene's layout manager, once the configuration is read: the canvases' scaling match
+    /// and the landscape-only banner slot.
+    void StartLayout();
     void FeedPointer();
     void FitCamera();
     /// Lays the cancel button over the pause button and the texts over the overlay, on whichever

@@ -332,8 +332,8 @@ void ComplimentText::SetComplimentType(ComplimentType complimentType)
 
 GameUi::GameUi() : Canvas("GameUICanvas")
 {
+    // The width-or-height match comes from the configuration (the game scene's layout manager).
     referenceResolution = {1080.0f, 1920.0f};
-    matchWidthOrHeight = 0.5f;
     sortingOrder = -1;
 
     auto& panel = CreateChild<Ui::Image>("TopPanel", "UI/Panel");
@@ -370,7 +370,7 @@ GameUi::GameUi() : Canvas("GameUICanvas")
     settingsButton = &CreateChild<Core::AnimatedButton>("SettingsButton", "UI/Pause");
     settingsButton->AnchorAt({1.0f, 1.0f}, {110.0f, 110.0f}, {-24.0f, -24.0f});
     // Where a banner may stand in landscape: the top row right of the pause button, above the
-    // panel; portrait has no room for one.
+    // panel; portrait has no room for one (the scene's layout manager shows it in landscape only).
     bannerSlot = &CreateChild<Ui::Widget>("BannerSlot");
     bannerSlot->AnchorAt({0.0f, 1.0f}, {500.0f, 100.0f}, {175.0f, -35.0f});
 
@@ -565,7 +565,6 @@ void GameUi::ApplyOrientation(bool landscape)
         boosterBar->localScale = {0.8f, 0.8f};
         boosterTitlePlace->AnchorAt({0.5f, 0.5f}, {560.0f, 110.0f}, {0.0f, 200.0f});
         boosterDescPlace->AnchorAt({0.5f, 0.5f}, {560.0f, 300.0f}, {0.0f, -20.0f});
-        bannerSlot->SetActive(true);
     } else {
         // A bar across the top, stretched to the screen's width with the pause button at its
         // right: limit, goals, score, and the star bar along its lower edge.
@@ -586,7 +585,6 @@ void GameUi::ApplyOrientation(bool landscape)
         boosterBar->localScale = {1.0f, 1.0f};
         boosterTitlePlace->AnchorAt({0.5f, 0.5f}, {700.0f, 100.0f}, {0.0f, 100.0f});
         boosterDescPlace->AnchorAt({0.5f, 0.5f}, {760.0f, 170.0f}, {0.0f, -50.0f});
-        bannerSlot->SetActive(false);
     }
     boosterBar->Arrange();
     progressBar->PlaceStars();

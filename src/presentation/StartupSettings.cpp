@@ -26,6 +26,49 @@ void AdjustCanvasToResolution::Apply(const Game::Common::GameConfiguration& conf
     }
 }
 
+namespace {
+/// Keeps canvases at the configuration's match for the screen: looks at the screen's size every
+/// frame and applies again when it changed (a turn, a resized window).
+class CanvasMatchKeeper final : public Node {
+public:
+    CanvasMatchKeeper(std::vector<Ui::Canvas*> scaled, const Game::Common::GameConfiguration& config)
+        : Node("CanvasMatchKeeper"), canvases(std::move(scaled)), configuration(config)
+    {
+        Apply();
+        SetUpdateEnabled(true);
+    }
+    void Update(float deltaTime) override
+    {
+        (void)deltaTime;
+        if (Platform::Window().Size() != appliedFor) {
+            Apply();
+        }
+    }
+
+private:
+    void Apply()
+    {
+        appliedFor = Platform::Window().Size();
+        for (Ui::Canvas* canvas : canvases) {
+            AdjustCanvasToResolution(*canvas).Apply(configuration);
+        }
+    }
+    std::vector<Ui::Canvas*> canvases;
+    const Game::Common::GameConfiguration& configuration;
+    ScreenSize appliedFor;
+};
+} // namespace
+
+LayoutManager& StartSceneLayout(Node& scene, std::vector<Ui::Canvas*> canvases,
+                                const Game::Common::GameConfiguration& configuration, std::vector<Node*> landscapeElements)
+{
+    scene.CreateChild<CanvasMatchKeeper>(std::move(canvases), configuration);
+    auto& layout = scene.CreateChild<LayoutManager>();
+    layout.landscapeElements = std::move(landscapeElements);
+    layout.Start();
+    return layout;
+}
+
 void SetFps::Start() const
 {
     ApplicationSettings::Current().targetFrameRate = fps;

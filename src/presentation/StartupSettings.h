@@ -5,6 +5,9 @@
 
 #include "data/GameConfiguration.h"
 #include "engine/ui/Canvas.h"
+#include "presentation/LayoutManager.h"
+
+#include <vector>
 
 namespace Cordelo::Core {
 
@@ -29,6 +32,14 @@ public:
     Ui::Canvas* canvasScaler = nullptr;
     void Apply(const Game::Common::GameConfiguration& configuration) const;
 };
+
+/// Gives a scene its layout manager (a child of `scene`, started at once) and keeps each of
+/// `canvases` at the configuration's width-or-height match for the screen: applied now and again
+/// whenever the screen's size changes (a turn or a resize can reach a size with its own override). `configuration`
+/// must outlive the scene. `landscapeElements` are shown only in landscape.
+LayoutManager& StartSceneLayout(Node& scene, std::vector<Ui::Canvas*> canvases,
+                                const Game::Common::GameConfiguration& configuration,
+                                std::vector<Node*> landscapeElements = {});
 
 /// Sets the application's target frame rate.
 struct SetFps {

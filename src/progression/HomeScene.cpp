@@ -17,6 +17,7 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
+#include "presentation/StartupSettings.h"
 #include "progression/AdManager.h"
 #include "progression/DialogPopup.h"
 #include "progression/PuzzleMatchManager.h"
@@ -145,8 +146,8 @@ void HomeScene::BuildScene()
     auto& background = backdrop.CreateChild<Ui::Gradient>("Background", Color::FromHex(0xFFE0EC), Color::FromHex(0xF7B6D2));
     background.StretchToParent();
 
+    // Its width-or-height match comes from the configuration when the scene starts.
     canvas->referenceResolution = {1080.0f, 1920.0f};
-    canvas->matchWidthOrHeight = 0.5f;
     // The title's widgets come first on the canvas, so the popups opened later lie in front.
     auto& content = canvas->CreateChild<Ui::Widget>("Content");
     content.StretchToParent();
@@ -246,6 +247,10 @@ void HomeScene::Start()
     auto& localization = Localization::LocalizationManager::Instance();
     if (auto* label = playButton ? dynamic_cast<Ui::Text*>(playButton->Find("Label")) : nullptr) {
         label->text = localization.Localize("Home.Play", "Play");
+    }
+    // After the loader: the configuration is read now.
+    if (Common::PuzzleMatchManager::instance) {
+        Core::StartSceneLayout(*this, {canvas}, Common::PuzzleMatchManager::instance->gameConfig);
     }
     // After the loader: a first start has its sound settings only now.
     ShowSoundState();

@@ -15,6 +15,7 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
+#include "presentation/StartupSettings.h"
 #include "progression/HomeScene.h"
 #include "progression/InLevelSettingsPopup.h"
 #include "progression/LivesViewModels.h"
@@ -258,8 +259,8 @@ void LevelScene::BuildScene(int levelCount)
     auto& grass = backdrop.CreateChild<Ui::Gradient>("Grass", Color::FromHex(0xB4E48C), Color::FromHex(0x86C65E));
     grass.StretchToParent();
 
+    // Its width-or-height match comes from the configuration when the scene starts.
     canvas->referenceResolution = {1080.0f, 1920.0f};
-    canvas->matchWidthOrHeight = 0.5f;
 
     scrollRect = &canvas->CreateChild<Ui::ScrollView>("ScrollRect");
     scrollRect->StretchToParent();
@@ -408,6 +409,9 @@ void LevelScene::Start()
         if (auto* loader = dynamic_cast<Common::Loader*>(child.get())) {
             loader->Start();
         }
+    }
+    if (Common::PuzzleMatchManager::instance) {
+        Core::StartSceneLayout(*this, {canvas}, Common::PuzzleMatchManager::instance->gameConfig);
     }
     Core::PlayMusic::Play("LevelScene");
     Common::AdManager::RequestBannerAd();

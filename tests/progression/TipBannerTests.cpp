@@ -27,6 +27,13 @@ protected:
         Common::AdManager::Reset();
         SceneFlowTest::TearDown();
     }
+    /// Whole frames, as a running game has them (the virtual clock alone may jump over frames).
+    void RunFrames(double seconds)
+    {
+        for (double run = 0.0; run < seconds; run += loop->frameStep) {
+            loop->Step(loop->frameStep);
+        }
+    }
     void Turn(Core::ScreenSize size)
     {
         dynamic_cast<Core::HeadlessWindow&>(Core::Platform::Window()).Resize(size);
@@ -58,13 +65,13 @@ TEST_F(TipBannerTest, ShownInLandscapeHiddenInPortraitFollowingTheTurns)
     EXPECT_NE(tip->text, first) << "the tips turn";
 
     Turn({1080, 1920});
-    Run(0.3);
+    RunFrames(0.3);
     EXPECT_TRUE(UI::TipBanner::current->Wanted()) << "a turn is noticed within a second, not at once";
-    Run(1.0);
+    RunFrames(1.0);
     EXPECT_FALSE(UI::TipBanner::current->Wanted());
     EXPECT_FALSE(BannerShown());
     Turn({1920, 1080});
-    Run(1.1);
+    RunFrames(1.1);
     EXPECT_TRUE(BannerShown()) << "back in landscape it shows again";
 }
 
