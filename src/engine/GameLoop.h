@@ -35,6 +35,8 @@ public:
 
     /// Root of the current scene's nodes; replaced on a scene change.
     Node& SceneRoot() { return *sceneRoot; }
+    /// False while the loop takes its nodes down (a node's destructor may still ask).
+    bool HasSceneRoot() const { return sceneRoot != nullptr; }
     /// Root of the nodes that survive scene changes (managers, music).
     Node& PersistentRoot() { return *persistentRoot; }
     /// Starts an empty scene root at once; the old one is destroyed at the end of the frame, so a

@@ -49,7 +49,8 @@ LayoutManager::~LayoutManager()
 LayoutManager* LayoutManager::Instance()
 {
     if (!layoutInstance) {
-        if (GameLoop* loop = GameLoop::Current()) {
+        // Not while the loop takes its scene down: a node's destructor may ask then.
+        if (GameLoop* loop = GameLoop::Current(); loop && loop->HasSceneRoot()) {
             layoutInstance = FindIn(loop->SceneRoot());
         }
     }
