@@ -411,7 +411,14 @@ void LevelScene::Start()
         }
     }
     if (Common::PuzzleMatchManager::instance) {
-        Core::StartSceneLayout(*this, {canvas}, Common::PuzzleMatchManager::instance->gameConfig);
+        Core::LayoutManager& layout = Core::StartSceneLayout(*this, {canvas}, Common::PuzzleMatchManager::instance->gameConfig);
+        // A window turned from portrait to landscape (or back) shows another stretch of the road:
+        // the current level is brought back to the middle once the canvas has its new scale.
+        layout.onLayoutChanged.Add([this](bool landscape) {
+            if (scrolledToCurrent && landscape != centredInLandscape) {
+                scrolledToCurrent = false;
+            }
+        });
     }
     Core::PlayMusic::Play("LevelScene");
     Common::AdManager::RequestBannerAd();
@@ -472,12 +479,6 @@ void LevelScene::Update(float deltaTime)
     PlaceTopBar();
     PlaceBannerSlot();
     PlaceMap();
-    // A window turned (or resized) from portrait to landscape shows another stretch of the road:
-    // the current level is brought back to the middle.
-    const bool landscape = !Core::Platform::Window().Size().IsPortrait();
-    if (scrolledToCurrent && landscape != centredInLandscape) {
-        scrolledToCurrent = false;
-    }
     if (scrolledToCurrent || !scrollRect || !scrollView) {
         return;
     }
@@ -490,7 +491,7 @@ void LevelScene::Update(float deltaTime)
         return;
     }
     scrolledToCurrent = true;
-    centredInLandscape = landscape;
+    centredInLandscape = !Core::Platform::Window().Size().IsPortrait();
     if (content <= viewport) {
         return;
     }
