@@ -140,6 +140,14 @@ void WriteNotificationEnabled(Core::PreferenceStore& store, bool enabled) {
     store.SetInt(PreferenceKeys::NotificationEnabled, enabled ? 1 : 0);
 }
 
+bool ReadVideosEnabled(const Core::PreferenceStore& store) {
+    return store.GetInt(PreferenceKeys::VideosEnabled, PreferenceKeys::VideosEnabledDefault) != 0;
+}
+
+void WriteVideosEnabled(Core::PreferenceStore& store, bool enabled) {
+    store.SetInt(PreferenceKeys::VideosEnabled, enabled ? 1 : 0);
+}
+
 std::string ReadLanguage(const Core::PreferenceStore& store) {
     return store.HoldsText(PreferenceKeys::Language) ? store.GetString(PreferenceKeys::Language) : std::string();
 }

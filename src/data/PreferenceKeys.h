@@ -36,6 +36,7 @@ inline constexpr std::string_view TutorialCompletedPrefix = "tutorial_completed_
 inline constexpr std::string_view SoundEnabled = "sound_enabled";
 inline constexpr std::string_view MusicEnabled = "music_enabled";
 inline constexpr std::string_view NotificationEnabled = "notification_enabled";
+inline constexpr std::string_view VideosEnabled = "videos_enabled"; // the rewarded trick clips offered
 inline constexpr std::string_view AvatarSelected = "avatar_selected"; // 1 the boy avatar, 0 the girl
 inline constexpr std::string_view Language = "language"; // a language code chosen in the settings; unset: the system's
 
@@ -66,6 +67,7 @@ inline constexpr std::string_view WebVisits = "web_visit_count";
 // Values assumed when a key is absent (every other key reads as 0 or the empty text).
 inline constexpr int RatingTriggerDefault = GameplayConstants::RatingPopupLevel;
 inline constexpr int NotificationEnabledDefault = 1;
+inline constexpr int VideosEnabledDefault = 1;
 inline constexpr int SoundEnabledDefault = 0;
 inline constexpr int MusicEnabledDefault = 0;
 inline constexpr int FirstLevel = 1;
@@ -127,6 +129,10 @@ void WriteMusicEnabled(Core::PreferenceStore& store, bool enabled);
 /// Whether local notifications are allowed; allowed when absent.
 bool ReadNotificationEnabled(const Core::PreferenceStore& store);
 void WriteNotificationEnabled(Core::PreferenceStore& store, bool enabled);
+/// Whether the rewarded videos (trick clips) are offered; offered when absent, so a player who
+/// never opened the settings still finds the free life and the coin video.
+bool ReadVideosEnabled(const Core::PreferenceStore& store);
+void WriteVideosEnabled(Core::PreferenceStore& store, bool enabled);
 /// Whether the player chose the boy avatar (avatar_selected 1); the girl (0) when absent.
 /// The language the player chose ("" when none was chosen: the system's language applies).
 std::string ReadLanguage(const Core::PreferenceStore& store);

@@ -27,6 +27,7 @@ void SettingsPopup::OnCreate()
     soundSlider = WidgetAs<Core::Ui::Slider>("SoundSlider");
     musicSlider = WidgetAs<Core::Ui::Slider>("MusicSlider");
     notificationSlider = WidgetAs<Core::Ui::Slider>("NotificationSlider");
+    videoSlider = WidgetAs<Core::Ui::Slider>("VideoSlider");
     if (girlToggle && boyToggle) {
         avatarToggleGroup = &CreateChild<Core::Ui::ToggleGroup>("AvatarToggleGroup");
         girlToggle->SetGroup(avatarToggleGroup);
@@ -52,6 +53,9 @@ void SettingsPopup::OnCreate()
     }
     if (notificationSlider) {
         notificationSlider->onValueChanged.Add([this](float) { OnNotificationSliderValueChanged(); });
+    }
+    if (videoSlider) {
+        videoSlider->onValueChanged.Add([this](float) { OnVideoSliderValueChanged(); });
     }
     languageText = WidgetAs<Core::Ui::Text>("LanguageButtonText");
     if (auto* language = WidgetAs<Core::AnimatedButton>("LanguageButton")) {
@@ -91,6 +95,9 @@ void SettingsPopup::ShowStoredValues()
     }
     if (notificationSlider) {
         notificationSlider->SetValue(Common::NotificationManager::AreNotificationsEnabled() ? 1.0f : 0.0f, false);
+    }
+    if (videoSlider) {
+        videoSlider->SetValue(Common::ReadVideosEnabled(store) ? 1.0f : 0.0f, false);
     }
 }
 
@@ -138,6 +145,11 @@ void SettingsPopup::OnMusicSliderValueChanged()
 void SettingsPopup::OnNotificationSliderValueChanged()
 {
     Common::NotificationManager::SetNotificationEnabled(notificationSlider && notificationSlider->Value() >= 0.5f);
+}
+
+void SettingsPopup::OnVideoSliderValueChanged()
+{
+    Common::WriteVideosEnabled(PreferenceStore::Instance(), videoSlider && videoSlider->Value() >= 0.5f);
 }
 
 namespace {

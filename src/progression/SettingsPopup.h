@@ -1,6 +1,6 @@
 #pragma once
 // The settings popup of the title and map screens: the player's avatar, sound, music,
-// notifications and language. Every change goes straight to the store; Save only writes it out at once.
+// notifications, the rewarded videos and language. Every change goes straight to the store; Save only writes it out at once.
 
 #include "engine/ui/Text.h"
 #include "presentation/Popup.h"
@@ -25,6 +25,9 @@ public:
     Core::Ui::Slider* soundSlider = nullptr;
     Core::Ui::Slider* musicSlider = nullptr;
     Core::Ui::Slider* notificationSlider = nullptr;
+    /// The rewarded trick clips: off hides every video button (the free life, the coin video, the
+    /// retry with a free booster).
+    Core::Ui::Slider* videoSlider = nullptr;
     /// Shows the language in use, written in that language; a press moves on to the next one.
     Core::Ui::Text* languageText = nullptr;
 
@@ -36,6 +39,7 @@ public:
     void OnSoundSliderValueChanged();
     void OnMusicSliderValueChanged();
     void OnNotificationSliderValueChanged();
+    void OnVideoSliderValueChanged();
     /// The next of the ten languages: used at once, stored, and used at every later start.
     void OnLanguageButtonPressed();
     /// The language's name in that language ("Deutsch", "日本語").

@@ -1,5 +1,6 @@
 #include "progression/TrickClip.h"
 
+#include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
@@ -202,7 +203,8 @@ TrickClipService::TrickClipService() : clips(LoadTrickClips())
 
 bool TrickClipService::IsVideoReady() const
 {
-    return enabled && !playing && !clips.empty() && Core::BaseScene::Current() && Core::Resources::Exists(Popups::TrickClipPopup::Path);
+    // The settings switch is read each time, so turning it off hides every video button at once.
+    return enabled && Common::ReadVideosEnabled(Core::PreferenceStore::Instance()) && !playing && !clips.empty() && Core::BaseScene::Current() && Core::Resources::Exists(Popups::TrickClipPopup::Path);
 }
 
 void TrickClipService::ShowVideo(std::function<void(bool completed)> onEnded)

@@ -58,7 +58,8 @@ class TrickClipService final : public AdService {
 public:
     /// Reads the clips once.
     TrickClipService();
-    /// Turned off (the --no-videos option, the page's ?videos=0), no video is ever ready.
+    /// Turned off (the --no-videos option, the page's ?videos=0), no video is ever ready; nor while
+    /// the player has switched the videos off in the settings (videos_enabled 0).
     bool enabled = true;
     bool IsVideoReady() const override;
     /// Opens the next clip on the scene in front; the end is reported once, when the popup goes.

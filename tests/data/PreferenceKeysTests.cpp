@@ -84,6 +84,8 @@ TEST(PreferenceKeys, EveryTypedReaderReadsItsKeyWithItsOneDefault) {
         {"sound absent", std::string(Keys::SoundEnabled), std::nullopt, [](auto& s) { return int(ReadSoundEnabled(s)); }, 0},
         {"sound on", std::string(Keys::SoundEnabled), 1, [](auto& s) { return int(ReadSoundEnabled(s)); }, 1},
         {"music absent", std::string(Keys::MusicEnabled), std::nullopt, [](auto& s) { return int(ReadMusicEnabled(s)); }, 0},
+        {"videos absent", std::string(Keys::VideosEnabled), std::nullopt, [](auto& s) { return int(ReadVideosEnabled(s)); }, 1},
+        {"videos off", std::string(Keys::VideosEnabled), 0, [](auto& s) { return int(ReadVideosEnabled(s)); }, 0},
         {"avatar absent", std::string(Keys::AvatarSelected), std::nullopt, [](auto& s) { return int(ReadBoyAvatarSelected(s)); }, 0},
         {"avatar boy", std::string(Keys::AvatarSelected), 1, [](auto& s) { return int(ReadBoyAvatarSelected(s)); }, 1},
         {"wins rated", std::string(Keys::NumWins), -1, [](auto& s) { return ReadNumWins(s); }, -1},
@@ -110,6 +112,7 @@ TEST(PreferenceKeys, EveryTypedWriterReadsBackThroughItsReader) {
     WriteSoundEnabled(store, true);
     WriteMusicEnabled(store, false);
     WriteNotificationEnabled(store, false);
+    WriteVideosEnabled(store, false);
     WriteBoyAvatarSelected(store, true);
     WriteNumWins(store, 6);
     WriteRatingTrigger(store, 16);
@@ -124,6 +127,7 @@ TEST(PreferenceKeys, EveryTypedWriterReadsBackThroughItsReader) {
     EXPECT_TRUE(ReadSoundEnabled(store));
     EXPECT_FALSE(ReadMusicEnabled(store));
     EXPECT_FALSE(ReadNotificationEnabled(store));
+    EXPECT_FALSE(ReadVideosEnabled(store));
     EXPECT_TRUE(ReadBoyAvatarSelected(store));
     EXPECT_EQ(ReadNumWins(store), 6);
     EXPECT_EQ(ReadRatingTrigger(store), 16);

@@ -33,15 +33,17 @@ TEST_F(SettingsPopupTest, ShowsWhatTheStoreHolds)
     Store().SetInt("avatar_selected", 1);
     Store().SetInt("music_enabled", 0);
     Store().SetInt("notification_enabled", 0);
+    Store().SetInt("videos_enabled", 0);
     Popups::SettingsPopup* popup = OpenSettings();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->girlToggle && popup->boyToggle && popup->soundSlider && popup->musicSlider &&
-                popup->notificationSlider);
+                popup->notificationSlider && popup->videoSlider);
     EXPECT_TRUE(popup->boyToggle->IsOn());
     EXPECT_FALSE(popup->girlToggle->IsOn());
     EXPECT_EQ(popup->soundSlider->Value(), 1.0f); // written at first start
     EXPECT_EQ(popup->musicSlider->Value(), 0.0f);
     EXPECT_EQ(popup->notificationSlider->Value(), 0.0f);
+    EXPECT_EQ(popup->videoSlider->Value(), 0.0f);
 }
 
 TEST_F(SettingsPopupTest, EveryChangeGoesStraightToTheStoreAndTheDevices)
@@ -64,6 +66,9 @@ TEST_F(SettingsPopupTest, EveryChangeGoesStraightToTheStoreAndTheDevices)
     TapAndWait(*popup->notificationSlider, 0.2);
     EXPECT_EQ(Store().GetInt("notification_enabled"), 0);
     EXPECT_FALSE(Common::NotificationManager::AreNotificationsEnabled());
+
+    TapAndWait(*popup->videoSlider, 0.2);
+    EXPECT_EQ(Store().GetInt("videos_enabled"), 0);
 
     // Closing keeps what was changed; Save only writes it out sooner.
     popup->OnCloseButtonPressed();

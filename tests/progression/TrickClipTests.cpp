@@ -1,8 +1,8 @@
 // The game's rewarded videos: the shipped trick clips read and broken ones are refused with the
 // file and the fault; the map's coin video played through the UI to the end pays and rests four
 // hours (across a real reopen of the store), closed early it pays nothing, and sound and music come
-// back exactly as they were; turned off, or before the title screen initialised videos, no video
-// button shows.
+// back exactly as they were; turned off (by the option or by the player in the settings), or
+// before the title screen initialised videos, no video button shows.
 
 #include "SceneFlowFixture.h"
 
@@ -10,8 +10,11 @@
 #include "engine/PreferenceStore.h"
 #include "progression/AdManager.h"
 #include "progression/AlertPopup.h"
+#include "progression/BuyLivesPopup.h"
 #include "progression/CoinsSystem.h"
+#include "progression/HomeScene.h"
 #include "progression/RewardedAdButton.h"
+#include "progression/SettingsPopup.h"
 #include "progression/TrickClip.h"
 
 #include <filesystem>
@@ -193,6 +196,49 @@ TEST_F(CoinVideoTest, NoVideoButtonWhenVideosAreOffOrNotInitialised)
     Open("HomeScene");
     Open("LevelScene");
     EXPECT_TRUE(Map().rewardedAdButton->IsActiveSelf());
+}
+
+// The player's switch in the settings: off, neither the map's coin video nor the lives popup's
+// free life is offered, and the choice is still there at the next visit; on again, both return.
+TEST_F(CoinVideoTest, TheSettingsSwitchHidesEveryVideoButtonUntilTurnedOnAgain)
+{
+    Popups::RegisterSettingsPopup();
+    const auto switchVideos = [this](float expectedBefore) {
+        Open("HomeScene");
+        TapAndWait(*Scene<Scenes::HomeScene>()->settingsButton, 0.5);
+        auto* settings = dynamic_cast<Popups::SettingsPopup*>(Scene<Scenes::HomeScene>()->GetCurrentPopup());
+        ASSERT_NE(settings, nullptr);
+        ASSERT_NE(settings->videoSlider, nullptr);
+        EXPECT_EQ(settings->videoSlider->Value(), expectedBefore) << "the switch shows the stored choice";
+        TapAndWait(*settings->videoSlider, 0.2);
+        settings->OnCloseButtonPressed();
+        Run(1.0);
+    };
+    const auto freeLifeOffered = [this] {
+        Store().SetInt(Keys::NumLives, 0);
+        Map().OnLevelButtonPressed(1);
+        Run(0.5);
+        auto* lives = dynamic_cast<Popups::BuyLivesPopup*>(Map().GetCurrentPopup());
+        EXPECT_NE(lives, nullptr);
+        const auto* button = lives ? dynamic_cast<const Core::Ui::Widget*>(lives->Widget("FreeLifeButton")) : nullptr;
+        EXPECT_NE(button, nullptr);
+        const bool offered = button && button->IsActiveSelf();
+        Store().SetInt(Keys::NumLives, 5);
+        return offered;
+    };
+
+    switchVideos(1.0f);
+    EXPECT_EQ(Store().GetInt(Keys::VideosEnabled), 0);
+    Open("LevelScene");
+    EXPECT_FALSE(Common::AdManager::IsVideoAdReady());
+    EXPECT_FALSE(Map().rewardedAdButton->IsActiveSelf());
+    EXPECT_FALSE(freeLifeOffered());
+
+    switchVideos(0.0f);
+    EXPECT_EQ(Store().GetInt(Keys::VideosEnabled), 1);
+    Open("LevelScene");
+    EXPECT_TRUE(Map().rewardedAdButton->IsActiveSelf());
+    EXPECT_TRUE(freeLifeOffered());
 }
 
 } // namespace
