@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Cordelo::Game::Testing {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(TutorialPopupTest, TheHostFollowsTheChosenAvatar)
     }
 }
 
-TEST_F(TutorialPopupTest, TurningTheScreenPlacesTheCutoutsOverTheCellsAgain)
+TEST_F(TutorialPopupTest, TurningTheScreenPlacesTheCutoutsAndTheFingerOverTheCellsAgain)
 {
     OverlayChain(3, {{"steps", {SwapStep()}}});
     StartTutorialScene(SmallLevel());
@@ -187,14 +188,27 @@ TEST_F(TutorialPopupTest, TurningTheScreenPlacesTheCutoutsOverTheCellsAgain)
         }
         return false;
     };
+    // The fingertip is on its way between the two shown cells, wherever the board stands.
+    auto fingerOnTheShownCells = [&] {
+        // The tip's place in the overlay, on the screen.
+        const auto* overlay = Overlay()->WidgetAs<Core::Ui::Widget>("Mask");
+        const Core::Vec2 tip = overlay->LocalToScreen().Apply(Overlay()->FingerPosition());
+        const Core::Vec2 from = CellOnScreen(1, 1);
+        const Core::Vec2 to = CellOnScreen(0, 1);
+        const float cell = from.x - to.x;
+        return Overlay()->FingerShown() && std::abs(tip.y - from.y) < cell * 0.5f && tip.x > to.x - cell * 0.5f &&
+               tip.x < from.x + cell * 0.5f;
+    };
     EXPECT_TRUE(cellRectHolds(1, 1));
     EXPECT_FALSE(cellRectHolds(3, 3));
+    EXPECT_TRUE(fingerOnTheShownCells());
     dynamic_cast<Core::HeadlessWindow&>(Core::Platform::Window()).Resize({1920, 1080});
     Run(0.5);
     EXPECT_TRUE(Overlay()->IsLandscapeLayout());
     EXPECT_TRUE(cellRectHolds(1, 1));
     EXPECT_TRUE(cellRectHolds(0, 2));
     EXPECT_FALSE(cellRectHolds(3, 3));
+    EXPECT_TRUE(fingerOnTheShownCells()) << "the finger moved with the board";
     // The shown drag still works by touch on the turned screen.
     Drag({1, 1}, {0, 1});
     EXPECT_EQ(scene->gameBoard->currentLimit, 19);
