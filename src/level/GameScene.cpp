@@ -322,13 +322,19 @@ void GameScene::ShowComplimentText(UI::ComplimentType type)
             break;
         }
     }
+    // Over the board's upper part in portrait, right of the HUD column in landscape: an entry of
+    // the layout manager, so a text still showing moves when the screen turns.
+    const Core::LayoutModificationData place{nullptr, {0.0f, -150.0f}, {300.0f, 0.0f}};
     if (!text) {
         text = &canvas->CreateChild<UI::ComplimentText>();
         compliments.push_back(text);
+        if (layoutManager) {
+            layoutManager->layoutModifications.push_back({text, place.portraitPos, place.landscapePos});
+        }
     }
     text->SetActive(true);
-    const bool landscape = gameUi && gameUi->IsLandscapeLayout();
-    text->anchoredPosition = landscape ? Core::Vec2{300.0f, 0.0f} : Core::Vec2{0.0f, -150.0f};
+    const bool landscape = layoutManager ? layoutManager->IsLandscape() : Core::LayoutManager::CheckOrientation();
+    text->anchoredPosition = landscape ? place.landscapePos : place.portraitPos;
     text->SetComplimentType(type);
     text->StartRoutine(HideComplimentAfter(*text));
 }

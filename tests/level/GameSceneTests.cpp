@@ -576,5 +576,24 @@ TEST_F(GameSceneTest, ComplimentsShowOnlyWhilePlayAndReuseTheirBanner)
     EXPECT_EQ(CountSound("ComplimentText"), 2) << "no praise once the level has ended";
 }
 
+// A praise still showing when the screen turns goes where a praise shown in landscape stands.
+TEST_F(GameSceneTest, AComplimentShowingWhenTheScreenTurnsMovesToItsLandscapePlace)
+{
+    StartPlaying(MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(100))));
+    scene->ShowComplimentText(UI::ComplimentType::Super);
+    ASSERT_EQ(scene->ComplimentTexts().size(), 1u);
+    const Core::Vec2 portrait = scene->ComplimentTexts()[0]->anchoredPosition;
+    dynamic_cast<Core::HeadlessWindow&>(Core::Platform::Window()).Resize({1920, 1080});
+    Run(0.2);
+    scene->ShowComplimentText(UI::ComplimentType::Good);
+    ASSERT_EQ(scene->ComplimentTexts().size(), 2u) << "the first still shows";
+    const UI::ComplimentText& turned = *scene->ComplimentTexts()[0];
+    const UI::ComplimentText& shownInLandscape = *scene->ComplimentTexts()[1];
+    EXPECT_TRUE(turned.IsActiveSelf());
+    EXPECT_NE(shownInLandscape.anchoredPosition.x, portrait.x);
+    EXPECT_EQ(turned.anchoredPosition.x, shownInLandscape.anchoredPosition.x);
+    EXPECT_EQ(turned.anchoredPosition.y, shownInLandscape.anchoredPosition.y);
+}
+
 } // namespace
 } // namespace Cordelo::Game::Testing
