@@ -65,6 +65,7 @@ int GameBoard::ExplodeTileInternal(Tile* tile, int matchCount, MatchType matchTy
     if (absorbed || wasBlock) {
         return 0;
     }
+    onTileExploded.Raise(tile->x, tile->y);
     tile->ShowExplosionFx(*fxPool);
     tile->UpdateGameState(gameState);
     const int score = GetTileScore(*tile, matchCount, matchType, didAnySpecialCandyExplode);

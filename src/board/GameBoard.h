@@ -317,6 +317,9 @@ public:
     int currentLimit = 0;
     bool countdownExpired = false;
     Core::Event<> onStart, onComboStarted, onMatchStarted, onActionEnded, onBoosterSelected, onBoosterUsed;
+    /// A piece explodes in this cell (x, y), raised before it leaves the board; the tools watch a
+    /// move's cascade through it (the logic of a move runs at once, its pictures follow).
+    Core::Event<int, int> onTileExploded;
     std::vector<PooledObject*> bgTiles;
     std::optional<std::vector<Tile*>> enabledTiles;
     std::vector<Tile*> tiles;

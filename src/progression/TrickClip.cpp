@@ -391,8 +391,10 @@ Core::Routine TrickClipPopup::RunClip()
                     for (int x = 0; x < clip.width; ++x) {
                         Ui::Image* image = CellImage(x, y);
                         if (image && frame.board[std::size_t(y)][std::size_t(x)] != before.board[std::size_t(y)][std::size_t(x)]) {
-                            image->anchoredPosition = CellPosition(x, y) + Vec2{0.0f, rise * (1.0f - t * t)};
-                            image->opacity = std::min(1.0f, 0.3f + t);
+                            // The top row starts half a cell up and unseen, so nothing shows over the frame.
+                            const float from = y == 0 ? rise * 0.5f : rise;
+                            image->anchoredPosition = CellPosition(x, y) + Vec2{0.0f, from * (1.0f - t * t)};
+                            image->opacity = y == 0 ? t : std::min(1.0f, 0.3f + t);
                         }
                     }
                 }

@@ -6,6 +6,7 @@
 //   jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]
 //   jellomix-sim levels [--games N] [--seed S] [--from A --to B] [--jobs J] [--table]
 //   jellomix-sim funnel DATA_DIR [--table]
+//   jellomix-sim clip RECORDED.json --out CLIP.json [--move N] [--caption-key KEY --caption TEXT] [--check]
 //
 // Results go to stdout as JSON; faults go to stderr as one line naming the file and the fault,
 // with a non-zero exit code. The formats are described in docs/scenarios.md.
@@ -14,6 +15,7 @@
 #include "JsonDiff.h"
 #include "LevelCheck.h"
 #include "Funnel.h"
+#include "Clip.h"
 #include "Replay.h"
 #include "Scenario.h"
 
@@ -45,6 +47,10 @@ constexpr const char* Usage =
     "  jellomix-sim play LEVEL [--games N] [--seed S] [--bot greedy|random] [--rest SECONDS]\n"
     "  jellomix-sim replay FILE.json [--update]\n"
     "  jellomix-sim record LEVEL --out FILE.json [--seed S] [--bot greedy|random]\n"
+    "  jellomix-sim clip RECORDED.json --out CLIP.json [--move N] [--caption-key KEY --caption TEXT] [--check]\n"
+    "                                           a trick clip of move N of a recorded game (default:\n"
+    "                                           its first special-candy combo); --check compares CLIP.json\n"
+    "                                           with what the recording renders\n"
     "  jellomix-sim levels [--games N] [--seed S] [--from A --to B] [--jobs J] [--table]\n"
     "  jellomix-sim funnel DATA_DIR [--table]   per level: starts, wins, fails, win rate and mean score\n"
     "                                           of the player's real games in that data folder\n"
@@ -353,6 +359,60 @@ int RunRecordCommand(const Options& options)
     return 0;
 }
 
+int RunClipCommand(const Options& options)
+{
+    const auto out = options.Get("out");
+    if (options.positional.size() != 1 || !out) {
+        return Fail("clip: expected one recorded game and --out FILE\n" + std::string(Usage));
+    }
+    const std::string& path = options.positional[0];
+    std::string error;
+    auto document = ReadJsonFile(path, error);
+    if (!document) {
+        return Fail(error);
+    }
+    // A recording kept for a clip says which move to show and the caption; options override it.
+    Tools::ClipRequest request;
+    if (!Tools::ReadClipRequest(path, *document, request, error)) {
+        return Fail(error);
+    }
+    if (const auto text = options.Get("move")) {
+        const auto value = ParseCount(*text);
+        if (!value || *value > 100000) {
+            return Fail("--move " + *text + ": expected a move number, 0 or more");
+        }
+        request.move = int(*value);
+    }
+    if (const auto key = options.Get("caption-key")) {
+        request.captionKey = *key;
+    }
+    if (const auto text = options.Get("caption")) {
+        request.captionText = *text;
+    }
+    const auto clip = Tools::RenderClip(path, *document, request, error);
+    if (!clip) {
+        return Fail(error);
+    }
+    if (options.Has("check")) {
+        auto shipped = ReadJsonFile(*out, error);
+        if (!shipped) {
+            return Fail(error);
+        }
+        if (*shipped != *clip) {
+            return Fail(*out + ": not the clip " + path + " renders; render it again with jellomix-sim clip " + path + " --out " + *out);
+        }
+        std::cout << *out << ": as " << path << " renders it\n";
+        return 0;
+    }
+    std::ofstream file(*out, std::ios::binary | std::ios::trunc);
+    file << clip->dump(2) << "\n";
+    if (!file) {
+        return Fail(*out + ": cannot be written");
+    }
+    std::cout << *out << ": " << (*clip)["frames"].size() << " frames, " << (*clip)["seconds"].get<double>() << " s\n";
+    return 0;
+}
+
 int RunLevelsCommand(const Options& options)
 {
     if (!options.positional.empty()) {
@@ -450,7 +510,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string command = argv[1];
-    const Options options = ParseOptions(argc, argv, {"update", "table"});
+    const Options options = ParseOptions(argc, argv, {"update", "table", "check"});
     if (!options.error.empty()) {
         return Fail(options.error);
     }
@@ -465,6 +525,9 @@ int main(int argc, char** argv)
     }
     if (command == "record") {
         return RunRecordCommand(options);
+    }
+    if (command == "clip") {
+        return RunClipCommand(options);
     }
     if (command == "levels") {
         return RunLevelsCommand(options);

@@ -1,0 +1,119 @@
+// Trick clips rendered from recorded games: the cell tokens a clip can show, the frames of a real
+// recorded combo (its swap, its bursts leaving empty cells), and the faults of a recording that
+// cannot give a clip, above all one the game no longer plays as recorded.
+
+#include "Clip.h"
+
+#include "engine/Platform.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Cordelo::Tools {
+namespace {
+
+using nlohmann::json;
+
+json ReadFixture(const std::string& name)
+{
+    std::ifstream file(std::string(JELLOMIX_TEST_FIXTURES) + "/replays/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return json::parse(text.str());
+}
+
+std::vector<std::vector<std::string>> Cells(const json& frame)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const json& row : frame["board"]) {
+        std::istringstream cells(row.get<std::string>());
+        rows.emplace_back();
+        for (std::string token; cells >> token;) {
+            rows.back().push_back(token);
+        }
+    }
+    return rows;
+}
+
+TEST(ClipToken, ShowsCandiesAndSpecialsAndLeavesEverythingElseEmpty)
+{
+    const struct {
+        const char* board;
+        const char* clip;
+    } cases[] = {
+        {"R", "R"},   {"B-", "B-"}, {"G|", "G|"}, {"Y@", "Y*"}, {"*", "CB"},   {"O:h", "O"}, {"P+5", "P"},
+        {"R-:i", "R-"}, {".", "."}, {"#", "."},   {"m3", "."},  {"ch", "."},   {"fc", "."},  {"?", "."},
+    };
+    for (const auto& entry : cases) {
+        EXPECT_EQ(ClipToken(entry.board), entry.clip) << entry.board;
+    }
+}
+
+TEST(RenderClip, ARecordedComboGivesItsSwapAndItsBursts)
+{
+    Core::Platform::ResetToHeadless();
+    const json game = ReadFixture("level2-random.json");
+    std::string error;
+    const auto clip = RenderClip("level2-random.json", game, {}, error);
+    ASSERT_TRUE(clip) << error;
+    const json& frames = (*clip)["frames"];
+    ASSERT_GE(frames.size(), 4u);
+    // The first combo of that game is its eleventh move, two striped candies.
+    EXPECT_EQ(frames[1]["swap"], game["moves"][10]["swap"]);
+    const auto start = Cells(frames[0]);
+    for (const json& cell : frames[1]["swap"]) {
+        EXPECT_EQ(start[cell[1].get<std::size_t>()][cell[0].get<std::size_t>()].size(), 2u) << "a striped candy";
+    }
+    int bursts = 0;
+    for (std::size_t index = 1; index < frames.size(); ++index) {
+        if (!frames[index].contains("burst")) {
+            continue;
+        }
+        ++bursts;
+        const auto before = Cells(frames[index - 1]);
+        const auto after = Cells(frames[index]);
+        for (const json& cell : frames[index]["burst"]) {
+            const std::size_t x = cell[0].get<std::size_t>();
+            const std::size_t y = cell[1].get<std::size_t>();
+            EXPECT_NE(before[y][x], ".") << "frame " << index << " bursts a candy there";
+            EXPECT_EQ(after[y][x], ".") << "frame " << index << " leaves the cell empty";
+        }
+    }
+    EXPECT_GE(bursts, 1);
+    EXPECT_FALSE(frames.back().contains("burst")) << "it ends on the settled board";
+    EXPECT_GE((*clip)["seconds"].get<double>(), 12.0);
+}
+
+TEST(RenderClip, ARecordingThatCannotGiveAClipSaysWhy)
+{
+    Core::Platform::ResetToHeadless();
+    json changed = ReadFixture("level2-random.json");
+    changed["moves"][3]["hash"] = "0000000000000000";
+    ClipRequest late;
+    late.move = 10;
+    ClipRequest beyond;
+    beyond.move = 999;
+    const struct {
+        const char* name;
+        json game;
+        ClipRequest request;
+        const char* fault;
+    } cases[] = {
+        {"no combo", ReadFixture("level1-greedy.json"), {}, "no move of this game is a special-candy combo"},
+        {"past the end", ReadFixture("level2-random.json"), beyond, "moves[999]: the game has"},
+        {"played differently now", changed, late, "moves[3]: the board differs from the recording"},
+    };
+    for (const auto& entry : cases) {
+        std::string error;
+        EXPECT_FALSE(RenderClip("game.json", entry.game, entry.request, error)) << entry.name;
+        EXPECT_NE(error.find(entry.fault), std::string::npos) << entry.name << ": " << error;
+        EXPECT_EQ(error.rfind("game.json: ", 0), 0u) << entry.name << " names the file";
+    }
+}
+
+} // namespace
+} // namespace Cordelo::Tools
