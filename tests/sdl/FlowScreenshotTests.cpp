@@ -185,7 +185,9 @@ TEST_P(FlowScreenshot, ReshuffleNotice)
     const Screenshot shot = game.Shoot("RegenLevelPopup");
     const Core::Popup* popup = scene.GetCurrentPopup();
     ASSERT_NE(popup, nullptr);
-    EXPECT_GT(InkOf(shot, *popup, "Text"), 0.05) << "the notice's text";
+    // One short line in a wide box, and on a 16:9 landscape screen the interface is drawn at the
+    // configuration's smaller scale, so its strokes are thin: a missing text gives 0.
+    EXPECT_GT(InkOf(shot, *popup, "Text"), 0.04) << "the notice's text";
 }
 
 TEST_P(FlowScreenshot, AwardBannerThenWinPopup)
