@@ -109,7 +109,8 @@ struct GameConfiguration {
     /// Coin price of one purchase per booster; every booster starts at 100.
     std::map<BoosterType, std::int32_t> ingameBoosterCost;
     float defaultZoomLevel = 0.0f;
-    float defaultCanvasScalingMatch = 0.0f;
+    // Halfway between width and height, as the screens are laid out, when the file leaves it out.
+    float defaultCanvasScalingMatch = 0.5f;
     std::vector<ResolutionOverride> resolutionOverrides;
     std::int32_t rewardedAdCoins = 0;
 

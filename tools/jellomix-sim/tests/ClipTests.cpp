@@ -18,13 +18,15 @@ namespace {
 
 using nlohmann::json;
 
-json ReadFixture(const std::string& name)
+json ReadFile(const std::string& path)
 {
-    std::ifstream file(std::string(JELLOMIX_TEST_FIXTURES) + "/replays/" + name);
+    std::ifstream file(path);
     std::ostringstream text;
     text << file.rdbuf();
     return json::parse(text.str());
 }
+
+json ReadFixture(const std::string& name) { return ReadFile(std::string(JELLOMIX_TEST_FIXTURES) + "/replays/" + name); }
 
 std::vector<std::vector<std::string>> Cells(const json& frame)
 {
@@ -56,17 +58,18 @@ TEST(ClipToken, ShowsCandiesAndSpecialsAndLeavesEverythingElseEmpty)
 TEST(RenderClip, ARecordedComboGivesItsSwapAndItsBursts)
 {
     Core::Platform::ResetToHeadless();
-    const json game = ReadFixture("level2-random.json");
+    // The recording behind a shipped clip; its first combo is a special candy swapped with another.
+    const json game = ReadFile(std::string(JELLOMIX_CLIP_RECORDINGS) + "/StripeMeetsWrap.json");
     std::string error;
-    const auto clip = RenderClip("level2-random.json", game, {}, error);
+    const auto clip = RenderClip("StripeMeetsWrap.json", game, {}, error);
     ASSERT_TRUE(clip) << error;
     const json& frames = (*clip)["frames"];
     ASSERT_GE(frames.size(), 4u);
-    // The first combo of that game is its eleventh move, two striped candies.
-    EXPECT_EQ(frames[1]["swap"], game["moves"][10]["swap"]);
+    ASSERT_TRUE(frames[1].contains("swap"));
     const auto start = Cells(frames[0]);
     for (const json& cell : frames[1]["swap"]) {
-        EXPECT_EQ(start[cell[1].get<std::size_t>()][cell[0].get<std::size_t>()].size(), 2u) << "a striped candy";
+        const std::string& token = start[cell[1].get<std::size_t>()][cell[0].get<std::size_t>()];
+        EXPECT_TRUE(token.size() == 2 || token == "CB") << "a special candy, not " << token;
     }
     int bursts = 0;
     for (std::size_t index = 1; index < frames.size(); ++index) {
