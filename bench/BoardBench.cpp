@@ -1,6 +1,9 @@
 // Board hot paths on a 9 x 9 level, headless, on virtual time. Goals (Release): possible swaps
-// <= 3 us, one whole move with its cascades <= 50 us.
+// <= 0.3 us (the plain swap-and-check search is measured beside it as the yardstick of the same
+// run: the machine is shared, and the ratio holds where a time does not), one whole move with its
+// cascades <= 5 us with no heap allocation once the pools are warm (allocationsPerMove).
 
+#include "AllocationCounter.h"
 #include "board/BoardNotation.h"
 #include "board/GameBoard.h"
 #include "engine/GameLoop.h"
@@ -74,23 +77,42 @@ struct Bench {
     GameBoard* board = nullptr;
 };
 
-void BM_DetectPossibleSwaps(benchmark::State& state)
+/// A 9 x 9 board of random candies (seed 7): the same board for both searches.
+std::string RandomBoard()
 {
-    Bench bench;
     std::string random;
     for (int i = 0; i < 81; ++i) {
         random += i % 9 < 8 ? "? " : "?\n";
     }
-    bench.Build(random);
+    return random;
+}
+
+template <void (GameBoard::*Search)(std::vector<GameBoard::Swap>&) const>
+void PossibleSwapsOnARandomBoard(benchmark::State& state)
+{
+    Bench bench;
+    bench.Build(RandomBoard());
     std::vector<GameBoard::Swap> swaps;
     swaps.reserve(256);
     for (auto _ : state) {
-        bench.board->DetectPossibleSwaps(swaps);
+        (bench.board->*Search)(swaps);
         benchmark::DoNotOptimize(swaps.data());
     }
     state.counters["swaps"] = static_cast<double>(swaps.size());
 }
+
+void BM_DetectPossibleSwaps(benchmark::State& state)
+{
+    PossibleSwapsOnARandomBoard<&GameBoard::DetectPossibleSwaps>(state);
+}
 BENCHMARK(BM_DetectPossibleSwaps);
+
+/// The yardstick: every pair of neighbours exchanged in the grid and looked at for a line.
+void BM_DetectPossibleSwapsBySwapping(benchmark::State& state)
+{
+    PossibleSwapsOnARandomBoard<&GameBoard::DetectPossibleSwapsBySwapping>(state);
+}
+BENCHMARK(BM_DetectPossibleSwapsBySwapping);
 
 void BM_HandleMatches(benchmark::State& state)
 {
@@ -135,10 +157,7 @@ void BM_WholeMove(benchmark::State& state)
     overrides[2 + 0 * 9] = 'G';
     overrides[2 + 1 * 9] = 'R';
     const std::string text = LinelessBoard(overrides);
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench.Build(text);
-        state.ResumeTiming();
+    const auto move = [&] {
         bench.board->HandleInput(bench.board->GetTile(2, 1), bench.board->GetTile(2, 0));
         // Until the board is released; the hint timer's seven seconds are not part of a move.
         while (bench.board->CurrentlySwapping() || bench.board->InputLocked()) {
@@ -146,7 +165,24 @@ void BM_WholeMove(benchmark::State& state)
                 break;
             }
         }
+    };
+    // A few moves first, so the pools, the lists and the free lists have grown to what a move
+    // needs: what is counted below is the steady state.
+    for (int warm = 0; warm < 8; ++warm) {
+        bench.Build(text);
+        move();
     }
+    std::uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.Build(text);
+        state.ResumeTiming();
+        const std::uint64_t before = BenchSupport::AllocationCount();
+        move();
+        allocations += BenchSupport::AllocationCount() - before;
+    }
+    state.counters["allocationsPerMove"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_WholeMove);
 

@@ -65,7 +65,7 @@ json DescribeSwap(const Game::Common::GameBoard& board)
             shown.push_back({(*board.enabledTiles)[0], (*board.enabledTiles)[1]});
         }
     }
-    for (const Game::Common::GameBoard::Swap& swap : board.enabledTiles ? shown : board.possibleSwaps) {
+    for (const Game::Common::GameBoard::Swap& swap : board.enabledTiles ? shown : board.PossibleSwaps()) {
         if (!swap.tileA || !swap.tileB || board.FindTileIndex(swap.tileA) < 0 || board.FindTileIndex(swap.tileB) < 0) {
             continue;
         }

@@ -119,7 +119,7 @@ BoosterOutcome GameBoard::HandleSwitchBoosterInput(IBoosterButton* button, Tile*
         }
         ConsumeBooster(BoosterType::Switch, button);
     });
-    DetectPossibleSwaps(possibleSwaps);
+    InvalidatePossibleSwaps();
     return BoosterOutcome::Used;
 }
 
@@ -249,7 +249,7 @@ Core::Routine GameBoard::ComboClearAsync(bool& placed)
     const CandyColor partnerColor = AsCandy(partner)->color;
     MakeStriped(FindTileIndex(picked));
     placed = true;
-    DetectPossibleSwaps(possibleSwaps);
+    InvalidatePossibleSwaps();
     PlaySound("BoosterAward");
     co_await Core::WaitForSeconds(StartingCandyInterval);
 
@@ -260,7 +260,7 @@ Core::Routine GameBoard::ComboClearAsync(bool& placed)
     }
     ReturnTile(*stillThere);
     CreateWrappedTile(partnerIndex % level.width, partnerIndex / level.width, partnerColor);
-    DetectPossibleSwaps(possibleSwaps);
+    InvalidatePossibleSwaps();
     PlaySound("BoosterAward");
 }
 
@@ -282,7 +282,7 @@ Core::Routine GameBoard::SweetStartAsync(int& placed)
         }
         MakeStriped(found);
         ++placed;
-        DetectPossibleSwaps(possibleSwaps);
+        InvalidatePossibleSwaps();
         PlaySound("BoosterAward");
         co_await Core::WaitForSeconds(StartingCandyInterval);
     }

@@ -90,6 +90,7 @@ void GameBoard::ClearBoard()
     }
     tilePositions.clear();
     possibleSwaps.clear();
+    InvalidatePossibleSwaps();
 }
 
 bool GameBoard::BuildLevel(Level newLevel)
@@ -201,7 +202,7 @@ bool GameBoard::BuildLevel(Level newLevel)
         }
     }
     UpdateZoom();
-    DetectPossibleSwaps(possibleSwaps);
+    InvalidatePossibleSwaps();
     return true;
 }
 

@@ -29,10 +29,12 @@
 #include "engine/render/Drawable.h"
 #include "board/GameState.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -196,9 +198,36 @@ public:
     bool HasVerticalMatch(int x, int y) const;
     bool HasMatch(int x, int y) const { return HasHorizontalMatch(x, y) || HasVerticalMatch(x, y); }
     /// The swaps of two neighbouring pieces that would make a line, in scan order.
-    std::vector<Swap> DetectPossibleSwaps();
-    /// Same, into a list the caller keeps (no allocation once it has grown).
-    void DetectPossibleSwaps(std::vector<Swap>& swaps);
+    std::vector<Swap> DetectPossibleSwaps() const;
+    /// Same, into a list the caller keeps (no allocation once it has grown). A board that
+    /// FitsSwapMasks is tested on one bit mask per colour, every cell at once; a larger one by
+    /// DetectPossibleSwapsBySwapping.
+    void DetectPossibleSwaps(std::vector<Swap>& swaps) const;
+    /// The same list found the plain way: each pair of neighbours exchanged and looked at for a
+    /// line of three through either cell. The yardstick the bit-mask search is measured and
+    /// tested against.
+    void DetectPossibleSwapsBySwapping(std::vector<Swap>& swaps) const;
+    /// The swaps the player can make now (DetectPossibleSwaps), found when first asked for after
+    /// the board changed: a cascade changes the board many times between two looks at them.
+    const std::vector<Swap>& PossibleSwaps() const
+    {
+        if (possibleSwapsStale) {
+            DetectPossibleSwaps(possibleSwaps);
+            possibleSwapsStale = false;
+        }
+        return possibleSwaps;
+    }
+    /// The board has changed where a swap may now make a line or no longer make one.
+    void InvalidatePossibleSwaps() { possibleSwapsStale = true; }
+    /// Replaces the list until the board next changes (a test picks the hint's move with it).
+    void SetPossibleSwaps(std::vector<Swap> swaps)
+    {
+        possibleSwaps = std::move(swaps);
+        possibleSwapsStale = false;
+    }
+    /// True when the board's cells, with three spare columns a row, fit the search's 128-bit
+    /// masks: every shipped level does (9 x 9 needs 108 bits).
+    static bool FitsSwapMasks(int width, int height);
     /// One resolution pass; true when something matched. `didAnySpecialCandyExplode` is set when
     /// a resolved match held a special candy.
     bool HandleMatches(bool isPlayerMatch, bool& didAnySpecialCandyExplode);
@@ -304,7 +333,7 @@ public:
     /// starts from where the piece is now.
     void MoveTile(Tile& tile, Core::Vec2 target, double duration, Core::Ease ease, std::function<void()> onComplete);
     /// Moves a piece along a spline through `points` (first and last doubled by the caller).
-    void MoveTileAlong(Tile& tile, std::vector<Core::Vec2> points, double duration, Core::Ease ease,
+    void MoveTileAlong(Tile& tile, std::span<const Core::Vec2> points, double duration, Core::Ease ease,
                        std::function<void()> onComplete);
 
     // ---- Data ---------------------------------------------------------------------------------
@@ -333,7 +362,6 @@ public:
     /// Lets the waiting piece down (a popup opened, a swap began).
     void ClearTapSelection();
     BoardPointer pointer;
-    std::vector<Swap> possibleSwaps;
     float tileW = TilePool::TileSize;
     float tileH = TilePool::TileSize;
     Tile* lastSelectedTile = nullptr;
@@ -412,6 +440,10 @@ private:
     Tile* TakeTile(ObjectPool& pool, int x, int y);
     Tile* PlaceNewTile(ObjectPool& pool, int x, int y);
 
+    /// The swaps as last found, and whether the board has changed since.
+    mutable std::vector<Swap> possibleSwaps;
+    mutable bool possibleSwapsStale = true;
+
     IGameBoardHost defaultHost;
     IGameUi defaultUi;
     IBoosterBar defaultBoosterBar;
@@ -432,9 +464,19 @@ private:
     std::vector<int> columnBuffer;
     /// The colour draw of CreateTile, kept for its capacity.
     Randomization::WeightedRandomizer<CandyColor> colorDraw;
-    /// Colours of the grid with a border of two empty cells, for the swap test (-1: no colour).
-    std::vector<std::int8_t> colorGrid;
-    bool fallSoundPending = false;
+    /// Candy colours, one bit mask each in the possible-swap search.
+    static constexpr std::size_t CandyColorCount = 6;
+    /// Gravity steps so far, and whether each recent step's fall sound is still to play: only
+    /// the first movement of a step to end plays it. A step's movements end with its fall, long
+    /// before as many more steps have begun as the ring holds.
+    std::uint32_t gravitySteps = 0;
+    std::array<bool, 64> fallSoundPending{};
+    /// Scratch of ApplyGravityInternal and MoveTileAlong, kept for their capacity: a fall
+    /// allocates nothing once they have grown.
+    std::vector<int> vacancyBuffer;
+    std::array<std::vector<std::pair<int, int>>, 2> donorBuffers;
+    std::vector<Core::Vec2> pointBuffer;
+    std::vector<Core::Vec2> controlPointBuffer;
 };
 
 } // namespace Cordelo::Game::Common

@@ -3,7 +3,8 @@
 
 #include "board/GameBoard.h"
 
-#include <memory>
+#include <array>
+#include <cstdint>
 
 namespace Cordelo::Game::Common {
 
@@ -85,13 +86,17 @@ void GameBoard::ApplyGravityInternal()
 {
     const int width = level.width;
     const int height = level.height;
-    // Only the first movement of this step to end plays the fall sound.
-    auto soundPending = std::make_shared<bool>(true);
-    const auto landed = [this, soundPending](Tile* tile, int index) {
-        return [this, soundPending, tile, index] {
-            const bool playSound = *soundPending;
-            *soundPending = false;
-            OnTileFallen(tile, index, playSound);
+    // Only the first movement of this step to end plays the fall sound. The callback holds the
+    // piece, its cell and the step's number and nothing else, so it fits a std::function's own
+    // storage and a fall allocates nothing (the board is reached through the piece).
+    const std::uint32_t step = ++gravitySteps;
+    fallSoundPending[step % fallSoundPending.size()] = true;
+    const auto landed = [](Tile* tile, int index, std::uint32_t fallStep) {
+        return [tile, index, fallStep] {
+            bool& soundPending = tile->board->fallSoundPending[fallStep % tile->board->fallSoundPending.size()];
+            const bool playSound = soundPending;
+            soundPending = false;
+            tile->board->OnTileFallen(tile, index, playSound);
         };
     };
     const auto cell = [this](int x, int y) -> Tile*& { return tiles[static_cast<std::size_t>(IndexOf(x, y))]; };
@@ -99,15 +104,15 @@ void GameBoard::ApplyGravityInternal()
         cell(fromX, fromY) = nullptr;
         cell(toX, toY) = tile;
     };
-    const auto pointsOf = [this](const std::vector<std::pair<int, int>>& path) {
-        std::vector<Vec2> points;
-        points.reserve(path.size() + 2);
+    // The curve's points go into one buffer kept by the board.
+    std::vector<Vec2>& points = pointBuffer;
+    const auto pointsOf = [this, &points](const std::vector<std::pair<int, int>>& path) {
+        points.clear();
         points.push_back(TilePosition(path.front().first, path.front().second));
         for (const auto& [px, py] : path) {
             points.push_back(TilePosition(px, py));
         }
         points.push_back(TilePosition(path.back().first, path.back().second));
-        return points;
     };
 
     // Phase 1: straight falls, each column bottom to top, so the pieces below have moved first.
@@ -134,14 +139,14 @@ void GameBoard::ApplyGravityInternal()
             }
             if (landing >= 0) {
                 moveInGrid(tile, x, y, x, landing);
-                MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, landing)));
+                MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, landing), step));
             }
         }
     }
 
     // Phase 2: cells under a fixed piece or hole are filled from the columns beside it.
-    std::vector<int> vacancies;
-    std::vector<std::pair<int, int>> candidates[2];
+    std::vector<int>& vacancies = vacancyBuffer;
+    std::array<std::vector<std::pair<int, int>>, 2>& candidates = donorBuffers;
     // Empty cells of each column below the top row, kept up to date by the moves below: a column
     // without one has nothing to fill, whichever row the scan starts from.
     std::vector<int>& emptyInColumn = columnBuffer;
@@ -192,11 +197,11 @@ void GameBoard::ApplyGravityInternal()
                 }
                 const auto [cx, cy] = candidates[static_cast<std::size_t>(side)][taken[side]];
                 Tile* tile = cell(cx, cy);
-                std::vector<Vec2> points;
+                points.clear();
                 if (tile->IsMoving()) {
-                    points = {tile->localPosition, tile->localPosition, TilePosition(cx, cy)};
+                    points.insert(points.end(), {tile->localPosition, tile->localPosition, TilePosition(cx, cy)});
                 } else {
-                    points = {TilePosition(cx, cy), TilePosition(cx, cy)};
+                    points.insert(points.end(), {TilePosition(cx, cy), TilePosition(cx, cy)});
                 }
                 if (taken[side] > 0) {
                     const auto [fx, fy] = candidates[static_cast<std::size_t>(side)].front();
@@ -209,7 +214,7 @@ void GameBoard::ApplyGravityInternal()
                 points.push_back(TilePosition(x, vacancy));
                 ++taken[side];
                 moveInPhase2(tile, cx, cy, x, vacancy);
-                MoveTileAlong(*tile, std::move(points), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, vacancy)));
+                MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, vacancy), step));
             }
             // The donor columns close up by as many cells as they gave.
             for (int side = 0; side < 2; ++side) {
@@ -226,7 +231,7 @@ void GameBoard::ApplyGravityInternal()
                         continue;
                     }
                     moveInPhase2(tile, fromX, fromY, toX, toY);
-                    MoveTile(*tile, TilePosition(toX, toY), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(toX, toY)));
+                    MoveTile(*tile, TilePosition(toX, toY), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(toX, toY), step));
                 }
             }
         }
@@ -245,7 +250,8 @@ void GameBoard::ApplyGravityInternal()
             if (pathBuffer.size() > 1) {
                 const auto [lx, ly] = pathBuffer.back();
                 moveInGrid(tile, x, y, lx, ly);
-                MoveTileAlong(*tile, pointsOf(pathBuffer), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly)));
+                pointsOf(pathBuffer);
+                MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly), step));
             }
         }
     }
@@ -266,11 +272,10 @@ void GameBoard::ApplyGravityInternal()
             pathBuffer.clear();
             pathBuffer.emplace_back(x, entryY);
             FindFallPathRecursively(x, entryY, pathBuffer);
-            std::vector<Vec2> points;
             if (pathBuffer.size() == 1) {
                 points.assign(4, entry);
             } else {
-                points = pointsOf(pathBuffer);
+                pointsOf(pathBuffer);
             }
             // New pieces start stacked one, two, three ... cell heights above the entry.
             const Vec2 spawn{entry.x, entry.y + static_cast<float>(n) * tileH};
@@ -280,7 +285,7 @@ void GameBoard::ApplyGravityInternal()
             Tile* tile = CreateTile(lx, ly, true);
             tile->localPosition = spawn;
             cell(lx, ly) = tile;
-            MoveTileAlong(*tile, std::move(points), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly)));
+            MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly), step));
         }
     }
 }

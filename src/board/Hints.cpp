@@ -99,7 +99,7 @@ void GameBoard::HighlightRandomMatch()
     }
     ClearSuggestedMatch();
     std::vector<Swap> movable;
-    for (const Swap& swap : possibleSwaps) {
+    for (const Swap& swap : PossibleSwaps()) {
         if (!IsStaticTile(swap.tileA) && !IsStaticTile(swap.tileB)) {
             movable.push_back(swap);
         }
@@ -166,7 +166,7 @@ Core::Routine GameBoard::RegenerateLevel()
             tiles[index] = fresh;
         }
     }
-    DetectPossibleSwaps(possibleSwaps);
+    InvalidatePossibleSwaps();
     suggestedMatchRoutine = StartRoutine(HighlightRandomMatchAsync());
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <utility>
 #include <cstddef>
 #include <cstdint>
 
@@ -226,66 +228,71 @@ bool GameBoard::HasVerticalMatch(int x, int y) const
     return run >= 3;
 }
 
-std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps()
+std::vector<GameBoard::Swap> GameBoard::DetectPossibleSwaps() const
 {
     std::vector<Swap> swaps;
     DetectPossibleSwaps(swaps);
     return swaps;
 }
 
-void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps)
+void GameBoard::DetectPossibleSwapsBySwapping(std::vector<Swap>& swaps) const
 {
     swaps.clear();
     const int width = level.width;
     const int height = level.height;
-    // The test runs on a copy of the colours with a border, so exchanging two cells and looking
-    // for a line of three reads a flat array; the grid itself is never touched.
-    const int stride = FillColorGrid(*this, 2, colorGrid);
-    const auto at = [stride](int x, int y) { return static_cast<std::size_t>((x + 2) + (y + 2) * stride); };
-    const auto hasLine = [&](std::size_t cell) {
-        const std::int8_t color = colorGrid[cell];
+    // The pair is exchanged in what the line test reads, not in the grid: (ax, ay) shows the
+    // second piece and (bx, by) the first.
+    int ax = 0;
+    int ay = 0;
+    int bx = 0;
+    int by = 0;
+    const auto colorAt = [&](int x, int y) -> int {
+        if (!IsInside(x, y)) {
+            return -1;
+        }
+        const Tile* tile = x == ax && y == ay ? GetTile(bx, by) : x == bx && y == by ? GetTile(ax, ay) : GetTile(x, y);
+        return tile && tile->IsCandy() ? static_cast<int>(static_cast<const Candy*>(tile)->color) : -1;
+    };
+    const auto hasLine = [&](int x, int y) {
+        const int color = colorAt(x, y);
         if (color < 0) {
             return false;
         }
-        const auto same = [&](std::size_t other) { return colorGrid[other] == color; };
         int run = 1;
-        for (std::size_t i = cell - 1; same(i); --i) {
+        for (int i = x - 1; colorAt(i, y) == color; --i) {
             ++run;
         }
-        for (std::size_t i = cell + 1; same(i); ++i) {
+        for (int i = x + 1; colorAt(i, y) == color; ++i) {
             ++run;
         }
         if (run >= 3) {
             return true;
         }
-        const auto step = static_cast<std::size_t>(stride);
         run = 1;
-        for (std::size_t i = cell - step; same(i); i -= step) {
+        for (int j = y - 1; colorAt(x, j) == color; --j) {
             ++run;
         }
-        for (std::size_t i = cell + step; same(i); i += step) {
+        for (int j = y + 1; colorAt(x, j) == color; ++j) {
             ++run;
         }
         return run >= 3;
     };
-    const auto tryPair = [&](int ax, int ay, int bx, int by) {
-        Tile* first = tiles[static_cast<std::size_t>(IndexOf(ax, ay))];
-        Tile* second = tiles[static_cast<std::size_t>(IndexOf(bx, by))];
+    const auto tryPair = [&](int x1, int y1, int x2, int y2) {
+        Tile* second = GetTile(x2, y2);
         if (!second) {
             return;
         }
-        const std::size_t a = at(ax, ay);
-        const std::size_t b = at(bx, by);
-        std::swap(colorGrid[a], colorGrid[b]);
-        const bool makesLine = hasLine(a) || hasLine(b);
-        std::swap(colorGrid[a], colorGrid[b]);
-        if (makesLine) {
-            swaps.push_back({first, second});
+        ax = x1;
+        ay = y1;
+        bx = x2;
+        by = y2;
+        if (hasLine(x1, y1) || hasLine(x2, y2)) {
+            swaps.push_back({GetTile(x1, y1), second});
         }
     };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (!tiles[static_cast<std::size_t>(IndexOf(x, y))]) {
+            if (!GetTile(x, y)) {
                 continue;
             }
             if (x < width - 1) {
@@ -294,6 +301,114 @@ void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps)
             if (y < height - 1) {
                 tryPair(x, y, x, y + 1);
             }
+        }
+    }
+}
+
+namespace {
+
+// The whole board as one 128-bit number: cell (x, y) is bit x + y * (width + 3). Three spare
+// columns end each row, so a shift by up to three columns to either side reads a spare (empty)
+// bit rather than the next row's first cells, and a shift by whole rows brings empty rows in.
+__extension__ using BoardBits = unsigned __int128;
+constexpr int SpareColumns = 3;
+
+/// Adds `bit` to the mask of `slot`, and nothing to the others, without indexing the array.
+template <std::size_t Size, std::size_t... Slots>
+void AddToRow(std::array<std::uint64_t, Size>& rowBits, std::size_t slot, std::uint64_t bit, std::index_sequence<Slots...>)
+{
+    ((rowBits[Slots] |= slot == Slots ? bit : 0), ...);
+}
+
+int LowestBit(BoardBits bits)
+{
+    const auto low = static_cast<std::uint64_t>(bits);
+    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(bits >> 64));
+}
+
+} // namespace
+
+bool GameBoard::FitsSwapMasks(int width, int height)
+{
+    return width > 0 && height > 0 && height * (width + SpareColumns) <= 128;
+}
+
+void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps) const
+{
+    const int width = level.width;
+    const int height = level.height;
+    if (!FitsSwapMasks(width, height)) {
+        DetectPossibleSwapsBySwapping(swaps);
+        return;
+    }
+    swaps.clear();
+    const int stride = width + SpareColumns;
+    std::array<BoardBits, CandyColorCount> colors{};
+    BoardBits occupied = 0;
+    for (int y = 0; y < height; ++y) {
+        // A row's bits are gathered in 64-bit masks first: a 128-bit shift per cell costs more.
+        // Each cell adds to every mask (nothing to most), which keeps the masks in registers.
+        std::array<std::uint64_t, CandyColorCount + 1> rowBits{};
+        const Tile* const* row = tiles.data() + static_cast<std::ptrdiff_t>(y * width);
+        for (int x = 0; x < width; ++x) {
+            const Tile* tile = row[x];
+            if (!tile) {
+                continue;
+            }
+            // Pieces without a colour count as occupied only (the extra slot).
+            std::size_t slot = CandyColorCount;
+            if (tile->IsCandy()) {
+                slot = std::min(static_cast<std::size_t>(static_cast<const Candy*>(tile)->color), CandyColorCount);
+            }
+            AddToRow(rowBits, slot, std::uint64_t{1} << x, std::make_index_sequence<CandyColorCount + 1>{});
+        }
+        const int shift = y * stride;
+        std::uint64_t any = rowBits[CandyColorCount];
+        for (std::size_t color = 0; color < CandyColorCount; ++color) {
+            colors[color] |= static_cast<BoardBits>(rowBits[color]) << shift;
+            any |= rowBits[color];
+        }
+        occupied |= static_cast<BoardBits>(any) << shift;
+    }
+    // Bit of cell (x, y) in `across`: exchanging it with (x + 1, y) makes a line; in `down`:
+    // exchanging it with (x, y + 1) does. Each colour is tested for all cells at once; a shift
+    // left by one column or row makes each cell read its neighbour to the left or above.
+    const auto rowLine = [](BoardBits r) { return ((r << 1) & (r << 2)) | ((r << 1) & (r >> 1)) | ((r >> 1) & (r >> 2)); };
+    BoardBits across = 0;
+    BoardBits down = 0;
+    for (const BoardBits r : colors) {
+        if (r == 0) {
+            continue;
+        }
+        const BoardBits up1 = r << stride;
+        const BoardBits up2 = r << (2 * stride);
+        const BoardBits down1 = r >> stride;
+        const BoardBits down2 = r >> (2 * stride);
+        const BoardBits down3 = r >> (3 * stride);
+        // Cells where this colour would finish a line with two of its column (the cell itself
+        // not read).
+        const BoardBits column = (up1 & up2) | (up1 & down1) | (down1 & down2);
+        // Across: the colour arrives in x from x + 1 and lines up with x - 1 and x - 2 or in its
+        // column; or arrives in x + 1 from x and lines up with x + 2 and x + 3 or in its column;
+        // or both pieces have it and their row already holds the line.
+        across |= ((r >> 1) & (column | ((r << 1) & (r << 2)))) | (r & ((column >> 1) | ((r >> 2) & (r >> 3)))) |
+                  (r & (r >> 1) & ((r << 1) | (r >> 2)));
+        // Down: the same along the column, the row beside each cell taking the place of the
+        // column beside it.
+        down |= (down1 & (rowLine(r) | (up1 & up2))) | (r & (rowLine(down1) | (down2 & down3))) | (r & down1 & (up1 | down2));
+    }
+    across &= occupied & (occupied >> 1);
+    down &= occupied & (occupied >> stride);
+    // Lowest bit first is the scan order: rows from the top, cells from the left.
+    for (BoardBits pending = across | down; pending != 0; pending &= pending - 1) {
+        const int bit = LowestBit(pending);
+        const int index = bit % stride + bit / stride * width;
+        Tile* first = tiles[static_cast<std::size_t>(index)];
+        if ((across >> bit) & 1) {
+            swaps.push_back({first, tiles[static_cast<std::size_t>(index + 1)]});
+        }
+        if ((down >> bit) & 1) {
+            swaps.push_back({first, tiles[static_cast<std::size_t>(index + width)]});
         }
     }
 }

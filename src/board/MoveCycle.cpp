@@ -147,7 +147,7 @@ void GameBoard::HandleInput(Tile* currentTile, Tile* otherTile)
             combo->Resolve(*this, tiles, *fxPool);
         });
     } else {
-        const bool listed = std::any_of(possibleSwaps.begin(), possibleSwaps.end(), [&](const Swap& swap) {
+        const bool listed = std::any_of(PossibleSwaps().begin(), PossibleSwaps().end(), [&](const Swap& swap) {
             return (swap.tileA == currentTile && swap.tileB == otherTile) || (swap.tileA == otherTile && swap.tileB == currentTile);
         });
         if (!listed) {
@@ -163,7 +163,7 @@ void GameBoard::HandleInput(Tile* currentTile, Tile* otherTile)
                 ApplyGravity(special);
             }
         });
-        DetectPossibleSwaps(possibleSwaps);
+        InvalidatePossibleSwaps();
     }
     PerformMove();
     PlaySound("Swipe");
@@ -294,7 +294,7 @@ Core::Routine GameBoard::ApplyGravityAsync(double delay)
     }
     co_await CupcakeStep();
     ApplyGravityInternal();
-    DetectPossibleSwaps(possibleSwaps);
+    InvalidatePossibleSwaps();
     co_await Core::WaitForSeconds(CascadeSettleWait);
 
     bool cascadeContinues = false;
@@ -365,7 +365,7 @@ void GameBoard::ExpandChocolate()
             // Swallowed, not destroyed: no effect, score or count (its mark still acts).
             neighbour->ReturnToPool();
             PlaySound("ChocolateExpand");
-            DetectPossibleSwaps(possibleSwaps);
+            InvalidatePossibleSwaps();
             return;
         }
     }

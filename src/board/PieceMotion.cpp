@@ -24,7 +24,7 @@ void GameBoard::MoveTile(Tile& tile, Vec2 target, double duration, Core::Ease ea
     tile.motion = tweens->MoveLocal(tile, target, duration, ease).OnComplete(std::move(onComplete));
 }
 
-void GameBoard::MoveTileAlong(Tile& tile, std::vector<Vec2> points, double duration, Core::Ease ease,
+void GameBoard::MoveTileAlong(Tile& tile, std::span<const Vec2> points, double duration, Core::Ease ease,
                               std::function<void()> onComplete)
 {
     if (points.empty()) {
@@ -32,8 +32,8 @@ void GameBoard::MoveTileAlong(Tile& tile, std::vector<Vec2> points, double durat
     }
     // The lists double their ends for the curve's sake; the tween's curve starts at the piece
     // and needs each point once.
-    std::vector<Vec2> controlPoints;
-    controlPoints.reserve(points.size());
+    std::vector<Vec2>& controlPoints = controlPointBuffer;
+    controlPoints.clear();
     Vec2 previous = tile.localPosition;
     for (const Vec2& point : points) {
         if (!(point == previous)) {
@@ -56,7 +56,7 @@ void GameBoard::MoveTileAlong(Tile& tile, std::vector<Vec2> points, double durat
         tile.motion = tweens->MoveLocal(tile, controlPoints.back(), duration, ease).OnComplete(std::move(onComplete));
         return;
     }
-    tile.motion = tweens->MoveAlong(tile, std::move(controlPoints), duration, ease).OnComplete(std::move(onComplete));
+    tile.motion = tweens->MoveAlong(tile, controlPoints, duration, ease).OnComplete(std::move(onComplete));
 }
 
 } // namespace Cordelo::Game::Common

@@ -23,10 +23,11 @@ void Node::DetachFromLoop()
 {
     if (GameLoop* loop = GameLoop::Current()) {
         loop->Routines().StopAllOwnedBy(this);
+        loop->Routines().ForgetOwner(this);
         loop->ForgetNode(*this);
     }
     if (TweenManager* tweens = TweenManager::Current()) {
-        tweens->KillTweensOf(this);
+        tweens->ForgetNode(this);
     }
 }
 

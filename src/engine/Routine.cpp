@@ -234,7 +234,10 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Node* owner)
     entry->owner = owner;
     if (owner) {
         entry->ownerCounted = true;
-        ++ownedBy[owner];
+        OwnedRoutines& owned = ownedBy[owner];
+        entry->previousOwned = owned.last;
+        (owned.last ? owned.last->nextOwned : owned.first) = entry.get();
+        owned.last = entry.get();
     }
     entry->top = handle;
     entry->current = handle;
@@ -286,22 +289,35 @@ void RoutineScheduler::StopAllOwnedBy(const Node* owner)
     if (owned == ownedBy.end()) {
         return;
     }
-    if (owned->second == 0) {
-        ownedBy.erase(owned);
-        return;
-    }
-    // Finishing wakes routines that wait on the stopped one, which may start more: index loop.
-    for (std::size_t index = 0; index < entries.size(); ++index) {
-        RoutineEntry& entry = *entries[index];
-        if (!entry.dead && entry.owner == owner) {
-            if (entry.running) {
+    // Finishing wakes routines that wait on the stopped one, which may start or stop others:
+    // the ids are taken first, and the list is looked at again until it is empty.
+    while (owned->second.first) {
+        const std::size_t base = stopping.size();
+        for (RoutineEntry* entry = owned->second.first; entry; entry = entry->nextOwned) {
+            stopping.push_back(entry->id);
+        }
+        for (std::size_t index = base; index < stopping.size(); ++index) {
+            RoutineEntry* entry = FindLive(stopping[index]);
+            if (!entry || entry->owner != owner || !entry->ownerCounted) {
+                continue;
+            }
+            if (entry->running) {
                 // It ends at its next wait; asking again would change nothing.
-                entry.stopRequested = true;
-                ReleaseOwner(entry);
+                entry->stopRequested = true;
+                ReleaseOwner(*entry);
             } else {
-                Finish(entry);
+                Finish(*entry);
             }
         }
+        stopping.resize(base);
+    }
+}
+
+void RoutineScheduler::ForgetOwner(const Node* owner)
+{
+    const auto owned = ownedBy.find(owner);
+    if (owned != ownedBy.end() && !owned->second.first) {
+        ownedBy.erase(owned);
     }
 }
 
@@ -312,9 +328,12 @@ void RoutineScheduler::ReleaseOwner(RoutineEntry& entry)
     }
     entry.ownerCounted = false;
     const auto owned = ownedBy.find(entry.owner);
-    if (owned != ownedBy.end() && owned->second > 0) {
-        --owned->second;
+    if (owned != ownedBy.end()) {
+        (entry.previousOwned ? entry.previousOwned->nextOwned : owned->second.first) = entry.nextOwned;
+        (entry.nextOwned ? entry.nextOwned->previousOwned : owned->second.last) = entry.previousOwned;
     }
+    entry.previousOwned = nullptr;
+    entry.nextOwned = nullptr;
 }
 
 void RoutineScheduler::StopAll()

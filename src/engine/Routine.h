@@ -175,6 +175,9 @@ struct RoutineEntry {
     /// How many routines have waited for this one to end (never lowered: a stopped waiter only
     /// costs a look through the list).
     std::uint32_t waiters = 0;
+    /// Its neighbours among its owner's counted routines, in the order they started.
+    RoutineEntry* previousOwned = nullptr;
+    RoutineEntry* nextOwned = nullptr;
 };
 
 /// Runs every started routine. One per game loop; reached through Current().
@@ -192,7 +195,11 @@ public:
     /// runs it at once up to its first wait.
     RoutineHandle Start(Routine routine, Node* owner);
     void Stop(std::uint64_t id);
+    /// Stops every routine `owner` owns. Each node's routines are listed with it, so this costs
+    /// what the node runs, not what all nodes run.
     void StopAllOwnedBy(const Node* owner);
+    /// Drops the record of a node that is being destroyed (after StopAllOwnedBy).
+    void ForgetOwner(const Node* owner);
     void StopAll();
     bool IsRunning(std::uint64_t id) const;
     std::size_t RunningCount() const { return liveCount; }
@@ -232,9 +239,16 @@ private:
     /// Swept entries kept for the next starts: a cascade starts and ends dozens a move.
     std::vector<std::unique_ptr<RoutineEntry>> spareEntries;
     std::size_t liveCount = 0;
-    /// Routines each node owns that are neither ended nor asked to stop, so disabling a node
-    /// without any skips the walk through the list. The nodes are keys only, never reached.
-    std::unordered_map<const Node*, std::uint32_t> ownedBy;
+    /// Routines each node owns that are neither ended nor asked to stop, in the order they
+    /// started. A record stays, empty, while the node lives (pooled pieces come back, and a new
+    /// record would cost an allocation); ForgetOwner drops it. The nodes are keys only.
+    struct OwnedRoutines {
+        RoutineEntry* first = nullptr;
+        RoutineEntry* last = nullptr;
+    };
+    std::unordered_map<const Node*, OwnedRoutines> ownedBy;
+    /// Ids of the routines StopAllOwnedBy is stopping; nested calls stack their ids on top.
+    std::vector<std::uint64_t> stopping;
     std::uint64_t nextId = 1;
     double time = 0.0;
     std::uint64_t frame = 0;

@@ -56,6 +56,15 @@ struct TweenState {
     bool dead = false;
     bool counted = false;  ///< counted among its target's playing tweens
 
+    /// Its place in the lists of its target's and its owner's tweens (one list when they are
+    /// the same node), while it lives.
+    detail::NodeTweens* targetList = nullptr;
+    detail::NodeTweens* ownerList = nullptr;
+    TweenState* previousOfTarget = nullptr;
+    TweenState* nextOfTarget = nullptr;
+    TweenState* previousOfOwner = nullptr;
+    TweenState* nextOfOwner = nullptr;
+
     Vec2 fromVec, toVec;
     float fromFloat = 0.0f, toFloat = 0.0f;
     Color fromColor, toColor;
@@ -145,24 +154,24 @@ Point CatmullRom(Point p0, Point p1, Point p2, Point p3, double u)
     return Blend(b1, (t2 - t) / (t2 - t1), b2, (t - t1) / (t2 - t1));
 }
 
-/// Builds the curve's points from `start` through `controls`; repeated points are dropped because
-/// a segment of no length has no direction.
+/// Builds the curve's points from `start` through `controls`, in place (the list keeps its
+/// capacity); repeated points are dropped because a segment of no length has no direction.
 void BuildPath(TweenState& state, Vec2 start)
 {
-    std::vector<Vec2> curve;
-    curve.reserve(state.points.size() + 1);
-    curve.push_back(start);
-    for (Vec2 point : state.points) {
-        if (!(point == curve.back())) {
-            curve.push_back(point);
+    std::vector<Vec2>& curve = state.points;
+    curve.insert(curve.begin(), start);
+    std::size_t kept = 1;
+    for (std::size_t index = 1; index < curve.size(); ++index) {
+        if (!(curve[index] == curve[kept - 1])) {
+            curve[kept++] = curve[index];
         }
     }
+    curve.resize(kept);
     state.distances.assign(1, 0.0);
     for (std::size_t index = 1; index < curve.size(); ++index) {
         const Vec2 step = curve[index] - curve[index - 1];
         state.distances.push_back(state.distances.back() + std::hypot(double(step.x), double(step.y)));
     }
-    state.points = std::move(curve);
 }
 
 Vec2 SamplePath(const TweenState& state, float e)
@@ -288,8 +297,12 @@ TweenBuilder& TweenBuilder::OnLoop(std::function<void()> callback)
 
 TweenBuilder& TweenBuilder::SetOwner(Node& node)
 {
-    if (TweenState* state = manager->Find(id)) {
+    if (TweenState* state = manager->Find(id); state && state->owner != &node) {
+        manager->UnlinkOwner(*state);
         state->owner = &node;
+        if (&node != state->target) {
+            manager->Link(*state, &node);
+        }
     }
     return *this;
 }
@@ -331,7 +344,11 @@ TweenState& TweenManager::Add(std::unique_ptr<TweenState> state)
     state->createdAt = Now();
     state->startTime = state->createdAt;
     tweens.push_back(std::move(state));
-    return *tweens.back();
+    TweenState& added = *tweens.back();
+    if (added.target) {
+        Link(added, added.target);
+    }
+    return added;
 }
 
 TweenState* TweenManager::Find(TweenId id) const
@@ -359,10 +376,10 @@ TweenBuilder TweenManager::MoveLocal(Node& node, Vec2 target, double duration, E
     return {*this, state.id};
 }
 
-TweenBuilder TweenManager::MoveAlong(Node& node, std::vector<Vec2> controlPoints, double duration, Ease ease)
+TweenBuilder TweenManager::MoveAlong(Node& node, std::span<const Vec2> controlPoints, double duration, Ease ease)
 {
     TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Path, &node, duration, ease));
-    state.points = std::move(controlPoints);
+    state.points.assign(controlPoints.begin(), controlPoints.end());
     return {*this, state.id};
 }
 
@@ -433,14 +450,24 @@ void TweenManager::KillTweensOf(const Node* target)
     if (!target) {
         return;
     }
-    for (const auto& state : tweens) {
-        if (!state->dead && (state->target == target || state->owner == target)) {
-            MarkDead(*state);
-        }
+    const auto found = nodeTweens.find(target);
+    if (found == nodeTweens.end()) {
+        return;
     }
-    // The node is going (or gives its tweens up): a later node at its address starts from none.
-    playingOn.erase(target);
+    // Killing takes a tween off the list; its successor is read first.
+    TweenState* state = found->second.first;
+    while (state) {
+        TweenState* next = state->target == target ? state->nextOfTarget : state->nextOfOwner;
+        MarkDead(*state);
+        state = next;
+    }
     Sweep();
+}
+
+void TweenManager::ForgetNode(const Node* node)
+{
+    KillTweensOf(node);
+    nodeTweens.erase(node);
 }
 
 void TweenManager::KillAll()
@@ -448,8 +475,10 @@ void TweenManager::KillAll()
     for (const auto& state : tweens) {
         state->dead = true;
         state->counted = false;
+        state->targetList = nullptr;
+        state->ownerList = nullptr;
     }
-    playingOn.clear();
+    nodeTweens.clear();
     hasDead = !tweens.empty();
     Sweep();
 }
@@ -544,7 +573,7 @@ void TweenManager::StartPlaying(TweenState& state)
     // Of two tweens of one kind on one node, the one that began earlier gives way if it would
     // still be running when the other begins. Most nodes play one tween at a time, so the list
     // is walked only for a node that already plays one.
-    std::uint32_t& playing = playingOn[state.target];
+    std::uint32_t& playing = state.targetList->playing;
     if (playing > 0) {
         for (const auto& other : tweens) {
             if (other.get() == &state || other->dead || !other->started || other->target != state.target ||
@@ -555,8 +584,7 @@ void TweenManager::StartPlaying(TweenState& state)
             const TweenState& later = &earlier == &state ? *other : state;
             if (earlier.EndTime() > later.startTime) {
                 if (&earlier == &state) {
-                    state.dead = true;
-                    hasDead = true;
+                    MarkDead(state);
                     return;
                 }
                 MarkDead(earlier);
@@ -576,8 +604,58 @@ void TweenManager::MarkDead(TweenState& state)
     hasDead = true;
     if (state.counted) {
         state.counted = false;
-        --playingOn[state.target];
+        --state.targetList->playing;
     }
+    Unlink(state);
+}
+
+void TweenManager::Link(TweenState& state, const Node* node)
+{
+    detail::NodeTweens& list = nodeTweens[node];
+    const bool asTarget = node == state.target;
+    (asTarget ? state.targetList : state.ownerList) = &list;
+    TweenState*& previous = asTarget ? state.previousOfTarget : state.previousOfOwner;
+    previous = list.last;
+    if (list.last) {
+        (list.last->target == node ? list.last->nextOfTarget : list.last->nextOfOwner) = &state;
+    } else {
+        list.first = &state;
+    }
+    list.last = &state;
+}
+
+namespace {
+
+/// Takes the tween out of `node`'s list, whose links in it are `previous` and `next`.
+void UnlinkFrom(detail::NodeTweens*& list, TweenState*& previous, TweenState*& next, const Node* node)
+{
+    if (!list) {
+        return;
+    }
+    const auto nextLink = [node](TweenState* other) -> TweenState*& {
+        return other->target == node ? other->nextOfTarget : other->nextOfOwner;
+    };
+    const auto previousLink = [node](TweenState* other) -> TweenState*& {
+        return other->target == node ? other->previousOfTarget : other->previousOfOwner;
+    };
+    (previous ? nextLink(previous) : list->first) = next;
+    (next ? previousLink(next) : list->last) = previous;
+    list = nullptr;
+    previous = nullptr;
+    next = nullptr;
+}
+
+} // namespace
+
+void TweenManager::Unlink(TweenState& state)
+{
+    UnlinkFrom(state.targetList, state.previousOfTarget, state.nextOfTarget, state.target);
+    UnlinkOwner(state);
+}
+
+void TweenManager::UnlinkOwner(TweenState& state)
+{
+    UnlinkFrom(state.ownerList, state.previousOfOwner, state.nextOfOwner, state.owner);
 }
 
 void TweenManager::Finish(TweenState& state)

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -75,6 +76,13 @@ private:
 
 namespace detail {
 struct TweenState;
+/// The live tweens of one node (as target or owner), linked through the tweens themselves, and
+/// how many of them play (started, unfinished, as target).
+struct NodeTweens {
+    TweenState* first = nullptr;
+    TweenState* last = nullptr;
+    std::uint32_t playing = 0;
+};
 }
 
 /// Runs every tween. One per game loop; the most recently constructed live manager is Current().
@@ -96,7 +104,9 @@ public:
     /// Moves the node's world position along a smooth curve (centripetal Catmull-Rom) from where it
     /// is through every control point, arriving exactly at the last one. Time is shared out by
     /// distance, so the speed stays even along the curve.
-    TweenBuilder MoveAlong(Node& node, std::vector<Vec2> controlPoints, double duration, Ease ease = Ease::Default);
+    /// The points are copied into the tween's own list, which keeps its capacity from one tween
+    /// to the next.
+    TweenBuilder MoveAlong(Node& node, std::span<const Vec2> controlPoints, double duration, Ease ease = Ease::Default);
     /// Scales the node's local scale to `target`.
     TweenBuilder ScaleTo(Node& node, Vec2 target, double duration, Ease ease = Ease::Default);
     /// Turns the node's local rotation to `degrees` (no wrapping: 0 to 360 is one full turn).
@@ -114,8 +124,12 @@ public:
     void Cancel(TweenId id, bool complete = false);
     /// True from the start call until the tween ends or is cancelled (waiting delays count).
     bool IsActive(TweenId id) const;
-    /// Stops every tween of `target` and every tween it owns, without callbacks.
+    /// Stops every tween of `target` and every tween it owns, without callbacks. Each node's
+    /// tweens are listed with it, so this costs what the node plays, not what all nodes play.
     void KillTweensOf(const Node* target);
+    /// KillTweensOf, and the node's record goes too: the node is being destroyed, and a later
+    /// node at its address starts from none.
+    void ForgetNode(const Node* node);
     /// Stops every tween without callbacks.
     void KillAll();
     /// Tweens started and not yet ended or cancelled.
@@ -143,14 +157,19 @@ private:
     void Sweep();
     /// Ends a tween without its callbacks; its target plays one tween fewer.
     void MarkDead(detail::TweenState& state);
+    /// Lists a live tween with `node` (its target or its owner).
+    void Link(detail::TweenState& state, const Node* node);
+    void Unlink(detail::TweenState& state);
+    void UnlinkOwner(detail::TweenState& state);
 
     TweenManager* previous = nullptr;
     // In creation order (so by id); records stay put while callbacks run.
     std::vector<std::unique_ptr<detail::TweenState>> tweens;
     std::vector<std::unique_ptr<detail::TweenState>> spareStates;
-    /// Started, unfinished tweens by target node (an entry stays, at 0, while the node lives:
-    /// pooled pieces come back). The nodes are only compared, never reached through this.
-    std::unordered_map<const Node*, std::uint32_t> playingOn;
+    /// Each node's live tweens and how many it plays. A record stays, empty, while the node lives
+    /// (pooled pieces come back, and a new record would cost an allocation); ForgetNode drops it.
+    /// The nodes are only compared, never reached through this.
+    std::unordered_map<const Node*, detail::NodeTweens> nodeTweens;
     double time = 0.0;
     int updateDepth = 0;
     bool hasDead = false;

@@ -275,7 +275,7 @@ TEST_F(BoosterHandlingTest, ABoardThatStartsWithoutAMoveIsRegeneratedAfterTheHin
         R G B
         Y O P
         G B R)");
-    ASSERT_TRUE(board->possibleSwaps.empty());
+    ASSERT_TRUE(board->PossibleSwaps().empty());
     const std::vector<Tile*> before = board->GetTiles();
     board->StartGame();
     loop.AdvanceBy(GameBoard::TimeBetweenRandomMatchSuggestions);

@@ -18,7 +18,7 @@ TEST_F(HintTest, HintForALineOfFourShowsTheMovedPieceThenTheLine)
         Y B R O)");
     // Keep the swap that lines up four (the green one with its right neighbour makes three).
     Tile* moved = At(2, 1);
-    board->possibleSwaps = {{At(2, 0), moved}};
+    board->SetPossibleSwaps({{At(2, 0), moved}});
     board->HighlightRandomMatch();
     EXPECT_THAT(board->suggestedMatch, ElementsAre(moved, At(1, 0), At(0, 0), At(3, 0)));
     EXPECT_EQ(moved->TriggerCount("SuggestedMatch"), 1);
@@ -48,7 +48,7 @@ TEST_F(HintTest, SwapsOfIcedPiecesAreNotHintedAndAColourBombPairIsShownInstead)
     BuildBoard(R"(
         R R G:i R
         * B Y   O)");
-    ASSERT_FALSE(board->possibleSwaps.empty());
+    ASSERT_FALSE(board->PossibleSwaps().empty());
     board->HighlightRandomMatch();
     EXPECT_THAT(board->suggestedMatch, ElementsAre(At(0, 1), At(1, 1)));
     EXPECT_TRUE(host.popups.empty());

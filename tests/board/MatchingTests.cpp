@@ -193,6 +193,47 @@ TEST_F(MatchDetectionTest, SwapTestLeavesTheGridAsItWas)
     EXPECT_EQ(BoardText(), before);
 }
 
+struct SearchCase {
+    const char* name;
+    const char* board;
+};
+
+class PossibleSwapSearchTest : public MatchDetectionTest, public ::testing::WithParamInterface<SearchCase> {};
+
+// The bit-mask search and the plain swap-and-check search list the same swaps in the same order.
+TEST_P(PossibleSwapSearchTest, BitMasksListWhatSwapAndCheckLists)
+{
+    BuildBoard(GetParam().board);
+    std::vector<GameBoard::Swap> masked;
+    std::vector<GameBoard::Swap> swapped;
+    board->DetectPossibleSwaps(masked);
+    board->DetectPossibleSwapsBySwapping(swapped);
+    ASSERT_EQ(masked.size(), swapped.size()) << BoardText();
+    for (std::size_t i = 0; i < masked.size(); ++i) {
+        EXPECT_EQ(masked[i].tileA, swapped[i].tileA) << "swap " << i << "\n" << BoardText();
+        EXPECT_EQ(masked[i].tileB, swapped[i].tileB) << "swap " << i << "\n" << BoardText();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, PossibleSwapSearchTest, ::testing::Values(
+    // Both pieces of a pair the same colour: the swap changes nothing, and counts when the line
+    // is already there (mid-cascade boards have lines).
+    SearchCase{"SameColourPairsInsideALine", "R R R G\nG B R B\nY Y P Y"},
+    SearchCase{"LinesAlongTheEdgesAndCorners", "R G R R\nB B Y B\nR Y G G\nR B G R"},
+    // Blockers, fruit and colour bombs carry no colour but can be swapped with.
+    SearchCase{"PiecesWithoutColour", "R R ch R\nG * G G\nfc B B Y\nB ub m2 B"},
+    // Empty cells and holes are never part of a swap, and a line does not run across them.
+    SearchCase{"EmptyCellsAndHoles", "R . R R\nG # G B\nR R . R\nB B # B"},
+    SearchCase{"OneRow", "R G R R B R R"},
+    SearchCase{"OneColumn", "R\nR\nG\nR\nB\nB\nR\nB"},
+    SearchCase{"StripedAndWrappedCandiesMatchByColour", "R- R| G R@\nG B G- B\nY G@ P Y"},
+    // Ten columns by eleven rows need more than 128 bits: the plain search serves it.
+    SearchCase{"BoardTooLargeForTheMasks",
+               "R G R R B Y O P G R\nG B G B Y O P G R B\nB Y B Y O P G R B Y\nY O Y O P G R B Y O\n"
+               "O P O P G R B Y O P\nP G P G R B Y O P G\nG R G R B Y O P G R\nR B R B Y O P G R B\n"
+               "B Y B Y O P G R B Y\nY O Y O P G R B Y O\nO P O P G R B Y O P"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---- Resolution pass ------------------------------------------------------------------------------
 
 class HandleMatchesTest : public BoardFixture {

@@ -69,8 +69,8 @@ TEST_P(PlaythroughTest, TwentyMovesKeepEveryPieceInItsCell)
     levelHost.level = GetParam();
     board->SetHost(&levelHost);
     ASSERT_TRUE(board->LoadLevel());
-    for (int move = 0; move < 20 && !board->possibleSwaps.empty(); ++move) {
-        const auto swap = board->possibleSwaps[static_cast<std::size_t>(move) % board->possibleSwaps.size()];
+    for (int move = 0; move < 20 && !board->PossibleSwaps().empty(); ++move) {
+        const auto swap = board->PossibleSwaps()[static_cast<std::size_t>(move) % board->PossibleSwaps().size()];
         if (board->IsStaticTile(swap.tileA) || board->IsStaticTile(swap.tileB)) {
             continue;
         }

@@ -229,10 +229,10 @@ TEST_F(TutorialManagerTest, EveryShippedChainSkippedAtItsFirstStepLeavesANormalL
         }
         // A listed swap of two movable pieces is accepted as a move.
         const Common::GameBoard& board = *scene->gameBoard;
-        const auto movable = std::find_if(board.possibleSwaps.begin(), board.possibleSwaps.end(), [&](const Common::GameBoard::Swap& swap) {
+        const auto movable = std::find_if(board.PossibleSwaps().begin(), board.PossibleSwaps().end(), [&](const Common::GameBoard::Swap& swap) {
             return !board.IsStaticTile(swap.tileA) && !board.IsStaticTile(swap.tileB);
         });
-        ASSERT_NE(movable, board.possibleSwaps.end());
+        ASSERT_NE(movable, board.PossibleSwaps().end());
         const Common::GameBoard::Swap swap = *movable;
         const int before = scene->gameBoard->currentLimit;
         Drag({swap.tileA->x, swap.tileA->y}, {swap.tileB->x, swap.tileB->y});

@@ -9,8 +9,8 @@ void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps)
 {
     GameBoard* board = &game.Board();
     swaps.clear();
-    // The board's own list, kept current after every fall: the swaps it will accept.
-    for (const GameBoard::Swap& swap : board->possibleSwaps) {
+    // The board's own list: the swaps it will accept.
+    for (const GameBoard::Swap& swap : board->PossibleSwaps()) {
         if (!swap.tileA || !swap.tileB || board->IsStaticTile(swap.tileA) || board->IsStaticTile(swap.tileB)) {
             continue;
         }
