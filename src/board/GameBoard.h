@@ -474,6 +474,7 @@ private:
     /// Scratch of ApplyGravityInternal and MoveTileAlong, kept for their capacity: a fall
     /// allocates nothing once they have grown.
     std::vector<int> vacancyBuffer;
+    std::vector<int> stopBuffer;
     std::array<std::vector<std::pair<int, int>>, 2> donorBuffers;
     std::vector<Core::Vec2> pointBuffer;
     std::vector<Core::Vec2> controlPointBuffer;

@@ -116,7 +116,36 @@ void GameBoard::ApplyGravityInternal()
     };
 
     // Phase 1: straight falls, each column bottom to top, so the pieces below have moved first.
+    // A column without holes and ice, the most common, is walked once: each piece falls to the
+    // lowest empty cell above the next fixed piece below it, and as the pieces below it have
+    // fallen already, every cell between it and that one is empty. (Ice never comes back once
+    // broken, so no piece in such a column turns fixed while it falls.)
+    const auto plainColumn = [&](int x) {
+        for (int r = 0; r < height; ++r) {
+            const ElementType element = level.ElementAt(x, r);
+            if (IsHole(x, r) || element == ElementType::Ice || element == ElementType::Ice2) {
+                return false;
+            }
+        }
+        return true;
+    };
     for (int x = 0; x < width; ++x) {
+        if (plainColumn(x)) {
+            int lowestEmpty = -1;
+            for (int y = height - 1; y >= 0; --y) {
+                Tile* tile = cell(x, y);
+                if (!tile) {
+                    lowestEmpty = lowestEmpty < 0 ? y : lowestEmpty;
+                } else if (!IsDynamicTile(tile)) {
+                    lowestEmpty = -1;
+                } else if (lowestEmpty >= 0) {
+                    const int landing = lowestEmpty--;
+                    moveInGrid(tile, x, y, x, landing);
+                    MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, landing), step));
+                }
+            }
+            continue;
+        }
         for (int y = height - 1; y >= 0; --y) {
             Tile* tile = cell(x, y);
             if (!IsDynamicTile(tile)) {
@@ -161,9 +190,32 @@ void GameBoard::ApplyGravityInternal()
         emptyInColumn[static_cast<std::size_t>(fromX)] += fromY >= 1 ? 1 : 0;
         emptyInColumn[static_cast<std::size_t>(toX)] -= toY >= 1 ? 1 : 0;
     };
+    // The topmost empty cell of each column that lies right under a hole or a fixed piece
+    // (height when there is none): a scan from a row above it finds nothing to fill. Found again
+    // for the three columns a filling changes.
+    std::vector<int>& firstStop = stopBuffer;
+    const auto findFirstStop = [&](int x) {
+        if (x < 0 || x >= width) {
+            return;
+        }
+        int found = height;
+        for (int r = 1; r < height; ++r) {
+            if (IsEmptyCell(*this, x, r) && (IsHole(x, r - 1) || IsStaticTile(cell(x, r - 1)))) {
+                found = r;
+                break;
+            }
+        }
+        firstStop[static_cast<std::size_t>(x)] = found;
+    };
+    firstStop.assign(static_cast<std::size_t>(width), height);
+    for (int x = 0; x < width; ++x) {
+        if (emptyInColumn[static_cast<std::size_t>(x)] > 0) {
+            findFirstStop(x);
+        }
+    }
     for (int startRow = height - 1; startRow >= 1; --startRow) {
         for (int x = 0; x < width; ++x) {
-            if (emptyInColumn[static_cast<std::size_t>(x)] == 0) {
+            if (emptyInColumn[static_cast<std::size_t>(x)] == 0 || firstStop[static_cast<std::size_t>(x)] > startRow) {
                 continue;
             }
             vacancies.clear();
@@ -233,6 +285,9 @@ void GameBoard::ApplyGravityInternal()
                     moveInPhase2(tile, fromX, fromY, toX, toY);
                     MoveTile(*tile, TilePosition(toX, toY), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(toX, toY), step));
                 }
+            }
+            for (int changed = x - 1; changed <= x + 1; ++changed) {
+                findFirstStop(changed);
             }
         }
     }
