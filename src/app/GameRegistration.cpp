@@ -1,5 +1,6 @@
 #include "app/GameRegistration.h"
 
+#include "input/SceneInput.h"
 #include "level/GameScene.h"
 #include "progression/BuyLivesPopup.h"
 #include "level/popups/BoardPopups.h"
@@ -33,6 +34,8 @@ void RegisterGameScenesAndPopups()
     Scenes::RegisterLevelScene();
     Scenes::RegisterGameScene();
     Tutorial::RegisterTutorial();
+    // After the scene and the tutorial: it wraps the game scene's factory they registered.
+    Actions::RegisterGameSceneInput();
     Popups::RegisterBoardPopups();
     Popups::RegisterSettingsPopup();
     Popups::RegisterBuyLivesPopup();

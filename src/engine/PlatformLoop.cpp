@@ -1,6 +1,7 @@
 #include "engine/PlatformLoop.h"
 
 #include "engine/GameLoop.h"
+#include "engine/InputActions.h"
 #include "engine/Log.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -16,6 +17,8 @@ void ConnectLoopToPlatform(GameLoop& loop, std::function<void(std::vector<InputE
     loop.onInput = [target, afterInput = std::move(afterInput)] {
         Platform::PollInput();
         std::vector<InputEvent>& events = Platform::FrameEvents();
+        // The named actions first: the UI takes its focus steps from the navigation actions.
+        ActionSet::ProcessAll(events, float(target->DeltaTime()));
         // A widget's handler that throws loses its event, not the frame.
         try {
             Ui::UiSystem::Instance().ProcessEvents(events, *target);

@@ -176,6 +176,31 @@ Routine Popup::DestroyPopup()
     Destroy();
 }
 
+Ui::Button* Popup::BackButton() const
+{
+    // In this order: a popup with both a close and an exit button (leave the level?) closes.
+    for (const char* name : {"CloseButton", "ResumeButton", "LaterButton", "ExitButton", "ActionButton"}) {
+        auto* button = dynamic_cast<Ui::Button*>(Find(name));
+        if (button && button->IsUsable()) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+bool Popup::HandleBack()
+{
+    if (closing) {
+        return false;
+    }
+    Ui::Button* button = BackButton();
+    if (!button) {
+        return false;
+    }
+    button->Press();
+    return true;
+}
+
 void Popup::Close()
 {
     // Two close paths in one moment (an auto-close and a button) would otherwise take a second

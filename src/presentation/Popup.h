@@ -24,6 +24,9 @@
 namespace Cordelo::Core {
 
 class BaseScene;
+namespace Ui {
+class Button;
+}
 
 /// The open and close animations of a popup: named states played as tweens of the popup's scale
 /// and opacity. Every played state is recorded.
@@ -79,6 +82,15 @@ public:
     /// "Close" and destroys it 0.5 s later (at once without an animator). A second call does nothing.
     void Close();
     bool IsClosing() const { return closing; }
+
+    /// The button a back press (Escape, a controller's B, a phone's back) stands for: the first
+    /// shown and usable one of the template's CloseButton, ResumeButton, LaterButton, ExitButton
+    /// and ActionButton. Null for a popup without any (one that goes away by itself, or the
+    /// tutorial's dialog): back then does nothing there.
+    virtual Ui::Button* BackButton() const;
+    /// Presses BackButton as a tap would, with its press animation; false when there is none or
+    /// the popup is closing already.
+    bool HandleBack();
 
     // ---- Template ------------------------------------------------------------------------
     /// The resource path it was opened from ("Popups/WinPopup"); empty when built in code.

@@ -37,6 +37,12 @@ bool SceneRegistry::IsRegistered(std::string_view sceneName)
     return Factories().find(sceneName) != Factories().end();
 }
 
+SceneRegistry::Factory SceneRegistry::FactoryOf(std::string_view sceneName)
+{
+    auto found = Factories().find(sceneName);
+    return found == Factories().end() ? Factory{} : found->second;
+}
+
 std::vector<std::string> SceneRegistry::Names()
 {
     std::vector<std::string> names;

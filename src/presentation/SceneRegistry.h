@@ -23,6 +23,9 @@ public:
     /// Registers or replaces the factory of a scene name.
     static void Register(std::string sceneName, Factory factory);
     static bool IsRegistered(std::string_view sceneName);
+    /// The factory registered under a name, or an empty one; lets a layer above a scene wrap it
+    /// (add its own nodes to every scene that factory builds).
+    static Factory FactoryOf(std::string_view sceneName);
     static std::vector<std::string> Names();
     /// Forgets every factory (tests).
     static void Clear();

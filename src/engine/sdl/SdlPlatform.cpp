@@ -143,6 +143,15 @@ private:
             out.device = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
             break;
         }
+        case SDL_JOYDEVICEADDED:
+            // A device SDL's controller database does not know cannot be read by position; the
+            // player is told once, when it is plugged in, how to give it a mapping.
+            if (!SDL_IsGameController(event.jdevice.which)) {
+                const char* name = SDL_JoystickNameForIndex(event.jdevice.which);
+                Log::Warning(std::string("Controller \"") + (name ? name : "unnamed") +
+                             "\" is not in the controller database and cannot play; a mapping can be given in SDL_GAMECONTROLLERCONFIG");
+            }
+            return;
         case SDL_CONTROLLERDEVICEREMOVED:
             if (SDL_GameController* controller = SDL_GameControllerFromInstanceID(event.cdevice.which)) {
                 SDL_GameControllerClose(controller);
@@ -193,6 +202,10 @@ std::optional<std::string> InitializeVideo()
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Sharp on high-density screens: the window reports its size in pixels, not in points.
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
+    // The game binds its controls by where they sit (the bottom face button uses, the right one
+    // goes back), so a controller that prints its letters the other way round (A on the right)
+    // reports its buttons by position, not by label.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         return std::string(SDL_GetError());
     }

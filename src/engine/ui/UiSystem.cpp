@@ -134,9 +134,43 @@ void UiSystem::ProcessFrameEvents(GameLoop& loop)
     ProcessEvents(Platform::FrameEvents(), loop);
 }
 
+namespace {
+std::vector<NavigationInput*>& NavigationInputs()
+{
+    static std::vector<NavigationInput*> inputs;
+    return inputs;
+}
+} // namespace
+
+void UiSystem::AddNavigationInput(NavigationInput& input)
+{
+    RemoveNavigationInput(input);
+    NavigationInputs().push_back(&input);
+}
+
+void UiSystem::RemoveNavigationInput(NavigationInput& input)
+{
+    auto& inputs = NavigationInputs();
+    inputs.erase(std::remove(inputs.begin(), inputs.end(), &input), inputs.end());
+}
+
+NavigationInput* UiSystem::ActiveNavigationInput()
+{
+    const auto& inputs = NavigationInputs();
+    return inputs.empty() ? nullptr : inputs.back();
+}
+
 void UiSystem::ProcessEvents(std::vector<InputEvent>& events, GameLoop& loop)
 {
+    NavigationInput* source = ActiveNavigationInput();
     for (InputEvent& event : events) {
+        const bool navigationEvent = event.type == InputEventType::KeyDown || event.type == InputEventType::ControllerButtonDown ||
+                                     event.type == InputEventType::ControllerAxis;
+        if (source && navigationEvent && !(event.type == InputEventType::KeyDown && event.key == KeyTab)) {
+            // The actions were read in this frame's input phase already; the event is only marked.
+            event.handledByUi = navigationEnabled && HasFocus() && source->Reads(event);
+            continue;
+        }
         switch (event.type) {
         case InputEventType::PointerDown:
         case InputEventType::PointerMove:
@@ -156,6 +190,15 @@ void UiSystem::ProcessEvents(std::vector<InputEvent>& events, GameLoop& loop)
             break;
         default:
             break;
+        }
+    }
+    if (source && navigationEnabled && HasFocus()) {
+        if (const std::optional<MoveDirection> step = source->FocusStep()) {
+            StepFocus(*step);
+        }
+        if (source->SubmitPressed()) {
+            highlightVisible = true;
+            Submit();
         }
     }
 }
@@ -423,22 +466,29 @@ void UiSystem::Submit()
     }
 }
 
+bool UiSystem::HasFocus() const
+{
+    return (selected && Selectable::IsLive(selected)) || (firstSelected && Selectable::IsLive(firstSelected));
+}
+
+bool UiSystem::StepFocus(MoveDirection direction)
+{
+    const bool wasVisible = highlightVisible;
+    highlightVisible = true;
+    // The first press after pointer use only shows where the focus is.
+    if (!wasVisible && selected && Selectable::IsLive(selected)) {
+        return true;
+    }
+    Navigate(direction);
+    return true;
+}
+
 bool UiSystem::HandleNavigation(const InputEvent& event)
 {
-    const bool hasFocus = (selected && Selectable::IsLive(selected)) || (firstSelected && Selectable::IsLive(firstSelected));
-    if (!hasFocus) {
+    if (!HasFocus()) {
         return false;
     }
-    auto move = [&](MoveDirection direction) {
-        const bool wasVisible = highlightVisible;
-        highlightVisible = true;
-        // The first press after pointer use only shows where the focus is.
-        if (!wasVisible && selected && Selectable::IsLive(selected)) {
-            return true;
-        }
-        Navigate(direction);
-        return true;
-    };
+    auto move = [&](MoveDirection direction) { return StepFocus(direction); };
     if (event.type == InputEventType::KeyDown) {
         if (!IsNavigationKey(event.key)) {
             return false;

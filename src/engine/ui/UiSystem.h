@@ -7,6 +7,7 @@
 
 #include "engine/Platform.h"
 
+#include <optional>
 #include <vector>
 
 namespace Cordelo::Core {
@@ -21,6 +22,18 @@ class Selectable;
 class Widget;
 
 enum class MoveDirection { Up, Down, Left, Right };
+
+/// Focus steps and submits read from a scene's named navigation actions instead of the raw keys
+/// (Tab keeps its meaning). The newest one added is used; without one the UI reads the keys.
+class NavigationInput {
+public:
+    virtual ~NavigationInput() = default;
+    /// The focus step asked for this frame, if any.
+    virtual std::optional<MoveDirection> FocusStep() const = 0;
+    virtual bool SubmitPressed() const = 0;
+    /// Whether the event is one of these actions' controls (the UI then marks it as its own).
+    virtual bool Reads(const InputEvent& event) const = 0;
+};
 
 class UiSystem {
 public:
@@ -56,6 +69,11 @@ public:
     bool HighlightVisible() const { return highlightVisible; }
     /// When false, navigation and submit events are left to the game (board play by controller).
     bool navigationEnabled = true;
+    /// Adds or removes a source of focus steps; each source removes itself before it goes.
+    static void AddNavigationInput(NavigationInput& input);
+    static void RemoveNavigationInput(NavigationInput& input);
+    /// The source in use, or null (the raw keys).
+    static NavigationInput* ActiveNavigationInput();
 
     /// Screen pixels a press must travel before it becomes a drag.
     float dragThresholdPixels = 12.0f;
@@ -68,6 +86,10 @@ public:
 private:
     bool HandlePointer(InputEvent& event, GameLoop& loop);
     bool HandleNavigation(const InputEvent& event);
+    bool HasFocus() const;
+    /// One focus step from the keyboard or a controller; the first one after pointer use only
+    /// shows where the focus is.
+    bool StepFocus(MoveDirection direction);
     /// The usable controls on screen in the same canvas child as `from`, `from` left out.
     static std::vector<Selectable*> FocusCandidates(const Selectable& from);
     static Selectable* NearestInDirection(const Selectable& from, MoveDirection direction);
