@@ -12,6 +12,7 @@
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "input/NavigationManager.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "presentation/LocalizationManager.h"
@@ -120,6 +121,12 @@ HomeScene::HomeScene() : BaseScene("HomeScene")
     playTransition.duration = 1.0;
     playTransition.color = Color::Black();
     BuildScene();
+    // Back on the title screen asks whether to quit, where the game can quit (not in a browser).
+    Actions::AttachNavigation(*this).onBack.Add([this] {
+        if (Core::PlatformServices::Instance().CanQuit()) {
+            OnQuitButtonPressed();
+        }
+    });
 }
 
 void HomeScene::BuildScene()

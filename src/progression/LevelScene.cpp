@@ -10,7 +10,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
+#include "input/MapModuleActions.h"
+#include "input/NavigationManager.h"
 #include "level/popups/StartGamePopup.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
@@ -245,6 +248,8 @@ LevelScene::LevelScene(int levelCount) : BaseScene("LevelScene")
     transition.color = Color::Black();
     BuildScene(std::max(levelCount, 0));
     SetUpdateEnabled(true);
+    CreateChild<Actions::MapModuleActionAdapter>();
+    Actions::AttachNavigation(*this).onBack.Add([this] { OnBackButtonPressed(); });
 }
 
 void LevelScene::BuildScene(int levelCount)
@@ -432,6 +437,11 @@ void LevelScene::Start()
     mapManager->Start();
 
     LevelButton* current = CurrentButton();
+    if (current) {
+        // The level to play next has the focus, so a keyboard or controller starts from it.
+        Ui::UiSystem::Instance().SetFirstSelected(current);
+        Ui::UiSystem::Instance().Select(current);
+    }
     if (!current || !avatar) {
         if (avatar) {
             avatar->SetActive(false);
@@ -479,6 +489,7 @@ void LevelScene::Update(float deltaTime)
     PlaceTopBar();
     PlaceBannerSlot();
     PlaceMap();
+    ScrollToSelected(deltaTime);
     if (scrolledToCurrent || !scrollRect || !scrollView) {
         return;
     }
@@ -503,6 +514,61 @@ void LevelScene::Update(float deltaTime)
     scrollRect->vertical = true;
     scrollRect->SetNormalizedPosition({0.0f, 1.0f - bottomOfView / (content - viewport)});
     scrollRect->vertical = playerMayScroll;
+}
+
+void LevelScene::ScrollToSelected(float deltaTime)
+{
+    Ui::UiSystem& ui = Ui::UiSystem::Instance();
+    Ui::Selectable* selected = ui.Selected();
+    if (!selected || !Ui::Selectable::IsLive(selected) || !scrollRect || !scrollView) {
+        return;
+    }
+    if (IsPopupOpen()) {
+        // The popup's controls have the focus now; the map's comes back when it closes.
+        if (lastSelectedControl && Ui::Selectable::IsLive(lastSelectedControl)) {
+            firstSelected = lastSelectedControl;
+        }
+        return;
+    }
+    for (const Core::InputEvent& event : Core::Platform::FrameEvents()) {
+        if (event.type == Core::InputEventType::Wheel) {
+            // The wheel's player scrolls for themselves: the focus no longer holds the map.
+            ui.Select(nullptr);
+            return;
+        }
+    }
+    lastSelectedControl = selected;
+    // Only what scrolls with the map is brought into view, only for keyboard and controller use
+    // (a finger that drags the map away from the focused level keeps it there), and not while
+    // the avatar's walk holds the map.
+    bool onMap = false;
+    for (const Node* node = selected; node; node = node->Parent()) {
+        onMap = onMap || node == scrollView;
+    }
+    if (!onMap || !ui.HighlightVisible() || scrollRect->IsDragging() || !scrollRect->vertical) {
+        return;
+    }
+    const float viewport = scrollRect->Size().y;
+    // The map's own units are shrunk on a narrow phone; the view measures in the canvas's.
+    const float content = scrollView->Size().y * scrollView->localScale.y;
+    limitY = std::max(content - viewport, 0.0f);
+    const float scale = canvas ? canvas->ScaleFor(Core::Platform::Window().Size()) : 1.0f;
+    if (limitY <= 0.0f || scale <= 0.0f) {
+        return;
+    }
+    // Canvas units from the map's bottom end to the view's bottom edge, now and with the focused
+    // control in the middle of the view (screen pixels grow downwards).
+    const float bottomOfView = (1.0f - scrollRect->NormalizedPosition().y) * limitY;
+    const Core::PixelRect view = scrollRect->ScreenRect();
+    const Core::PixelRect control = selected->ScreenRect();
+    const float below = (control.y + control.height * 0.5f - (view.y + view.height * 0.5f)) / scale;
+    const float target = std::clamp(bottomOfView - below, 0.0f, limitY);
+    const float step = deltaTime * TargetFrameRate * ControllerScrollStep;
+    const float moved = bottomOfView + std::clamp(target - bottomOfView, -step, step);
+    if (std::abs(moved - bottomOfView) < 0.01f) {
+        return;
+    }
+    scrollRect->SetNormalizedPosition({0.0f, 1.0f - moved / limitY});
 }
 
 void LevelScene::PlaceBannerSlot()

@@ -147,6 +147,16 @@ public:
     /// Closes the popup in front, or else opens the map's settings popup (with the way home).
     void OnBackButtonPressed();
 
+    /// Controller scrolling: canvas units the map moves at most in one frame of the target
+    /// frame rate while it brings the focused control into view.
+    static constexpr float TargetFrameRate = 60.0f;
+    static constexpr float ControllerScrollStep = 20.0f;
+    /// The map control that had the focus last; it takes the focus back when a popup closes.
+    Core::Ui::Selectable* lastSelectedControl = nullptr;
+    /// How far the map scrolls at most, in canvas units from its bottom end (content height less
+    /// the view's); bounds controller scrolling.
+    float limitY = 0.0f;
+
     /// The button of the level to play next; the last button once every level is played.
     LevelButton* CurrentButton() const;
     /// The button of a level, or null.
@@ -188,6 +198,8 @@ private:
     void PlaceMap();
     /// The screen in canvas units.
     Core::Vec2 CanvasSize() const;
+    /// Brings the control with the keyboard or controller focus into view, a step a frame.
+    void ScrollToSelected(float deltaTime);
     /// Walks the avatar from the level just won to the one it unlocked, then lets it float.
     Core::Routine WalkAvatar(Core::Vec2 from, Core::Vec2 to);
     bool scrolledToCurrent = false;

@@ -6,6 +6,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "input/MapModuleActions.h"
 #include "presentation/LocalizationManager.h"
 #include "progression/AdManager.h"
 #include "progression/LevelScene.h"
@@ -109,6 +110,15 @@ void MapManager::Update(float deltaTime)
         buttonAds->SetActive(adsAvailable && adsAvailable());
     }
     PlaceForWindow();
+    // The first shortcut pressed this frame, in the set's order, presses its button.
+    if (auto* adapter = Actions::MapModuleActionAdapter::instance; adapter && adapter->actions) {
+        for (const auto& [action, name] : adapter->actions->Shortcuts()) {
+            if (action->WasPressedThisFrame()) {
+                PressShortcut(name);
+                break;
+            }
+        }
+    }
 }
 
 void MapManager::PlaceForWindow()

@@ -6,6 +6,7 @@
 #include "engine/PreferenceStore.h"
 #include "engine/Tween.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/UiSystem.h"
 #include "level/BoosterBar.h"
 #include "level/GameScene.h"
 #include "presentation/BaseScene.h"
@@ -257,6 +258,11 @@ void TutorialPopup::ShowStep()
     }
     if (continueButton) {
         continueButton->SetActive(tap);
+        // The dialog's one control has the focus, so Return or a controller's A answers it.
+        if (tap) {
+            selected = continueButton;
+            Core::Ui::UiSystem::Instance().Select(continueButton);
+        }
     }
     if (tap) {
         bodyTarget = Localization::LocalizationManager::Instance().Localize(step.bodyKey, step.bodyValue);
