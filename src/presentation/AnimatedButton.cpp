@@ -35,6 +35,11 @@ Routine FireAfter(AnimatedButton& button, double seconds)
 AnimatedButton::AnimatedButton(std::string buttonName, std::string imagePath)
     : Ui::Button(std::move(buttonName), std::move(imagePath)), anim(this)
 {
+    // The game's buttons sit on pale panels and bright scenery alike: a broad pale frame with a
+    // deep plum edge reads on both, from a sofa's distance.
+    highlightWidth = 12.0f;
+    highlightOutlineColor = Color::FromHex(0x4A1A6B);
+    highlightOutlineWidth = 5.0f;
 }
 
 void AnimatedButton::OnPointerClick(const Ui::PointerEvent& event)

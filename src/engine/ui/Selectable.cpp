@@ -119,10 +119,17 @@ void Selectable::Draw(const DrawContext& context) const
         return;
     }
     // A frame just outside the rect, so it never hides the control's own picture.
-    DrawFlat(context, min, {size.x, width}, color);
-    DrawFlat(context, {min.x, min.y + size.y - width}, {size.x, width}, color);
-    DrawFlat(context, {min.x, min.y + width}, {width, size.y - width * 2.0f}, color);
-    DrawFlat(context, {min.x + size.x - width, min.y + width}, {width, size.y - width * 2.0f}, color);
+    const auto frame = [&](Vec2 from, Vec2 across, float bar, Color tint) {
+        DrawFlat(context, from, {across.x, bar}, tint);
+        DrawFlat(context, {from.x, from.y + across.y - bar}, {across.x, bar}, tint);
+        DrawFlat(context, {from.x, from.y + bar}, {bar, across.y - bar * 2.0f}, tint);
+        DrawFlat(context, {from.x + across.x - bar, from.y + bar}, {bar, across.y - bar * 2.0f}, tint);
+    };
+    frame(min, size, width, color);
+    if (highlightOutlineColor.a > 0.0f && highlightOutlineWidth > 0.0f) {
+        const float edge = highlightOutlineWidth;
+        frame(min - Vec2{edge, edge}, size + Vec2{edge * 2.0f, edge * 2.0f}, edge, Tinted(highlightOutlineColor));
+    }
 }
 
 // ---- Button -------------------------------------------------------------------------------

@@ -38,6 +38,10 @@ public:
     /// the rect grown by `highlightWidth`.
     Color highlightColor = Color::FromHex(0xFFF4A8);
     float highlightWidth = 8.0f;
+    /// A dark edge just outside the flat frame, so a pale frame still stands out on a pale
+    /// panel; drawn when its alpha and width are above 0.
+    Color highlightOutlineColor = Color::Clear();
+    float highlightOutlineWidth = 0.0f;
     std::string highlightImage;
     Insets highlightBorder;
 
