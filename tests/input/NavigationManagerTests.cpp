@@ -66,8 +66,10 @@ protected:
         Core::Popup* popup = scene ? scene->GetCurrentPopup() : nullptr;
         return popup ? popup->TemplatePath() : "";
     }
+    /// The level started from the map, its tutorial (if it has one) already done.
     void OpenLevel(int level)
     {
+        Store().SetInt(Keys::TutorialCompletedKey(level), 1);
         Open("LevelScene");
         Common::PuzzleMatchManager::instance->lastSelectedLevel = level;
         Open("GameScene");
@@ -79,7 +81,7 @@ protected:
 
 struct PopupCase {
     std::string name;
-    std::string scene;   ///< "HomeScene", "LevelScene" or "GameScene" (level 11, no tutorial)
+    std::string scene;   ///< "HomeScene", "LevelScene" or "GameScene" (level 14)
     std::string focus;   ///< a control to Tab to first, or empty
     std::vector<int> keys;
     std::string popup;   ///< the template the keys open
@@ -94,7 +96,7 @@ TEST_P(EveryPopupByKeys, OpensAndEscapeClosesIt)
     // Two lives of five: the lives bar's button offers more.
     Store().SetInt(Keys::NumLives, 2);
     if (row.scene == "GameScene") {
-        OpenLevel(11);
+        OpenLevel(14);
     } else {
         Open(row.scene);
         Run(1.0);
@@ -156,9 +158,29 @@ TEST_F(KeyboardPlay, BackOnTheGiftOpensTheChestFirstThenClosesIt)
     EXPECT_EQ(FrontPopup(), "");
 }
 
+TEST_F(KeyboardPlay, OutOfMovesBackDeclinesTheOfferAndBackOnTheLosePopupGoesToTheMap)
+{
+    OpenLevel(14);
+    auto* game = Scene<Scenes::GameScene>();
+    ASSERT_NE(game, nullptr);
+    const int lives = Store().GetInt(Keys::NumLives, 0);
+    game->gameBoard->currentLimit = 0;
+    game->CheckEndGame();
+    Run(1.5);
+    ASSERT_EQ(FrontPopup(), "Popups/NoMovesOrTimePopup");
+    // Back is the offer's exit: no coins spent, a life lost, the lose popup.
+    Key(Core::KeyEscape);
+    Run(1.5);
+    ASSERT_EQ(FrontPopup(), "Popups/LosePopup");
+    EXPECT_EQ(Store().GetInt(Keys::NumLives, 0), lives - 1);
+    Key(Core::KeyEscape);
+    Run(2.5);
+    EXPECT_EQ(Core::SceneRegistry::CurrentSceneName(), "LevelScene");
+}
+
 TEST_F(KeyboardPlay, BackClosesOnlyTheFrontPopupOfTwo)
 {
-    OpenLevel(11);
+    OpenLevel(14);
     Key(Core::KeyEscape);
     Run(0.5);
     ASSERT_EQ(FrontPopup(), "Popups/InGameSettingsPopup");
@@ -215,7 +237,7 @@ TEST_F(KeyboardPlay, TheMapFollowsTheFocusToALevelOffTheScreenAndTheWheelLetsGo)
 
 TEST_F(KeyboardPlay, AControllerPulledOutMidLevelAndPluggedInAgainStillGoesBack)
 {
-    OpenLevel(11);
+    OpenLevel(14);
     Core::VirtualController pad(3);
     pad.PlugIn();
     // Pulled out while B is held: the press is let go with it, and nothing is left pressed.
@@ -242,7 +264,7 @@ TEST_F(KeyboardPlay, AControllerPulledOutMidLevelAndPluggedInAgainStillGoesBack)
 
 TEST_F(KeyboardPlay, WithNavigationOffBackIsTheScenesToUse)
 {
-    OpenLevel(11);
+    OpenLevel(14);
     Actions::NavigationManager* manager = Actions::NavigationManager::instance;
     ASSERT_NE(manager, nullptr);
     int disabledBacks = 0;
