@@ -1,5 +1,9 @@
 // One frame of the home screen at 1080 x 1920 with the software renderer: walking the scene,
 // building the meshes and filling the pixels, with the textures already cached as in a steady game.
+// Each frame is also reported against one full-screen copy, blended and opaque, timed in the same
+// run on the same renderer (`blendedCopies`, `opaqueCopies`): on a shared machine the ratio holds
+// where a time in milliseconds does not. Both are timed in the thread's processor time
+// (`frameCpuMs`, `blendedCopyMs`, `opaqueCopyMs`), which a wait for a busy core does not swell.
 
 #include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
@@ -19,7 +23,14 @@
 #include "progression/LevelScene.h"
 #include "progression/PuzzleMatchManager.h"
 
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
 
 using namespace Cordelo::Core;
 
@@ -34,14 +45,92 @@ struct HeadlessAfterwards {
     }
 };
 
-/// Times whole software-rendered frames of the loop's scene, once its textures are cached as in a
-/// steady game.
-void DrawFramesOf(benchmark::State& state, GameLoop& loop, RenderDevice& renderer, ScreenSize screen)
+/// Processor milliseconds of one copy of a full-screen image onto the renderer's screen, blended (a picture
+/// with soft edges everywhere) or opaque: the yardsticks of a software frame.
+/// Milliseconds of processor time this thread has spent: on a busy machine a thread waits for a
+/// core, and the wall clock counts the wait.
+double ThreadMs()
 {
-    SceneRenderer::DrawFrame(loop, renderer, screen);
-    for (auto _ : state) {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
+}
+
+double FullScreenCopyMs(SDL_Renderer* renderer, ScreenSize screen, bool blended, int copies = 20)
+{
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen.width, screen.height);
+    if (!texture) {
+        return 0.0;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        for (int row = 0; row < screen.height; ++row) {
+            auto* line = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + row * pitch);
+            for (int column = 0; column < screen.width; ++column) {
+                // Half see-through, so a blended copy really mixes every pixel.
+                line[column] = 0x80000000u | Uint32((column * 7) & 0xFF) << 16 | Uint32((row * 3) & 0xFF) << 8 | 0x40u;
+            }
+        }
+        SDL_UnlockTexture(texture);
+    }
+    SDL_SetTextureBlendMode(texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_RenderFlush(renderer);
+    const double start = ThreadMs();
+    for (int copy = 0; copy < copies; ++copy) {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+        SDL_RenderFlush(renderer);
+    }
+    const double spent = ThreadMs() - start;
+    SDL_DestroyTexture(texture);
+    return spent / copies;
+}
+
+/// Times whole software-rendered frames of the loop's scene as it plays on (the loop steps a
+/// sixtieth of a second before each, untimed; `beforeStep` may make a move first), once its
+/// textures are cached as in a steady game, and reports them against the full-screen copies
+/// timed around them. Each frame's own processor time is its time (the benchmark's manual time).
+void DrawFramesOf(benchmark::State& state, GameLoop& loop, RenderDevice& renderer, ScreenSize screen,
+                  const std::function<void()>& beforeStep = {})
+{
+    const auto step = [&] {
+        if (beforeStep) {
+            beforeStep();
+        }
+        loop.Step(1.0 / 60.0);
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        step();
         SceneRenderer::DrawFrame(loop, renderer, screen);
     }
+    auto* sdl = dynamic_cast<Sdl::SdlRenderer*>(&renderer);
+    const double blendedBefore = sdl ? FullScreenCopyMs(sdl->Handle(), screen, true) : 0.0;
+    const double opaqueBefore = sdl ? FullScreenCopyMs(sdl->Handle(), screen, false) : 0.0;
+    double spent = 0.0;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        step();
+        const double start = ThreadMs();
+        SceneRenderer::DrawFrame(loop, renderer, screen);
+        const double frameMs = ThreadMs() - start;
+        state.SetIterationTime(frameMs / 1000.0);
+        spent += frameMs;
+        ++frames;
+    }
+    if (!sdl || frames == 0) {
+        return;
+    }
+    const double blended = (blendedBefore + FullScreenCopyMs(sdl->Handle(), screen, true)) / 2.0;
+    const double opaque = (opaqueBefore + FullScreenCopyMs(sdl->Handle(), screen, false)) / 2.0;
+    const double frameMs = spent / double(frames);
+    state.counters["frameCpuMs"] = frameMs;
+    state.counters["blendedCopyMs"] = blended;
+    state.counters["opaqueCopyMs"] = opaque;
+    state.counters["blendedCopies"] = blended > 0.0 ? frameMs / blended : 0.0;
+    state.counters["opaqueCopies"] = opaque > 0.0 ? frameMs / opaque : 0.0;
+    state.counters["layeredCommands"] = double(sdl->LayeredCommandCount());
 }
 
 void HomeSceneFrameSoftware(benchmark::State& state)
@@ -66,7 +155,7 @@ void HomeSceneFrameSoftware(benchmark::State& state)
     Ui::UiSystem::Instance().Reset();
     Platform::ResetToHeadless();
 }
-BENCHMARK(HomeSceneFrameSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(HomeSceneFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void HomeSceneCollectCommands(benchmark::State& state)
 {
@@ -124,8 +213,9 @@ void BoardSizedSceneCollectCommands(benchmark::State& state)
 }
 BENCHMARK(BoardSizedSceneCollectCommands)->Unit(benchmark::kMicrosecond);
 
-/// One frame of level 1 at 1080 x 1920 with the software renderer while a cascade runs: the
-/// pieces in mid-fall, the blast effects and the HUD, after a real swap through the game scene.
+/// Frames of level 1 at 1080 x 1920 with the software renderer while it is played move after move:
+/// the swaps, the pieces in mid-fall, the blast effects and the HUD counting, through the game
+/// scene as a player's swaps would go.
 void GameSceneCascadeFrameSoftware(benchmark::State& state)
 {
     const ScreenSize screen{1080, 1920};
@@ -157,19 +247,34 @@ void GameSceneCascadeFrameSoftware(benchmark::State& state)
         state.SkipWithError("no board in the game scene");
         return;
     }
-    const auto swaps = scene->gameBoard->DetectPossibleSwaps();
-    if (swaps.empty()) {
-        state.SkipWithError("level 1 has no move on this seed");
-        return;
+    // Each time the board settles the next move is made, and a level played to its end starts
+    // again, so every frame timed shows a swap or its cascade.
+    bool stuck = false;
+    const auto play = [&] {
+        if (scene->gameFinished) {
+            SceneRegistry::Load("GameScene");
+            scene = dynamic_cast<Cordelo::Game::Scenes::GameScene*>(BaseScene::Current());
+            for (int frame = 0; frame < 60 * 4 && scene && !scene->gameStarted; ++frame) {
+                loop.Step(1.0 / 60.0);
+            }
+        }
+        auto& board = *scene->gameBoard;
+        if (scene->AcceptsInput() && !board.InputLocked() && !board.CurrentlySwapping() && !board.CurrentlyAwarding() &&
+            !board.GeneratingCombo()) {
+            const auto swaps = board.DetectPossibleSwaps();
+            if (swaps.empty()) {
+                stuck = true;
+                return;
+            }
+            board.HandleInput(swaps.front().tileA, swaps.front().tileB);
+        }
+    };
+    DrawFramesOf(state, loop, *renderer, screen, play);
+    if (stuck) {
+        state.SkipWithError("level 1 ran out of moves on this seed");
     }
-    scene->gameBoard->HandleInput(swaps.front().tileA, swaps.front().tileB);
-    // Into the fall that follows the first match.
-    for (int frame = 0; frame < 30; ++frame) {
-        loop.Step(1.0 / 60.0);
-    }
-    DrawFramesOf(state, loop, *renderer, screen);
 }
-BENCHMARK(GameSceneCascadeFrameSoftware)->Unit(benchmark::kMillisecond);
+BENCHMARK(GameSceneCascadeFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// One frame of the level map at 1080 x 1920 with the software renderer, scrolled to the level in
 /// the middle of the map (the current one, with its sparkles and the avatar over it), for a map of
@@ -202,6 +307,24 @@ void MapFrameSoftware(benchmark::State& state)
     }
     DrawFramesOf(state, loop, *renderer, screen);
 }
-BENCHMARK(MapFrameSoftware)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(MapFrameSoftware)->Arg(10)->Arg(100)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The yardsticks on their own: one full-screen copy at 1080 x 1920, blended (argument 1) and
+/// opaque (0).
+void FullScreenCopySoftware(benchmark::State& state)
+{
+    const ScreenSize screen{1080, 1920};
+    Sdl::InitializeMedia();
+    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    auto* sdl = dynamic_cast<Sdl::SdlRenderer*>(renderer.get());
+    if (!sdl) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    for (auto _ : state) {
+        state.SetIterationTime(FullScreenCopyMs(sdl->Handle(), screen, state.range(0) != 0, 1) / 1000.0);
+    }
+}
+BENCHMARK(FullScreenCopySoftware)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
