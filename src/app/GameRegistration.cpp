@@ -23,6 +23,7 @@
 #include <memory>
 #include "progression/SpinWheelPopup.h"
 #include "tutorial/TutorialManager.h"
+#include "input/GameplayManager.h"
 
 namespace Cordelo::Game {
 
@@ -36,6 +37,8 @@ void RegisterGameScenesAndPopups()
     Tutorial::RegisterTutorial();
     // After the scene and the tutorial: it wraps the game scene's factory they registered.
     Actions::RegisterGameSceneInput();
+    // The board played with a controller or the keyboard, in whichever game scene is built.
+    Actions::RegisterGameplayInput();
     Popups::RegisterBoardPopups();
     Popups::RegisterSettingsPopup();
     Popups::RegisterBuyLivesPopup();

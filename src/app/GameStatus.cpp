@@ -17,6 +17,7 @@
 #include "presentation/Popup.h"
 #include "presentation/SceneRegistry.h"
 #include "tutorial/TutorialPopup.h"
+#include "input/GameplayManager.h"
 
 #include <algorithm>
 #include <string>
@@ -74,7 +75,14 @@ json DescribeSwap(const Game::Common::GameBoard& board)
         if (!loop || Core::Ui::UiSystem::Instance().Raycast(from, *loop)) {
             continue;
         }
-        return {{"fromX", from.x}, {"fromY", from.y}, {"toX", to.x}, {"toY", to.y}};
+        const int a = board.FindTileIndex(swap.tileA);
+        const int b = board.FindTileIndex(swap.tileB);
+        return {{"fromX", from.x},
+                {"fromY", from.y},
+                {"toX", to.x},
+                {"toY", to.y},
+                {"from", {a % board.Width(), a / board.Width()}},
+                {"to", {b % board.Width(), b / board.Width()}}};
     }
     return nullptr;
 }
@@ -198,6 +206,16 @@ json DescribeBoosterBar(const Game::Scenes::GameScene& game)
     return bar;
 }
 
+/// The tile indicator of a player without a pointer: its cell and whether it shows now.
+json DescribeIndicator(const Game::Scenes::GameScene& game)
+{
+    const Game::Actions::GameplayManager* manager = Game::Actions::GameplayManager::instance;
+    if (!manager || manager->gameScene != &game || !manager->tileIndicator) {
+        return nullptr;
+    }
+    return {{"x", manager->tileIndexI}, {"y", manager->tileIndexJ}, {"shown", manager->tileIndicator->IsShown()}};
+}
+
 json DescribeLevel(const Core::BaseScene* scene)
 {
     const auto* game = dynamic_cast<const Game::Scenes::GameScene*>(scene);
@@ -226,7 +244,8 @@ json DescribeLevel(const Core::BaseScene* scene)
             {"swap", settled ? DescribeSwap(board) : json(nullptr)},
             {"boosterMode", game->boosterMode},
             {"boosterBar", DescribeBoosterBar(*game)},
-            {"piece", game->gameStarted ? DescribePiece(board) : json(nullptr)}};
+            {"piece", game->gameStarted ? DescribePiece(board) : json(nullptr)},
+            {"indicator", DescribeIndicator(*game)}};
 }
 
 json DescribeTutorial(const Core::Popup* popup)

@@ -564,6 +564,28 @@ void TutorialPopup::Update(float deltaTime)
 
 // ---- What the screen shows ----------------------------------------------------------------------
 
+std::optional<std::pair<int, int>> TutorialPopup::FirstEnabledCell() const
+{
+    if (!controller || controller->Finished() || controller->CurrentStep() < 0 ||
+        controller->CurrentStep() >= static_cast<int>(controller->Chain().steps.size()) || controller->Step().enabledTiles.empty()) {
+        return std::nullopt;
+    }
+    const Common::TutorialCell& cell = controller->Step().enabledTiles.front();
+    return std::pair<int, int>{cell.x, cell.y};
+}
+
+bool TutorialPopup::AnswerContinue()
+{
+    // Only what a finger could press: the button is up only on text steps, once it shows. It is
+    // pressed as a tap presses it, so a second press within its block is refused the same way.
+    if (!continueButton || !continueButton->IsActiveInHierarchy() || !continueButton->IsInteractable() ||
+        continueButton->BlockInput()) {
+        return false;
+    }
+    continueButton->OnSubmit();
+    return true;
+}
+
 bool TutorialPopup::DialogShown() const
 {
     return dialogPanel && dialogPanel->IsActiveSelf();

@@ -9,6 +9,7 @@
 #include "engine/ui/CutoutOverlay.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "level/TutorialControls.h"
 #include "presentation/AnimatedButton.h"
 #include "presentation/NodeRef.h"
 #include "presentation/Popup.h"
@@ -44,7 +45,7 @@ public:
     void OnPointerClick(const Core::Ui::PointerEvent& event) override;
 };
 
-class TutorialPopup : public Core::Popup {
+class TutorialPopup : public Core::Popup, public Scenes::ITutorialControls {
 public:
     /// The finger's loop: one glide or press per second.
     static constexpr double FingerLoopTime = 1.0;
@@ -69,6 +70,13 @@ public:
     /// The booster button the current step points at, or null.
     UI::BuyBoosterButton* GetSelectedBoosterButton() const { return selectedBoosterButton; }
     bool BoosterCutoutShown() const { return boosterMask != nullptr; }
+
+    // ---- What a controller asks (ITutorialControls) --------------------------------------------
+    UI::BuyBoosterButton* PointedBoosterButton() const override { return selectedBoosterButton; }
+    void PressPointedBooster() override { OnBoosterPressed(); }
+    std::optional<std::pair<int, int>> FirstEnabledCell() const override;
+    int ShownStep() const override { return CurrentStep(); }
+    bool AnswerContinue() override;
     /// The board's cells and the finger placed again for the screen's orientation.
     void OnLayoutChanged(bool isLandscape);
 

@@ -273,8 +273,10 @@ TEST_F(KeyboardPlay, WithNavigationOffBackIsTheScenesToUse)
     Key(Core::KeyEscape);
     Run(0.5);
     EXPECT_EQ(disabledBacks, 1);
-    EXPECT_EQ(FrontPopup(), "");
-    EXPECT_FALSE(Core::Ui::UiSystem::Instance().navigationEnabled);
+    // The board has the keys then, and its own Cancel pauses the level: the pause popup opens
+    // once (not opened and closed again by a second handler), and its buttons take the keys.
+    EXPECT_EQ(FrontPopup(), "Popups/InGameSettingsPopup");
+    EXPECT_TRUE(Core::Ui::UiSystem::Instance().navigationEnabled);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 //   2. a tap on the home scene's play button starts level 1 (a first start goes straight there);
 //      once the goals have closed, its tutorial is played by touch (continue, and the swap its
 //      finger shows); then a touch drag of a listed move makes the swap and the score
-//      rises; the frame times of that cascade go to report.json; game-portrait.png
+//      rises; the frame times of that cascade go to report.json; game-portrait.png; then one
+//      move with the keyboard alone: the arrows walk the tile indicator to a listed move and W, A,
+//      S or D swaps it
 //   3. the pause button, "Leave level" and "Leave" take the player to the map and cost a life; there
 //      the invite button shares (the page's share sheet, else the clipboard), and the coin video
 //      (a trick clip) is watched to the end: the coins rise by 20 and the button rests
@@ -266,6 +268,28 @@ async function playMove(page, viewport) {
   return { before, after, scored, frames: await frameStats(released), withSwipe: await frameStats(touched) };
 }
 
+/// One move with the keyboard alone: the arrow keys walk the tile indicator (window.jellomix
+/// level.indicator) to the reported move's first cell, and W, A, S or D swaps it with the second.
+/// Returns the level before and after and whether the indicator got there.
+async function playMoveByKeys(page) {
+  const before = (await status(page)).level;
+  const [toX, toY] = before.swap.to;
+  const [fromX, fromY] = before.swap.from;
+  let reached = false;
+  for (let presses = 0; presses < 40; ++presses) {
+    const { x, y } = (await status(page)).level.indicator;
+    if (x === fromX && y === fromY) { reached = true; break; }
+    const key = x !== fromX ? (x < fromX ? 'ArrowRight' : 'ArrowLeft') : (y < fromY ? 'ArrowDown' : 'ArrowUp');
+    await page.keyboard.press(key);
+    await waitFor(page, `(game) => game.level.indicator.x !== ${x} || game.level.indicator.y !== ${y}`, 2000);
+  }
+  const swapKey = toX > fromX ? 'd' : toX < fromX ? 'a' : toY > fromY ? 's' : 'w';
+  await page.keyboard.press(swapKey);
+  const scored = await waitFor(page, `(game) => game.level && game.level.score > ${before.score}`, 10000);
+  await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap', 20000);
+  return { before, after: (await status(page)).level, reached, scored };
+}
+
 /// Leaves the level through the pause button, "Leave level" and "Leave"; true once on the map.
 async function leaveLevel(page) {
   return await tapButton(page, 'SettingsButton', Portrait) &&
@@ -451,6 +475,12 @@ async function run() {
     console.log(`     frames from the release to the settled board: ${move.frames.count}, work median ${move.frames.workMedianMs} ms, max ${move.frames.workMaxMs} ms; ` +
       `between frames median ${move.frames.intervalMedianMs} ms, max ${move.frames.intervalMaxMs} ms (with the swipe: max ${move.withSwipe.intervalMaxMs} ms)`);
     report.game = await screenshot(page, 'game-portrait.png', Portrait);
+    // The same board with the keyboard alone (a desktop player without a mouse).
+    const keys = await playMoveByKeys(page);
+    check(keys.reached, `the arrow keys walk the tile indicator to the move at ${JSON.stringify(keys.before.swap.from)} (${JSON.stringify(keys.after.indicator)})`);
+    check(keys.scored && keys.after.score > keys.before.score && keys.after.moves === keys.before.moves - 1,
+      `a swap key makes the move: the score changes (${keys.before.score} to ${keys.after.score}) and it is counted (${keys.before.moves} to ${keys.after.moves} moves left)`);
+    report.keyboardMove = { scoreBefore: keys.before.score, scoreAfter: keys.after.score };
 
     // 3. Leaving a level that has been played costs a life: pause, "Leave level", "Leave".
     const livesBefore = (await status(page)).player.lives;

@@ -8,7 +8,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import candies  # noqa: E402
 
 MODULES = [candies]
-for name in ("blockers", "fx", "ui", "mapart", "avatars", "appicon"):
+for name in ("blockers", "fx", "ui", "mapart", "avatars", "appicon", "indicator"):
     try:
         MODULES.append(__import__(name))
     except ModuleNotFoundError as e:
