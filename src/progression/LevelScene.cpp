@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEmitter.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PhoneMargins.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "input/MapModuleActions.h"
@@ -609,6 +610,12 @@ float LevelScene::MapScaleFor(Vec2 canvasSize)
     return canvasSize.x > 0.0f ? std::min(1.0f, canvasSize.x / MapWidth) : 1.0f;
 }
 
+float LevelScene::TopRowTop(Vec2 canvasSize)
+{
+    const auto phone = Ui::PhoneMarginsOf(canvasSize);
+    return -35.0f - (phone ? phone->cutout.height : 0.0f);
+}
+
 void LevelScene::PlaceMap()
 {
     if (!scrollView) {
@@ -654,7 +661,7 @@ void LevelScene::PlaceTopBar()
     }
     // Portrait: one row across the top, shrunk as a whole on a screen narrower than the row.
     const float scale = std::min(1.0f, (screen.x - 2.0f * TopRowMargin) / TopRowWidth);
-    topBar->AnchorAt({0.5f, 1.0f}, {TopRowWidth, UI::BuyLivesBar::Height}, {0.0f, -35.0f});
+    topBar->AnchorAt({0.5f, 1.0f}, {TopRowWidth, UI::BuyLivesBar::Height}, {0.0f, TopRowTop(screen)});
     topBar->localScale = {scale, scale};
     backButton->AnchorAt({0.0f, 0.5f}, {300.0f, 120.0f}, {0.0f, 0.0f});
     livesBar->AnchorAt({0.0f, 0.5f}, {UI::BuyLivesBar::Width, UI::BuyLivesBar::Height}, {300.0f + TopRowGap, 0.0f});

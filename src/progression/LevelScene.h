@@ -124,6 +124,9 @@ public:
     /// the road's level buttons leave the strip along the right edge free for the round buttons.
     static constexpr float MapWidth = 1080.0f;
     static float MapScaleFor(Core::Vec2 canvasSize);
+    /// Where the top row's top edge stands below the canvas's top (negative): lower on a tall
+    /// phone, below the camera's cut-out (Ui::PhoneMarginsOf).
+    static float TopRowTop(Core::Vec2 canvasSize);
 
     /// The map of every level file there is.
     LevelScene();

@@ -153,7 +153,7 @@ void MapManager::PlaceButtons(Vec2 canvasSize)
     }
     // A column along the right edge, under the top row, in the strip right of the road's reach.
     const float rowScale = std::min(1.0f, (canvasSize.x - 2.0f * LevelScene::TopRowMargin) / LevelScene::TopRowWidth);
-    const float top = -35.0f - UI::BuyLivesBar::Height * rowScale - 24.0f;
+    const float top = LevelScene::TopRowTop(canvasSize) - UI::BuyLivesBar::Height * rowScale - 24.0f;
     const float strip = canvasSize.x * 0.5f - RoadReach * LevelScene::MapScaleFor(canvasSize);
     const float size = std::clamp(strip - 12.0f, SmallestButton, LargestButton);
     for (std::size_t index = 0; index < shown.size(); ++index) {

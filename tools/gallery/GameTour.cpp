@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PhoneMargins.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -24,6 +25,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace Cordelo::Tools {
@@ -210,6 +212,8 @@ std::vector<std::string> CheckLayout(OpenedStop& stop, Core::ScreenSize screen)
 {
     std::vector<std::string> problems;
     const Core::PixelRect whole{0.0f, 0.0f, float(screen.width), float(screen.height)};
+    const Core::Vec2 screenSize{float(screen.width), float(screen.height)};
+    const std::optional<Core::Ui::PhoneMargins> phone = Core::Ui::PhoneMarginsOf(screenSize);
     struct Shown {
         const Core::Ui::Widget* widget;
         Core::PixelRect rect;
@@ -240,6 +244,8 @@ std::vector<std::string> CheckLayout(OpenedStop& stop, Core::ScreenSize screen)
                 (rect.x < -Slack || rect.y < -Slack || rect.x + rect.width > whole.width + Slack ||
                  rect.y + rect.height > whole.height + Slack)) {
                 problems.push_back("off the screen: " + Describe(node));
+            } else if (phone && rect.width > 0.0f && rect.height > 0.0f && Core::Ui::UnderPhoneMargins(rect, *phone, screenSize)) {
+                problems.push_back("under the phone's camera cut-out or a rounded corner: " + Describe(node));
             }
             if (upright) {
                 shown.push_back({widget, rect});
