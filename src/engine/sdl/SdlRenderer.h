@@ -55,9 +55,6 @@ public:
     /// Makes the raster an image command will be drawn with, if it is not made yet; true when it
     /// had to be made (the costly part). Marks it used, so what is made ahead stays.
     bool Prepare(const DrawCommand& command);
-    /// Looks again for the images that were missing, and opens the fonts anew: files have arrived
-    /// since (a package the browser fetched after the start).
-    void ForgetMissingFiles();
     /// Off: every frame is drawn whole (to compare against, in tests).
     void SetKeepsLayer(bool on)
     {
