@@ -1,17 +1,24 @@
-# The layer check must fail on an upward include: a copy of src/ under the build folder gets one
-# planted (the board reaching into level play) and the check is expected to name it.
-#   cmake -DPYTHON=... -DSOURCE=<repo>/src -DSCRATCH=<build>/layers-planted -P tools/check-layers-planted.cmake
+# The layer check must fail on a planted fault: a copy of src/ under the build folder gets one line
+# appended to one file, and the check is expected to name the file and the fault. By default the
+# board reaches into level play.
+#   cmake -DPYTHON=... -DSOURCE=<repo>/src -DSCRATCH=<build>/layers-planted
+#         [-DPLANT_FILE=board/Tile.cpp -DPLANT_LINE=... -DEXPECT=regex] -P tools/check-layers-planted.cmake
+if(NOT PLANT_FILE)
+  set(PLANT_FILE board/Tile.cpp)
+  set(PLANT_LINE "#include \"level/GameScene.h\"")
+  set(EXPECT "board may not include level/GameScene.h")
+endif()
 file(REMOVE_RECURSE ${SCRATCH})
 file(COPY ${SOURCE}/ DESTINATION ${SCRATCH}/src)
-file(APPEND ${SCRATCH}/src/board/Tile.cpp "#include \"level/GameScene.h\"\n")
+file(APPEND ${SCRATCH}/src/${PLANT_FILE} "${PLANT_LINE}\n")
 execute_process(COMMAND ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/check-layers.py --src ${SCRATCH}/src
   RESULT_VARIABLE result OUTPUT_VARIABLE output)
 file(REMOVE_RECURSE ${SCRATCH})
 if(result EQUAL 0)
-  message(FATAL_ERROR "the layer check passed a planted upward include:\n${output}")
+  message(FATAL_ERROR "the layer check passed a planted fault in ${PLANT_FILE}:\n${output}")
 endif()
-string(FIND "${output}" "src/board/Tile.cpp" found)
-if(found EQUAL -1 OR NOT output MATCHES "board may not include level/GameScene.h")
-  message(FATAL_ERROR "the layer check failed without naming the planted include:\n${output}")
+string(FIND "${output}" "src/${PLANT_FILE}" found)
+if(found EQUAL -1 OR NOT output MATCHES "${EXPECT}")
+  message(FATAL_ERROR "the layer check failed without naming the planted fault:\n${output}")
 endif()
-message(STATUS "the planted include was refused: ${output}")
+message(STATUS "the planted fault was refused: ${output}")

@@ -3,9 +3,11 @@
 
 Every `#include "folder/..."` in src/ names the folder it reaches; each folder may reach only the
 folders listed for it below (and itself). SDL headers may be included only under src/engine/sdl,
-the browser's (emscripten) only under src/engine/web and the app's browser entry point. Prints one
-line per fault ("src/board/Tile.cpp:5: board may not include level/GameState.h") and exits 1 when
-there is any.
+the browser's (emscripten) only under src/engine/web and the app's browser entry point. The
+progress store's raw reads and writes (GetInt, SetString, HasKey ...) belong to its typed readers
+and writers in src/data/PreferenceKeys alone, so no key is read with a default of its own. Prints
+one line per fault ("src/board/Tile.cpp:5: board may not include level/GameState.h") and exits 1
+when there is any.
 
     tools/check-layers.py [--src DIR]
 """
@@ -35,6 +37,10 @@ DEVICE_HEADERS = [
     (re.compile(r"^emscripten"), ("engine/web/", "app/WebMain.cpp"), "the browser's"),
 ]
 
+# The store's own methods, called on a store anywhere but in the store and its typed readers.
+RAW_STORE_ACCESS = re.compile(r"(?:\.|->)\s*(GetInt|GetString|SetInt|SetString|HasKey|HoldsText|DeleteKey)\s*\(")
+RAW_STORE_PLACES = ("data/PreferenceKeys.", "engine/PreferenceStore.")
+
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 ANGLED = re.compile(r"^\s*#\s*include\s+<([^>]+)>")
 
@@ -55,6 +61,10 @@ def check(src: pathlib.Path) -> list[str]:
                 target = quoted.group(1).split("/", 1)[0]
                 if target in ALLOWED and target != folder and target not in ALLOWED[folder]:
                     faults.append(f"{src.name}/{relative}:{number}: {folder} may not include {quoted.group(1)}")
+            raw = RAW_STORE_ACCESS.search(line.split("//", 1)[0])
+            if raw and not relative.startswith(RAW_STORE_PLACES):
+                faults.append(f"{src.name}/{relative}:{number}: a raw store access ({raw.group(1)}) outside "
+                              "data/PreferenceKeys: read and write the key through its typed reader and writer")
             angled = ANGLED.match(line)
             if angled:
                 for pattern, places, name in DEVICE_HEADERS:

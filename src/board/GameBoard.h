@@ -35,6 +35,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -316,6 +317,15 @@ public:
     bool CurrentlyAwarding() const { return currentlyAwarding; }
     /// True while the candies a combo generated wait to go off; input is refused then.
     bool GeneratingCombo() const { return generatingCombo; }
+
+    // ---- Invariants (board/BoardInvariants.cpp) ---------------------------------------------------
+    /// What is wrong with the board, one line, or "" when it holds together: every piece sits in
+    /// one cell that knows it, every piece a pool has handed out is in a cell, and, when `still`,
+    /// no piece is moving or away from its cell's point.
+    std::string FindBrokenInvariant(bool still) const;
+    /// Debug builds stop at a broken invariant (an assertion, after logging the fault and the
+    /// board), so the tests and the sanitizer soak check every cascade step; release builds skip it.
+    void CheckInvariants(bool still) const;
 
     // ---- Gravity ------------------------------------------------------------------------------
     void ApplyGravityInternal();

@@ -296,6 +296,7 @@ Core::Routine GameBoard::ApplyGravityAsync(double delay)
     ApplyGravityInternal();
     InvalidatePossibleSwaps();
     co_await Core::WaitForSeconds(CascadeSettleWait);
+    CheckInvariants(false);
 
     bool cascadeContinues = false;
     bool special = false;
@@ -329,6 +330,9 @@ Core::Routine GameBoard::ApplyGravityAsync(double delay)
     // as it would a frame later; starting it first could collect a fruit at the start of its fall.
     if (cascadeContinues) {
         ApplyGravity(special);
+    } else if (!inputLocked) {
+        // The board has come to rest: every piece has landed on its cell.
+        CheckInvariants(true);
     }
 }
 

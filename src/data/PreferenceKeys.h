@@ -81,6 +81,10 @@ std::string LevelScoreKey(std::int32_t level);
 /// "tutorial_completed_" + n.
 std::string TutorialCompletedKey(std::int32_t level);
 
+// Notifications waiting for their moment
+inline constexpr std::string_view PendingNotificationPrefix = "notification_pending_"; // + tag
+inline constexpr std::string_view PendingNotificationTags = "notification_pending_tags";
+
 } // namespace PreferenceKeys
 
 // ---- Typed readers and writers --------------------------------------------------------------
@@ -178,6 +182,33 @@ void WriteCultureDate(Core::PreferenceStore& store, std::string_view key, Core::
 /// A culture date stored under the key, read with the current culture; empty when absent or
 /// empty, and also when it does not parse (logged as a warning naming the key and the text).
 std::optional<Core::DateTime> ReadCultureDate(const Core::PreferenceStore& store, std::string_view key);
+
+// ---- Notifications waiting for their moment ------------------------------------------------------
+// Kept in the store so they outlive the run that scheduled them. One key per tag,
+// "notification_pending_" + tag, holding the packed delivery moment, the title and the text on
+// three lines; the list of tags with something pending is "notification_pending_tags"
+// (comma-separated).
+
+struct PendingNotification {
+    std::string tag;
+    std::string title;
+    std::string text;
+    Core::DateTime deliveryTime;
+};
+
+
+/// Stores it under its tag, replacing what that tag held. Does not save.
+void WritePendingNotification(Core::PreferenceStore& store, const PendingNotification& notification);
+/// What is pending under the tag; empty when nothing is, and also when the stored text is broken
+/// (logged as a warning naming the key).
+std::optional<PendingNotification> ReadPendingNotification(const Core::PreferenceStore& store, std::string_view tag);
+/// Every pending notification, in the order their tags were first scheduled; broken entries are
+/// left out (logged).
+std::vector<PendingNotification> ReadPendingNotifications(const Core::PreferenceStore& store);
+/// Whether anything is stored under the tag, readable or not.
+bool HasPendingNotification(const Core::PreferenceStore& store, std::string_view tag);
+/// Forgets the tag's pending notification. Does not save.
+void DeletePendingNotification(Core::PreferenceStore& store, std::string_view tag);
 
 /// One stored value as it is held: a number or a text.
 struct StoredValue {

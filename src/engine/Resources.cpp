@@ -284,6 +284,34 @@ std::vector<std::string> Resources::ListText(std::string_view folder)
     return {found.begin(), found.end()}; // std::set keeps them sorted and unique
 }
 
+std::vector<std::string> Resources::ListNames(std::string_view folder, const std::vector<std::string_view>& extensions)
+{
+    if (!IsSafe(folder, true)) {
+        LogRefused(folder);
+        return {};
+    }
+    const std::string prefix = FolderPrefix(folder);
+    const fs::path directory = prefix.empty() ? Root() : Root() / fs::path(prefix);
+    std::set<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator it(directory, error); !error && it != fs::directory_iterator(); it.increment(error)) {
+        const fs::path& file = it->path();
+        const std::string name = file.filename().string();
+        std::error_code entryError; // a broken link or vanished file skips that entry only
+        if (name.empty() || name.front() == '.' || !it->is_regular_file(entryError)) {
+            continue;
+        }
+        const std::string extension = file.extension().string();
+        if (std::find(extensions.begin(), extensions.end(), extension) != extensions.end()) {
+            found.insert(file.stem().string());
+        }
+    }
+    if (error) {
+        Log::Warning("Resources: cannot list \"" + std::string(folder) + "\" (" + error.message() + ")");
+    }
+    return {found.begin(), found.end()};
+}
+
 void Resources::SetOverlay(std::string_view path, std::string text)
 {
     State().overlays.insert_or_assign(std::string(path), std::move(text));

@@ -31,6 +31,10 @@ public:
 
     /// Paths (without extension, '/'-separated, sorted) of every text resource under a folder path.
     static std::vector<std::string> ListText(std::string_view folder);
+    /// Names (the file names without extension, sorted, each once) of the files directly in a
+    /// folder path whose extension is one of `extensions` (".ogg"); hidden files are left out. A
+    /// folder that is missing or cannot be read lists nothing (logged).
+    static std::vector<std::string> ListNames(std::string_view folder, const std::vector<std::string_view>& extensions);
 
     /// In-memory text that takes the place of a file at that path; tests and tools use it to run
     /// inline levels and configurations through the real loaders.

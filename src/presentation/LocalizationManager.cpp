@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/SystemLocale.h"
 #include "presentation/LiteCsvParser.h"
 
 #include <algorithm>
@@ -52,13 +53,8 @@ SystemLanguage SystemLanguageFromLocale(std::string_view locale)
 
 SystemLanguage DetectSystemLanguage()
 {
-    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value) {
-            return SystemLanguageFromLocale(value);
-        }
-    }
-    return SystemLanguage::English;
+    const std::string locale = Core::SystemLocaleName();
+    return locale.empty() ? SystemLanguage::English : SystemLanguageFromLocale(locale);
 }
 
 // ---- Composite format ---------------------------------------------------------------------

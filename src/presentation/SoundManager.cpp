@@ -8,7 +8,6 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace Cordelo::Core {
 
@@ -98,21 +97,7 @@ SoundManager::~SoundManager()
 
 std::vector<std::string> SoundManager::ListSoundNames()
 {
-    std::vector<std::string> names;
-    std::error_code error;
-    const std::filesystem::path folder = Resources::Root() / "Sounds";
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string extension = entry.path().extension().string();
-        if (entry.is_regular_file(error) && (extension == ".ogg" || extension == ".wav")) {
-            names.push_back(entry.path().stem().string());
-        }
-    }
-    if (error) {
-        Log::Warning("Sounds: cannot list \"" + folder.string() + "\" (" + error.message() + ")");
-    }
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    return names;
+    return Resources::ListNames("Sounds", {".ogg", ".wav"});
 }
 
 void SoundManager::Start()

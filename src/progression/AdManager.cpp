@@ -75,8 +75,9 @@ void AdManager::ShowVideoAd(std::function<void()> onCompleted)
         return;
     }
     const Core::PreferenceStore& store = Core::PreferenceStore::Instance();
-    isSoundEnabled = store.GetInt(PreferenceKeys::SoundEnabled, 0) == 1;
-    isMusicEnabled = store.GetInt(PreferenceKeys::MusicEnabled, 0) == 1;
+    // The switches as the sound manager reads them, so a sound that plays is muted for the video.
+    isSoundEnabled = ReadSoundEnabled(store);
+    isMusicEnabled = ReadMusicEnabled(store);
     if (isSoundEnabled) {
         Core::Platform::Audio().SetEffectsMuted(true);
     }

@@ -1,6 +1,6 @@
 #include "progression/LocalNotifications.h"
 
-#include "data/PendingNotifications.h"
+#include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/NotificationDevice.h"
@@ -121,7 +121,7 @@ void LocalNotifications::CancelNotification(std::string_view tag)
         return;
     }
     Core::PreferenceStore& store = Core::PreferenceStore::Instance();
-    if (ReadPendingNotification(store, tag) || store.HasKey(std::string(PreferenceKeys::PendingNotificationPrefix) + std::string(tag))) {
+    if (HasPendingNotification(store, tag)) {
         DeletePendingNotification(store, tag);
         store.Save();
     }

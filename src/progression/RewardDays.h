@@ -1,6 +1,7 @@
 #pragma once
 // Calendar days of the once-a-day rewards (the coin gifts and the daily wheel): the day tests on
-// local dates and the stored dates they compare with.
+// local dates and the stored dates they compare with (read by ReadCultureDate of
+// data/PreferenceKeys).
 
 #include "engine/PreferenceStore.h"
 #include "engine/WallClock.h"
@@ -16,10 +17,6 @@ std::int64_t CalendarDay(Core::DateTime moment);
 bool IsTheCurrentDay(Core::DateTime toBeVerified, Core::DateTime referenceDate);
 /// Whether `toBeVerified` falls on the day after `referenceDate`'s date.
 bool IsTheNextDay(Core::DateTime toBeVerified, Core::DateTime referenceDate);
-
-/// The culture date stored under `key`; empty when absent, and also when the text cannot be read
-/// (another language's date, a hand-edited value), which is logged once per key and text.
-std::optional<Core::DateTime> ReadRewardDate(const Core::PreferenceStore& store, std::string_view key);
 
 /// Whether the reward of `key` was taken on `today`'s date. A stored date after today (the clock
 /// was set back) counts as taken today as well, until the calendar passes it: moving the clock

@@ -274,7 +274,7 @@ bool GiftPopup::HasGiftDate()
 
 std::optional<Core::DateTime> GiftPopup::GetGiftDate()
 {
-    return Common::ReadRewardDate(Core::PreferenceStore::Instance(), Keys::GiftDate);
+    return Common::ReadCultureDate(Core::PreferenceStore::Instance(), Keys::GiftDate);
 }
 
 void GiftPopup::SetGiftDate()

@@ -174,7 +174,7 @@ void SpinWheelPopup::OnStart()
 int SpinWheelPopup::TodaysDailyStep(int stepCount, Core::DateTime today)
 {
     const Core::PreferenceStore& store = Core::PreferenceStore::Instance();
-    const std::optional<Core::DateTime> used = Common::ReadRewardDate(store, Keys::DailyRewardDate);
+    const std::optional<Core::DateTime> used = Common::ReadCultureDate(store, Keys::DailyRewardDate);
     if (!used || stepCount <= 0) {
         return 0;
     }
@@ -359,7 +359,7 @@ bool SpinWheelPopup::HasDailyRewardDate()
 
 std::optional<Core::DateTime> SpinWheelPopup::GetDailyRewardDate()
 {
-    return Common::ReadRewardDate(Core::PreferenceStore::Instance(), Keys::DailyRewardDate);
+    return Common::ReadCultureDate(Core::PreferenceStore::Instance(), Keys::DailyRewardDate);
 }
 
 int SpinWheelPopup::GetDailyRewardDays()

@@ -1,7 +1,7 @@
 // Pending notifications in the progress store: one entry per tag that a reschedule replaces, the
 // tag list in scheduling order, and a broken entry dropped with a warning rather than shown.
 
-#include "data/PendingNotifications.h"
+#include "data/PreferenceKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -125,6 +125,21 @@ TEST_F(ResourcesTest, ListTextIsRecursiveSortedAndTextOnly)
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end()));
 }
 
+TEST_F(ResourcesTest, ListNamesTakesTheFolderItselfByExtensionOnce)
+{
+    Write("Sounds/pop.ogg", "o");
+    Write("Sounds/pop.wav", "w");
+    Write("Sounds/click.wav", "w");
+    Write("Sounds/readme.txt", "not a sound");
+    Write("Sounds/.swap.ogg", "hidden");
+    Write("Sounds/Old/gone.ogg", "below the folder");
+    EXPECT_EQ(Resources::ListNames("Sounds", {".ogg", ".wav"}), (std::vector<std::string>{"click", "pop"}));
+    ScopedLogCapture capture;
+    EXPECT_TRUE(Resources::ListNames("../Sounds", {".ogg"}).empty());
+    EXPECT_TRUE(capture.Contains("refused"));
+    EXPECT_TRUE(Resources::ListNames("Nowhere", {".ogg"}).empty());
+}
+
 TEST_F(ResourcesTest, OverlaysTakeThePlaceOfFiles)
 {
     Resources::SetOverlay("Levels/1", "overlaid");

@@ -5,7 +5,7 @@
 
 #include "ProgressionTestSupport.h"
 
-#include "data/PendingNotifications.h"
+#include "data/PreferenceKeys.h"
 #include "engine/NotificationDevice.h"
 #include "progression/LocalNotifications.h"
 
