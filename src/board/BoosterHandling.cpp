@@ -66,24 +66,24 @@ void GameBoard::HandleSwitchBoosterInput(IBoosterButton* button)
 {
     if (pointer.pressedThisFrame) {
         drag = true;
-        selectedTile = nullptr;
+        selectedTile.Reset();
         Tile* pressed = TileAtWorldPosition(pointer.worldPosition);
         if (!pressed || pressed->tag != "Tile") {
             return;
         }
-        selectedTile = pressed;
+        selectedTile = Core::HandleOf(pressed);
     }
     if (pointer.releasedThisFrame) {
         drag = false;
-        selectedTile = nullptr;
+        selectedTile.Reset();
         return;
     }
     if (drag && selectedTile) {
         Tile* under = TileAtWorldPosition(pointer.worldPosition);
-        if (under && under != selectedTile) {
-            HandleSwitchBoosterInput(button, selectedTile, under);
+        if (under && under != selectedTile.Get()) {
+            HandleSwitchBoosterInput(button, selectedTile.Get(), under);
             // One exchange per press: the finger carries on over other pieces.
-            selectedTile = nullptr;
+            selectedTile.Reset();
         }
     }
 }
@@ -96,7 +96,7 @@ BoosterOutcome GameBoard::HandleSwitchBoosterInput(IBoosterButton* button, Tile*
     if (BoosterInputBusy()) {
         return BoosterOutcome::Refused;
     }
-    selectedTile = currentTile;
+    selectedTile = Core::HandleOf(currentTile);
     if (enabledTiles && (enabledTiles->empty() || (enabledTiles->size() == 2 &&
                                                   ((*enabledTiles)[0] != currentTile || (*enabledTiles)[1] != otherTile)))) {
         return BoosterOutcome::Ignored;

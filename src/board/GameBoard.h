@@ -320,8 +320,8 @@ public:
 
     // ---- Invariants (board/BoardInvariants.cpp) ---------------------------------------------------
     /// What is wrong with the board, one line, or "" when it holds together: every piece sits in
-    /// one cell that knows it, every piece a pool has handed out is in a cell, and, when `still`,
-    /// no piece is moving or away from its cell's point.
+    /// one cell, which it knows once it has landed; every piece a pool has handed out is in a
+    /// cell; and, when `still`, no piece is moving or away from its cell's point.
     std::string FindBrokenInvariant(bool still) const;
     /// Debug builds stop at a broken invariant (an assertion, after logging the fault and the
     /// board), so the tests and the sanitizer soak check every cascade step; release builds skip it.
@@ -365,26 +365,30 @@ public:
     std::vector<PooledObject*> honeys, ices, syrups1, syrups2, ice2;
     std::vector<Core::Vec2> tilePositions;
     bool drag = false;
-    Tile* selectedTile = nullptr;
+    // The pieces held across frames are handles: once a piece goes back to its pool they are
+    // empty, so a copy handed out again elsewhere is never taken for the piece pressed.
+    Core::PoolHandle<Tile> selectedTile;
     /// A piece tapped and let go where it was: it waits, lifted and pulsing, for a tap on a
     /// neighbour to swap with. A tap on itself, or anywhere that is no neighbour, lets it go.
-    Tile* tapSelectedTile = nullptr;
+    Core::PoolHandle<Tile> tapSelectedTile;
     /// Lets the waiting piece down (a popup opened, a swap began).
     void ClearTapSelection();
     BoardPointer pointer;
     float tileW = TilePool::TileSize;
     float tileH = TilePool::TileSize;
-    Tile* lastSelectedTile = nullptr;
+    Core::PoolHandle<Tile> lastSelectedTile;
     int lastSelectedTileX = 0;
     int lastSelectedTileY = 0;
     CandyColor lastSelectedCandyColor = CandyColor::Blue;
-    Tile* lastOtherSelectedTile = nullptr;
+    Core::PoolHandle<Tile> lastOtherSelectedTile;
     int lastOtherSelectedTileX = 0;
     int lastOtherSelectedTileY = 0;
     CandyColor lastOtherSelectedCandyColor = CandyColor::Blue;
     GameConfiguration gameConfig;
     ComboDetector comboDetector;
-    std::vector<Tile*> suggestedMatch;
+    std::vector<Core::PoolHandle<Tile>> suggestedMatch;
+    /// The pieces of the hint shown now that are still on the board, in the hint's order.
+    std::vector<Tile*> SuggestedTiles() const;
     Core::RoutineHandle suggestedMatchRoutine;
     Core::RoutineHandle countdownRoutine;
     /// When the clock's current second and the hint's wait end, so a pause knows what is left.

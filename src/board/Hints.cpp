@@ -54,12 +54,23 @@ Core::Routine GameBoard::ResumeHintAsync(double remaining)
 
 void GameBoard::ClearSuggestedMatch()
 {
-    for (Tile* tile : suggestedMatch) {
-        if (tile && tile->IsActiveInHierarchy()) {
+    for (Tile* tile : SuggestedTiles()) {
+        if (tile->IsActiveInHierarchy()) {
             tile->SetTrigger("Reset");
         }
     }
     suggestedMatch.clear();
+}
+
+std::vector<Tile*> GameBoard::SuggestedTiles() const
+{
+    std::vector<Tile*> shown;
+    for (const Core::PoolHandle<Tile>& handle : suggestedMatch) {
+        if (Tile* tile = handle.Get()) {
+            shown.push_back(tile);
+        }
+    }
+    return shown;
 }
 
 std::vector<Tile*> GameBoard::GetTilesToHighlight(Tile* tile, int x, int y) const
@@ -144,7 +155,10 @@ void GameBoard::HighlightRandomMatch()
             tile->SetTrigger("SuggestedMatch");
         }
     }
-    suggestedMatch = std::move(hint);
+    suggestedMatch.clear();
+    for (Tile* tile : hint) {
+        suggestedMatch.push_back(Core::HandleOf(tile));
+    }
     PlaySound("Suggestion");
 }
 

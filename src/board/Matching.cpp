@@ -479,6 +479,9 @@ bool GameBoard::HandleMatches(bool isPlayerMatch, bool& didAnySpecialCandyExplod
         return false;
     }
 
+    // The swapped pieces, read before anything explodes: an exploded piece's handle is empty.
+    Tile* const dragged = lastSelectedTile.Get();
+    Tile* const otherDragged = lastOtherSelectedTile.Get();
     bool creationPending = true;
     for (const Match& match : merged) {
         const int count = match.Size();
@@ -512,12 +515,12 @@ bool GameBoard::HandleMatches(bool isPlayerMatch, bool& didAnySpecialCandyExplod
         int y = 0;
         CandyColor color = CandyColor::Blue;
         if (isPlayerMatch) {
-            if (match.Contains(lastSelectedTile)) {
+            if (dragged && match.Contains(dragged)) {
                 hasCell = true;
                 x = lastSelectedTileX;
                 y = lastSelectedTileY;
                 color = lastSelectedCandyColor;
-            } else if (match.Contains(lastOtherSelectedTile)) {
+            } else if (otherDragged && match.Contains(otherDragged)) {
                 hasCell = true;
                 x = lastOtherSelectedTileX;
                 y = lastOtherSelectedTileY;

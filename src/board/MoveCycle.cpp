@@ -40,7 +40,7 @@ void GameBoard::HandleInput()
         drag = true;
         swapTriedThisPress = false;
         Tile* pressed = TileAtWorldPosition(pointer.worldPosition);
-        Tile* waiting = tapSelectedTile;
+        Tile* waiting = tapSelectedTile.Get();
         ClearTapSelection();
         if (pressed && pressed->tag == "Tile") {
             // The second tap of tap, tap: the waiting piece swaps with its tapped neighbour.
@@ -53,7 +53,7 @@ void GameBoard::HandleInput()
             if (IsStaticTile(pressed)) {
                 return;
             }
-            selectedTile = pressed;
+            selectedTile = Core::HandleOf(pressed);
             tapLetsGo = pressed == waiting;
             pressed->SetTrigger("Pressed");
         }
@@ -63,7 +63,7 @@ void GameBoard::HandleInput()
         if (selectedTile && selectedTile->IsActiveInHierarchy()) {
             // Let go on the piece it pressed, without a swap: a tap, and the piece waits for the
             // second one.
-            const bool tapped = !swapTriedThisPress && !tapLetsGo && TileAtWorldPosition(pointer.worldPosition) == selectedTile;
+            const bool tapped = !swapTriedThisPress && !tapLetsGo && TileAtWorldPosition(pointer.worldPosition) == selectedTile.Get();
             if (tapped) {
                 tapSelectedTile = selectedTile;
                 selectedTile->SetTrigger("Selected");
@@ -75,9 +75,9 @@ void GameBoard::HandleInput()
     }
     if (drag && selectedTile) {
         Tile* under = TileAtWorldPosition(pointer.worldPosition);
-        if (under && under != selectedTile) {
+        if (under && under != selectedTile.Get()) {
             swapTriedThisPress = true;
-            HandleInput(selectedTile, under);
+            HandleInput(selectedTile.Get(), under);
         }
     }
 }
@@ -87,7 +87,7 @@ void GameBoard::ClearTapSelection()
     if (tapSelectedTile && tapSelectedTile->IsActiveInHierarchy() && tapSelectedTile->LastTrigger() == "Selected") {
         tapSelectedTile->SetTrigger("Unpressed");
     }
-    tapSelectedTile = nullptr;
+    tapSelectedTile.Reset();
 }
 
 bool GameBoard::AreNeighbours(const Tile* first, const Tile* second) const
@@ -110,7 +110,7 @@ void GameBoard::HandleInput(Tile* currentTile, Tile* otherTile)
         generatingCombo || placingStartingCandies) {
         return;
     }
-    selectedTile = currentTile;
+    selectedTile = Core::HandleOf(currentTile);
     ClearTapSelection();
     if (enabledTiles) {
         if (enabledTiles->empty()) {
@@ -188,19 +188,19 @@ void GameBoard::PerformExchange(Tile* dragged, Tile* other, std::function<void()
     other->x = a % level.width;
     other->y = a / level.width;
 
-    lastSelectedTile = dragged;
+    lastSelectedTile = Core::HandleOf(dragged);
     lastSelectedTileX = dragged->x;
     lastSelectedTileY = dragged->y;
     if (const Candy* candy = AsCandy(dragged)) {
         lastSelectedCandyColor = candy->color;
     }
-    lastOtherSelectedTile = other;
+    lastOtherSelectedTile = Core::HandleOf(other);
     lastOtherSelectedTileX = other->x;
     lastOtherSelectedTileY = other->y;
     if (const Candy* candy = AsCandy(other)) {
         lastOtherSelectedCandyColor = candy->color;
     }
-    selectedTile = nullptr;
+    selectedTile.Reset();
 }
 
 void GameBoard::PerformRejectedSwap(Tile* dragged, Tile* other)
@@ -221,7 +221,7 @@ void GameBoard::PerformRejectedSwap(Tile* dragged, Tile* other)
             MoveTile(*other, otherHome, RejectedSwapDuration, Core::Ease::Linear, nullptr);
         });
     }
-    selectedTile = nullptr;
+    selectedTile.Reset();
     PlaySound("Error");
 }
 

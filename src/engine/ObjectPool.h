@@ -101,6 +101,13 @@ private:
     std::uint32_t generation = 0;
 };
 
+/// A handle of `object` as handed out now; empty for null or an idle copy.
+template <class T>
+PoolHandle<T> HandleOf(T* object)
+{
+    return object ? PoolHandle<T>(*object) : PoolHandle<T>();
+}
+
 /// Hands out copies made by a factory; idle copies wait, inactive, under this node in a
 /// last-in-first-out stack.
 class ObjectPool : public Node {

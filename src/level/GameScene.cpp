@@ -407,7 +407,7 @@ void GameScene::Update(float deltaTime)
         // A drag begun before a popup opened does not carry on under it.
         pointerDown = false;
         gameBoard->drag = false;
-        gameBoard->selectedTile = nullptr;
+        gameBoard->selectedTile.Reset();
         gameBoard->ClearTapSelection();
         return;
     }
@@ -455,7 +455,7 @@ void GameScene::EnableBoosterMode(UI::BuyBoosterButton* button)
     currentBoosterButton = button;
     // A press on the board begun before the booster was armed is not the booster's.
     gameBoard->drag = false;
-    gameBoard->selectedTile = nullptr;
+    gameBoard->selectedTile.Reset();
     if (!wasOn) {
         FadeInInGameBoosterOverlay();
     }

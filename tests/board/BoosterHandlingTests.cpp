@@ -264,9 +264,9 @@ TEST_F(BoosterHandlingTest, AnIdlePlayerSeesAHintSevenSecondsAfterPlayStarts)
         Y B R O)");
     board->StartGame();
     loop.AdvanceBy(GameBoard::TimeBetweenRandomMatchSuggestions - 0.1);
-    EXPECT_TRUE(board->suggestedMatch.empty());
+    EXPECT_TRUE(board->SuggestedTiles().empty());
     loop.AdvanceBy(0.1);
-    EXPECT_FALSE(board->suggestedMatch.empty());
+    EXPECT_FALSE(board->SuggestedTiles().empty());
 }
 
 TEST_F(BoosterHandlingTest, ABoardThatStartsWithoutAMoveIsRegeneratedAfterTheHintWait)
@@ -293,7 +293,7 @@ TEST_F(BoosterHandlingTest, AContinueStartsTheHintTimerAgain)
     board->Continue();
     EXPECT_EQ(board->currentLimit, 5);
     loop.AdvanceBy(GameBoard::TimeBetweenRandomMatchSuggestions);
-    EXPECT_FALSE(board->suggestedMatch.empty());
+    EXPECT_FALSE(board->SuggestedTiles().empty());
 }
 
 TEST_F(BoosterHandlingTest, BoosterModeStopsTheHintAndACancelOnAStillBoardStartsItAgain)
@@ -307,16 +307,16 @@ TEST_F(BoosterHandlingTest, BoosterModeStopsTheHintAndACancelOnAStillBoardStarts
     board->onBoosterUsed.Add([&] { ++used; });
     board->StartGame();
     loop.AdvanceBy(GameBoard::TimeBetweenRandomMatchSuggestions);
-    ASSERT_FALSE(board->suggestedMatch.empty());
+    ASSERT_FALSE(board->SuggestedTiles().empty());
     board->OnBoosterModeEnabled();
-    EXPECT_TRUE(board->suggestedMatch.empty());
+    EXPECT_TRUE(board->SuggestedTiles().empty());
     EXPECT_EQ(selected, 1);
     loop.AdvanceBy(GameBoard::TimeBetweenRandomMatchSuggestions * 2);
-    EXPECT_TRUE(board->suggestedMatch.empty());
+    EXPECT_TRUE(board->SuggestedTiles().empty());
     board->OnBoosterModeDisabled();
     EXPECT_EQ(used, 1);
     loop.AdvanceBy(GameBoard::TimeBetweenRandomMatchSuggestions);
-    EXPECT_FALSE(board->suggestedMatch.empty());
+    EXPECT_FALSE(board->SuggestedTiles().empty());
 }
 
 } // namespace

@@ -20,7 +20,7 @@ TEST_F(HintTest, HintForALineOfFourShowsTheMovedPieceThenTheLine)
     Tile* moved = At(2, 1);
     board->SetPossibleSwaps({{At(2, 0), moved}});
     board->HighlightRandomMatch();
-    EXPECT_THAT(board->suggestedMatch, ElementsAre(moved, At(1, 0), At(0, 0), At(3, 0)));
+    EXPECT_THAT(board->SuggestedTiles(), ElementsAre(moved, At(1, 0), At(0, 0), At(3, 0)));
     EXPECT_EQ(moved->TriggerCount("SuggestedMatch"), 1);
     EXPECT_EQ(At(2, 0)->TriggerCount("SuggestedMatch"), 0); // the piece it swaps with
     EXPECT_EQ(CountSound("Suggestion"), 1);
@@ -34,12 +34,12 @@ TEST_F(HintTest, HintShowsAfterSevenQuietSecondsAndAMoveClearsIt)
         Y B R O)");
     board->suggestedMatchRoutine = board->StartRoutine(board->HighlightRandomMatchAsync());
     loop.AdvanceBy(6.9);
-    EXPECT_TRUE(board->suggestedMatch.empty());
+    EXPECT_TRUE(board->SuggestedTiles().empty());
     loop.AdvanceBy(0.1);
-    ASSERT_FALSE(board->suggestedMatch.empty());
-    Tile* hinted = board->suggestedMatch.front();
+    ASSERT_FALSE(board->SuggestedTiles().empty());
+    Tile* hinted = board->SuggestedTiles().front();
     board->PerformMove();
-    EXPECT_TRUE(board->suggestedMatch.empty());
+    EXPECT_TRUE(board->SuggestedTiles().empty());
     EXPECT_EQ(hinted->TriggerCount("Reset"), 1);
 }
 
@@ -50,7 +50,7 @@ TEST_F(HintTest, SwapsOfIcedPiecesAreNotHintedAndAColourBombPairIsShownInstead)
         * B Y   O)");
     ASSERT_FALSE(board->PossibleSwaps().empty());
     board->HighlightRandomMatch();
-    EXPECT_THAT(board->suggestedMatch, ElementsAre(At(0, 1), At(1, 1)));
+    EXPECT_THAT(board->SuggestedTiles(), ElementsAre(At(0, 1), At(1, 1)));
     EXPECT_TRUE(host.popups.empty());
 }
 
@@ -61,7 +61,7 @@ TEST_F(HintTest, TwoSpecialCandiesSideBySideAreTheMoveOfABoardWithoutLines)
         Y  O  P
         G  B  R)");
     board->HighlightRandomMatch();
-    EXPECT_THAT(board->suggestedMatch, ElementsAre(At(0, 0), At(1, 0)));
+    EXPECT_THAT(board->SuggestedTiles(), ElementsAre(At(0, 0), At(1, 0)));
     EXPECT_TRUE(host.popups.empty());
 }
 
@@ -95,7 +95,7 @@ TEST_F(HintTest, NoHintWhileTheAwardRuns)
         Y B R O)");
     board->currentlyAwarding = true;
     board->HighlightRandomMatch();
-    EXPECT_TRUE(board->suggestedMatch.empty());
+    EXPECT_TRUE(board->SuggestedTiles().empty());
     EXPECT_EQ(CountSound("Suggestion"), 0);
 }
 

@@ -241,13 +241,13 @@ protected:
     /// Records a player swap that left `dragged` at (x, y) and the other piece at (ox, oy).
     void MarkSwap(int x, int y, int ox, int oy)
     {
-        board->lastSelectedTile = At(x, y);
+        board->lastSelectedTile = Core::HandleOf(At(x, y));
         board->lastSelectedTileX = x;
         board->lastSelectedTileY = y;
         if (const Candy* candy = AsCandy(At(x, y))) {
             board->lastSelectedCandyColor = candy->color;
         }
-        board->lastOtherSelectedTile = At(ox, oy);
+        board->lastOtherSelectedTile = Core::HandleOf(At(ox, oy));
         board->lastOtherSelectedTileX = ox;
         board->lastOtherSelectedTileY = oy;
         if (const Candy* candy = AsCandy(At(ox, oy))) {

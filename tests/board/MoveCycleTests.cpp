@@ -182,7 +182,7 @@ TEST_P(RefusedDragTest, DoesNothingAndCountsNoMove)
     EXPECT_EQ(BoardText(), before);
     EXPECT_EQ(board->currentLimit, 10);
     EXPECT_EQ(CountSound("Error"), 0);
-    EXPECT_EQ(board->selectedTile, At(c.x, c.y));
+    EXPECT_EQ(board->selectedTile.Get(), At(c.x, c.y));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, RefusedDragTest, ::testing::Values(
@@ -266,7 +266,7 @@ TEST_F(MoveCycleTest, PointerPressAndDragSwapsWithTheNeighbourUnderIt)
     Tile* dragged = At(1, 2);
     board->pointer = {true, false, dragged->localPosition};
     board->HandleInput();
-    EXPECT_EQ(board->selectedTile, dragged);
+    EXPECT_EQ(board->selectedTile.Get(), dragged);
     EXPECT_EQ(dragged->TriggerCount("Pressed"), 1);
     board->pointer = {false, false, At(1, 1)->localPosition};
     board->HandleInput();
@@ -280,11 +280,29 @@ TEST_F(MoveCycleTest, PointerIsIgnoredWhileTheCascadeRunsAndTheSelectionStays)
     Swap(1, 2, 1, 1);
     loop.AdvanceBy(0.5);
     ASSERT_TRUE(board->InputLocked());
-    Tile* selected = board->selectedTile;
+    Tile* selected = board->selectedTile.Get();
     board->pointer = {true, false, At(3, 2)->localPosition};
     board->HandleInput();
-    EXPECT_EQ(board->selectedTile, selected);
+    EXPECT_EQ(board->selectedTile.Get(), selected);
     EXPECT_EQ(At(3, 2)->TriggerCount("Pressed"), 0);
+}
+
+TEST_F(MoveCycleTest, PressedPieceThatGoesBackToItsPoolIsNotDraggedAsItsNextCopy)
+{
+    BuildBoard(OneMatchBoard, 10);
+    Tile* pressed = At(1, 2);
+    board->pointer = {true, false, pressed->localPosition};
+    board->HandleInput();
+    ASSERT_EQ(board->selectedTile.Get(), pressed);
+    // An explosion takes the piece away and the pool hands the same copy out again at once.
+    Core::ObjectPool& pool = *pressed->pool;
+    board->ReturnTile(*pressed);
+    ASSERT_EQ(&pool.GetObject(), pressed) << "the pool hands out the copy returned last";
+    EXPECT_EQ(board->selectedTile.Get(), nullptr);
+    board->pointer = {false, false, At(1, 1)->localPosition};
+    board->HandleInput();
+    EXPECT_EQ(board->currentLimit, 10) << "no swap of a piece nobody pressed";
+    pressed->ReturnToPool();
 }
 
 TEST_F(MoveCycleTest, PressOnAFixedPieceSelectsNothing)
@@ -292,7 +310,7 @@ TEST_F(MoveCycleTest, PressOnAFixedPieceSelectsNothing)
     BuildBoard(OneMatchBoard, 10);
     board->pointer = {true, false, At(0, 0)->localPosition};
     board->HandleInput();
-    EXPECT_EQ(board->selectedTile, nullptr);
+    EXPECT_EQ(board->selectedTile.Get(), nullptr);
 }
 
 TEST_F(MoveCycleTest, FruitReachingTheBottomIsCollectedAndAnotherStepSettlesAgain)

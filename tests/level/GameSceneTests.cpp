@@ -66,14 +66,14 @@ TEST_F(GameSceneTest, InputGateRefusesInputWhileAPopupIsOpenOrTheLevelHasEnded)
     EXPECT_FALSE(scene->AcceptsInput());
     // The settings popup's panel takes the press, and the gate keeps the board out of it anyway.
     Press(CellOnScreen(1, 1));
-    EXPECT_EQ(scene->gameBoard->selectedTile, nullptr);
+    EXPECT_EQ(scene->gameBoard->selectedTile.Get(), nullptr);
     Release(CellOnScreen(1, 1));
 
     scene->OnPauseButtonPressed();
     Run(0.7);
     ASSERT_FALSE(scene->IsPopupOpen());
     Press(CellOnScreen(1, 1));
-    EXPECT_EQ(scene->gameBoard->selectedTile, scene->gameBoard->GetTile(1, 1)) << "the board takes a press on a piece";
+    EXPECT_EQ(scene->gameBoard->selectedTile.Get(), scene->gameBoard->GetTile(1, 1)) << "the board takes a press on a piece";
     Release(CellOnScreen(1, 1));
 
     scene->EndGame();
@@ -141,7 +141,7 @@ TEST_P(TapToSwapTest, TwoTapsOnNeighboursSwapThem)
     }
     Run(3.0);
     EXPECT_EQ(scene->gameBoard->currentLimit, 10 - GetParam().movesUsed);
-    const Common::Tile* waiting = scene->gameBoard->tapSelectedTile;
+    const Common::Tile* waiting = scene->gameBoard->tapSelectedTile.Get();
     if (GetParam().waiting) {
         ASSERT_NE(waiting, nullptr);
         EXPECT_EQ(waiting, scene->gameBoard->GetTile(GetParam().waiting->first, GetParam().waiting->second));
@@ -488,15 +488,15 @@ TEST_F(GameSceneTest, PauseHoldsTheClockAndTheHintUntilThePopupsClose)
     Release(CellOnScreen(1, 0));
     Run(4.0);
     ASSERT_FALSE(scene->gameFinished);
-    ASSERT_TRUE(scene->gameBoard->suggestedMatch.empty());
+    ASSERT_TRUE(scene->gameBoard->SuggestedTiles().empty());
     const int before = scene->gameBoard->currentLimit;
     scene->OnPauseButtonPressed();
     Run(20.0);
-    EXPECT_TRUE(scene->gameBoard->suggestedMatch.empty()) << "no hint under the pause popup";
+    EXPECT_TRUE(scene->gameBoard->SuggestedTiles().empty()) << "no hint under the pause popup";
     EXPECT_EQ(scene->gameBoard->currentLimit, before);
     scene->OnPauseButtonPressed();
     Run(7.5);
-    EXPECT_FALSE(scene->gameBoard->suggestedMatch.empty()) << "the hint comes once the rest of its wait has passed";
+    EXPECT_FALSE(scene->gameBoard->SuggestedTiles().empty()) << "the hint comes once the rest of its wait has passed";
 }
 
 TEST_F(GameSceneTest, ThePausePopupIsWalkedWithArrowsAndTab)
