@@ -3,6 +3,7 @@
 
 #include "presentation/PopupTemplate.h"
 
+#include "engine/JsonFields.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "presentation/Popup.h"
@@ -17,56 +18,41 @@ namespace {
 
 using Json = nlohmann::json;
 
-struct TemplateError {
-    std::string message;
-};
+using JsonFields::Child;
+using JsonFields::Fail;
 
-Vec2 ReadVec2(const Json& object, const char* key, Vec2 fallback)
+// The fields of the document (`location` "") and of its widgets ("widgets[3]"), each through the
+// family of field readers every data file uses; a missing key keeps its default.
+
+Vec2 ReadVec2(const Json& object, const char* key, const std::string& location, Vec2 fallback)
 {
     if (!object.contains(key)) {
         return fallback;
     }
     const Json& value = object.at(key);
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
-        throw TemplateError{std::string("\"") + key + "\" must be two numbers"};
+    const std::string at = Child(location, key);
+    if (!value.is_array() || value.size() != 2) {
+        Fail(at, "expected two numbers [x, y], got " + JsonFields::Describe(value));
     }
-    return {value[0].get<float>(), value[1].get<float>()};
+    return {JsonFields::ReadFloat(value[0], JsonFields::Element(at, 0)), JsonFields::ReadFloat(value[1], JsonFields::Element(at, 1))};
 }
 
-float ReadNumber(const Json& object, const char* key, float fallback)
+float ReadNumber(const Json& object, const char* key, const std::string& location, float fallback)
 {
-    if (!object.contains(key)) {
-        return fallback;
-    }
-    if (!object.at(key).is_number()) {
-        throw TemplateError{std::string("\"") + key + "\" must be a number"};
-    }
-    return object.at(key).get<float>();
+    return object.contains(key) ? JsonFields::ReadFloat(object.at(key), Child(location, key)) : fallback;
 }
 
-std::string ReadString(const Json& object, const char* key, std::string fallback = {})
+std::string ReadString(const Json& object, const char* key, const std::string& location, std::string fallback = {})
 {
-    if (!object.contains(key)) {
-        return fallback;
-    }
-    if (!object.at(key).is_string()) {
-        throw TemplateError{std::string("\"") + key + "\" must be a text"};
-    }
-    return object.at(key).get<std::string>();
+    return object.contains(key) ? JsonFields::ReadString(object.at(key), Child(location, key)) : fallback;
 }
 
-bool ReadBool(const Json& object, const char* key, bool fallback)
+bool ReadBool(const Json& object, const char* key, const std::string& location, bool fallback)
 {
-    if (!object.contains(key)) {
-        return fallback;
-    }
-    if (!object.at(key).is_boolean()) {
-        throw TemplateError{std::string("\"") + key + "\" must be true or false"};
-    }
-    return object.at(key).get<bool>();
+    return object.contains(key) ? JsonFields::ReadBool(object.at(key), Child(location, key)) : fallback;
 }
 
-Color ReadColor(const Json& object, const char* key, Color fallback)
+Color ReadColor(const Json& object, const char* key, const std::string& location, Color fallback)
 {
     if (!object.contains(key)) {
         return fallback;
@@ -82,7 +68,7 @@ Color ReadColor(const Json& object, const char* key, Color fallback)
                std::all_of(value.begin(), value.end(), [](const Json& channel) { return channel.is_number(); })) {
         return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
     }
-    throw TemplateError{std::string("\"") + key + "\" must be \"#RRGGBB\" or four numbers from 0 to 1"};
+    Fail(Child(location, key), "expected \"#RRGGBB\" or four numbers from 0 to 1, got " + JsonFields::Describe(value));
 }
 
 std::string ClassNameFromPath(std::string_view path)
@@ -106,78 +92,70 @@ std::optional<PopupTemplate> PopupTemplate::Parse(std::string_view path, std::st
         }
         const Json& document = *parsedDocument;
         if (!document.is_object()) {
-            throw TemplateError{"the file must hold one JSON object"};
+            Fail({}, "the file must hold one JSON object");
         }
-        parsed.className = ReadString(document, "class", ClassNameFromPath(path));
-        parsed.size = ReadVec2(document, "size", {0.0f, 0.0f});
-        parsed.animated = ReadBool(document, "animated", true);
-        parsed.selected = ReadString(document, "selected");
-        parsed.openSound = ReadString(document, "openSound");
-        parsed.closeSound = ReadString(document, "closeSound");
+        parsed.className = ReadString(document, "class", {}, ClassNameFromPath(path));
+        parsed.size = ReadVec2(document, "size", {}, {0.0f, 0.0f});
+        parsed.animated = ReadBool(document, "animated", {}, true);
+        parsed.selected = ReadString(document, "selected", {});
+        parsed.openSound = ReadString(document, "openSound", {});
+        parsed.closeSound = ReadString(document, "closeSound", {});
         if (document.contains("widgets")) {
             const Json& widgets = document.at("widgets");
-            if (!widgets.is_array()) {
-                throw TemplateError{"\"widgets\" must be a list"};
-            }
+            JsonFields::ReadArray(widgets, "widgets");
             for (std::size_t index = 0; index < widgets.size(); ++index) {
                 const Json& entry = widgets[index];
-                const std::string where = "widget " + std::to_string(index);
-                if (!entry.is_object()) {
-                    throw TemplateError{where + " must be an object"};
-                }
+                const std::string where = JsonFields::Element("widgets", index);
+                JsonFields::RequireObject(entry, where);
                 WidgetDescription description;
-                try {
-                    description.name = ReadString(entry, "name");
-                    description.type = ReadString(entry, "type", "group");
-                    description.parent = ReadString(entry, "parent");
-                    description.portrait = ReadVec2(entry, "portrait", {0.0f, 0.0f});
-                    description.landscape = ReadVec2(entry, "landscape", description.portrait);
-                    description.size = ReadVec2(entry, "size", {100.0f, 100.0f});
-                    description.anchor = ReadVec2(entry, "anchor", {0.5f, 0.5f});
-                    description.stretch = ReadBool(entry, "stretch", false);
-                    description.fontSize = ReadNumber(entry, "fontSize", 48.0f);
-                    description.image = ReadString(entry, "image");
-                    description.text = ReadString(entry, "text");
-                    description.key = ReadString(entry, "key");
-                    description.color = ReadColor(entry, "color", Color::White());
-                    description.active = ReadBool(entry, "active", true);
-                    description.action = ReadString(entry, "action");
-                    description.border = ReadNumber(entry, "border", 0.0f);
-                    description.sliced = entry.contains("border");
-                } catch (const TemplateError& error) {
-                    throw TemplateError{where + ": " + error.message};
-                }
+                description.name = ReadString(entry, "name", where);
+                description.type = ReadString(entry, "type", where, "group");
+                description.parent = ReadString(entry, "parent", where);
+                description.portrait = ReadVec2(entry, "portrait", where, {0.0f, 0.0f});
+                description.landscape = ReadVec2(entry, "landscape", where, description.portrait);
+                description.size = ReadVec2(entry, "size", where, {100.0f, 100.0f});
+                description.anchor = ReadVec2(entry, "anchor", where, {0.5f, 0.5f});
+                description.stretch = ReadBool(entry, "stretch", where, false);
+                description.fontSize = ReadNumber(entry, "fontSize", where, 48.0f);
+                description.image = ReadString(entry, "image", where);
+                description.text = ReadString(entry, "text", where);
+                description.key = ReadString(entry, "key", where);
+                description.color = ReadColor(entry, "color", where, Color::White());
+                description.active = ReadBool(entry, "active", where, true);
+                description.action = ReadString(entry, "action", where);
+                description.border = ReadNumber(entry, "border", where, 0.0f);
+                description.sliced = entry.contains("border");
                 if (description.name.empty()) {
-                    throw TemplateError{where + " has no \"name\""};
+                    Fail(where, "has no \"name\"");
                 }
                 const auto sameName = [&](const WidgetDescription& other) { return other.name == description.name; };
                 if (std::any_of(parsed.widgets.begin(), parsed.widgets.end(), sameName)) {
-                    throw TemplateError{"two widgets are named " + QuotedForMessage(description.name)};
+                    Fail({}, "two widgets are named " + QuotedForMessage(description.name));
                 }
                 if (!IsWidgetTypeKnown(description.type)) {
-                    throw TemplateError{"widget " + QuotedForMessage(description.name) + " has the unknown type " +
-                                        QuotedForMessage(description.type)};
+                    Fail({}, "widget " + QuotedForMessage(description.name) + " has the unknown type " +
+                             QuotedForMessage(description.type));
                 }
                 if (!description.action.empty() && (description.action != "Close" || description.type != "button")) {
-                    throw TemplateError{"widget " + QuotedForMessage(description.name) + ": the only action is \"Close\", on a button"};
+                    Fail({}, "widget " + QuotedForMessage(description.name) + ": the only action is \"Close\", on a button");
                 }
                 const auto isParent = [&](const WidgetDescription& other) { return other.name == description.parent; };
                 if (!description.parent.empty() && std::none_of(parsed.widgets.begin(), parsed.widgets.end(), isParent)) {
-                    throw TemplateError{"widget " + QuotedForMessage(description.name) + " names the parent " +
-                                        QuotedForMessage(description.parent) + ", which is not an earlier widget"};
+                    Fail({}, "widget " + QuotedForMessage(description.name) + " names the parent " +
+                             QuotedForMessage(description.parent) + ", which is not an earlier widget");
                 }
                 parsed.widgets.push_back(std::move(description));
             }
         }
         const auto isSelected = [&](const WidgetDescription& widget) { return widget.name == parsed.selected; };
         if (!parsed.selected.empty() && std::none_of(parsed.widgets.begin(), parsed.widgets.end(), isSelected)) {
-            throw TemplateError{"\"selected\" names no widget: " + QuotedForMessage(parsed.selected)};
+            Fail({}, "\"selected\" names no widget: " + QuotedForMessage(parsed.selected));
         }
     } catch (const Json::exception& error) {
         Log::Error(parsed.path + ": not valid JSON (" + error.what() + ")");
         return std::nullopt;
-    } catch (const TemplateError& error) {
-        Log::Error(parsed.path + ": " + error.message);
+    } catch (const JsonFields::Fault& fault) {
+        Log::Error(parsed.path + ": " + (fault.location.empty() ? "" : fault.location + ": ") + fault.message);
         return std::nullopt;
     }
     return parsed;
