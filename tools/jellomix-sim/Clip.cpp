@@ -4,6 +4,7 @@
 
 #include "BotPlay.h"
 #include "GameReport.h"
+#include "Replay.h"
 #include "board/BoardNotation.h"
 #include "level/HeadlessGame.h"
 
@@ -190,14 +191,9 @@ std::optional<json> RenderClip(const std::string& label, const json& document, c
     const int boardHeight = level->height;
 
     HeadlessGame game;
-    game.SetRecording(false);
-    Game::Common::SeedGame(document["seed"].get<std::uint64_t>());
-    game.SetConfiguration(std::move(*configuration));
-    if (!game.Load(std::move(*level), error)) {
+    if (!StartRecordedGame(game, document["seed"].get<std::uint64_t>(), std::move(*configuration), std::move(*level), error)) {
         return fail("level: " + error);
     }
-    game.Start();
-    game.Settle();
     for (std::size_t index = 0; index < moves.size(); ++index) {
         const std::string where = "moves[" + std::to_string(index) + "]";
         const json& move = moves[index];

@@ -41,6 +41,20 @@ void Check(json& move, const char* key, const json& actual, bool update, const s
 
 } // namespace
 
+bool StartRecordedGame(HeadlessGame& game, std::uint64_t seed, Game::Common::GameConfiguration configuration,
+                       Game::Common::Level level, std::string& error)
+{
+    game.SetRecording(false);
+    Game::Common::SeedGame(seed);
+    game.SetConfiguration(std::move(configuration));
+    if (!game.Load(std::move(level), error)) {
+        return false;
+    }
+    game.Start();
+    game.Settle();
+    return true;
+}
+
 bool ReplayGame(const std::string& label, json& document, bool update, std::vector<std::string>& faults)
 {
     auto fault = [&](const std::string& text) {
@@ -76,14 +90,9 @@ bool ReplayGame(const std::string& label, json& document, bool update, std::vect
     const int height = level->height;
 
     HeadlessGame game;
-    game.SetRecording(false);
-    Game::Common::SeedGame(document["seed"].get<std::uint64_t>());
-    game.SetConfiguration(std::move(*configuration));
-    if (!game.Load(std::move(*level), error)) {
+    if (!StartRecordedGame(game, document["seed"].get<std::uint64_t>(), std::move(*configuration), std::move(*level), error)) {
         return fault("level: " + error);
     }
-    game.Start();
-    game.Settle();
     json& moves = document["moves"];
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const std::string where = label + ": moves[" + std::to_string(i) + "]";
