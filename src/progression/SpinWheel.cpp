@@ -138,8 +138,11 @@ void SpinWheel::Turn(float deltaTime)
         stopElapsed += deltaTime;
         const float stopTime = acceleration < 0.0f ? stopVelocity / -acceleration : 0.0f;
         const float t = std::min(stopElapsed, stopTime);
-        velocity = std::max(stopVelocity + acceleration * t, 0.0f);
-        angleTotal = stopElapsed >= stopTime ? restAngle : stopStartAngle + stopVelocity * t + 0.5f * acceleration * t * t;
+        // At the end of the slow-down the velocity is nought by definition; worked out in floats it
+        // can stay a hair above, and the wheel would rest without ever paying.
+        const bool atRest = stopElapsed >= stopTime;
+        velocity = atRest ? 0.0f : std::max(stopVelocity + acceleration * t, 0.0f);
+        angleTotal = atRest ? restAngle : stopStartAngle + stopVelocity * t + 0.5f * acceleration * t * t;
     } else {
         velocity += deltaTime * acceleration;
         angleTotal += deltaTime * velocity;

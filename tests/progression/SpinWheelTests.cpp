@@ -92,6 +92,29 @@ INSTANTIATE_TEST_SUITE_P(Segments, SpinWheelLanding,
                                     std::to_string(int(1.0 / info.param.frameStep + 0.5)) + "Fps";
                          });
 
+// The slow-down ends on a velocity worked out in floats: one left a hair above zero at the end of
+// its time would hold the wheel at rest for ever without paying (the browser's smoke test once
+// waited on such a wheel). Many stops on uneven browser-like frames must all come to an end.
+TEST_F(SpinWheelLanding, EveryStopComesToAnEndOnUnevenFrames)
+{
+    const std::optional<Common::WheelContent> content = Common::LoadWheelContent();
+    ASSERT_TRUE(content);
+    for (int attempt = 0; attempt < 60; ++attempt) {
+        loop->frameStep = 1.0 / 60 + 0.0037 * (attempt % 7);
+        auto& wheel = loop->SceneRoot().CreateChild<UI::SpinWheel>();
+        wheel.SetItems(content->items);
+        int finishes = 0;
+        wheel.OnFinish.Add([&](const std::vector<Common::RewardPayout>&) { ++finishes; });
+        wheel.StartSpin();
+        Run(0.3 + 0.173 * attempt);
+        wheel.StopSpin();
+        Run(360.0 / wheel.velocity + wheel.duration + 1.0);
+        EXPECT_EQ(finishes, 1) << "stop " << attempt << " at " << wheel.AngleTotal() << " degrees, velocity " << wheel.velocity;
+        wheel.Destroy();
+        Run(0.1);
+    }
+}
+
 TEST_F(SpinWheelLanding, TheStopAngleAddsTheTurnsAlreadyMadeAndOneMoreWhenTheSegmentIsBehind)
 {
     const std::optional<Common::WheelContent> content = Common::LoadWheelContent();
