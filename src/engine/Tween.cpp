@@ -1,6 +1,7 @@
 #include "engine/Tween.h"
 
 #include "engine/GameLoop.h"
+#include "engine/MotionPath.h"
 #include "engine/Node.h"
 #include "engine/SweepInOrder.h"
 
@@ -8,12 +9,13 @@
 #include <cmath>
 #include <utility>
 
-// Sections: tween state and curve sampling; builder; manager (the easing curves are in Easing.cpp).
+// Sections: tween state and sampling; builder; manager (the easing curves are in Easing.cpp, the
+// curve a path tween follows in MotionPath.cpp).
 
 namespace Cordelo::Core {
 
 // ============================================================================================
-// Tween state and curve sampling
+// Tween state and sampling
 // ============================================================================================
 
 namespace detail {
@@ -68,8 +70,7 @@ struct TweenState {
     Vec2 fromVec, toVec;
     float fromFloat = 0.0f, toFloat = 0.0f;
     Color fromColor, toColor;
-    std::vector<Vec2> points;       ///< control points; after start, the whole curve from the node
-    std::vector<double> distances;  ///< running distance to each curve point
+    MotionPath path;                ///< control points; after start, the whole curve from the node
 
     std::function<void(float)> onUpdate;
     std::function<void()> onComplete;
@@ -128,78 +129,6 @@ Color Mix(Color a, Color b, float e)
     return {Mix(a.r, b.r, e), Mix(a.g, b.g, e), Mix(a.b, b.b, e), Mix(a.a, b.a, e)};
 }
 
-struct Point {
-    double x, y;
-};
-
-Point Blend(Point a, double wa, Point b, double wb)
-{
-    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb};
-}
-
-/// One centripetal Catmull-Rom segment from p1 to p2 at u in 0..1 (Barry and Goldman's pyramid).
-Point CatmullRom(Point p0, Point p1, Point p2, Point p3, double u)
-{
-    auto knot = [](Point a, Point b) { return std::sqrt(std::hypot(b.x - a.x, b.y - a.y)); };
-    const double t0 = 0.0;
-    const double t1 = t0 + knot(p0, p1);
-    const double t2 = t1 + knot(p1, p2);
-    const double t3 = t2 + knot(p2, p3);
-    const double t = t1 + (t2 - t1) * u;
-    const Point a1 = Blend(p0, (t1 - t) / (t1 - t0), p1, (t - t0) / (t1 - t0));
-    const Point a2 = Blend(p1, (t2 - t) / (t2 - t1), p2, (t - t1) / (t2 - t1));
-    const Point a3 = Blend(p2, (t3 - t) / (t3 - t2), p3, (t - t2) / (t3 - t2));
-    const Point b1 = Blend(a1, (t2 - t) / (t2 - t0), a2, (t - t0) / (t2 - t0));
-    const Point b2 = Blend(a2, (t3 - t) / (t3 - t1), a3, (t - t1) / (t3 - t1));
-    return Blend(b1, (t2 - t) / (t2 - t1), b2, (t - t1) / (t2 - t1));
-}
-
-/// Builds the curve's points from `start` through `controls`, in place (the list keeps its
-/// capacity); repeated points are dropped because a segment of no length has no direction.
-void BuildPath(TweenState& state, Vec2 start)
-{
-    std::vector<Vec2>& curve = state.points;
-    curve.insert(curve.begin(), start);
-    std::size_t kept = 1;
-    for (std::size_t index = 1; index < curve.size(); ++index) {
-        if (!(curve[index] == curve[kept - 1])) {
-            curve[kept++] = curve[index];
-        }
-    }
-    curve.resize(kept);
-    state.distances.assign(1, 0.0);
-    for (std::size_t index = 1; index < curve.size(); ++index) {
-        const Vec2 step = curve[index] - curve[index - 1];
-        state.distances.push_back(state.distances.back() + std::hypot(double(step.x), double(step.y)));
-    }
-}
-
-Vec2 SamplePath(const TweenState& state, float e)
-{
-    const std::vector<Vec2>& p = state.points;
-    if (p.size() == 1 || e <= 0.0f) {
-        return p.front();
-    }
-    if (e >= 1.0f) {
-        return p.back();
-    }
-    const double along = double(e) * state.distances.back();
-    const auto upper = std::upper_bound(state.distances.begin(), state.distances.end(), along);
-    const std::size_t segment = std::min<std::size_t>(std::size_t(upper - state.distances.begin()) - 1, p.size() - 2);
-    const double u = (along - state.distances[segment]) / (state.distances[segment + 1] - state.distances[segment]);
-    if (u <= 0.0) {
-        return p[segment];
-    }
-    auto at = [&](std::size_t index) { return Point{p[index].x, p[index].y}; };
-    const Point p1 = at(segment);
-    const Point p2 = at(segment + 1);
-    // Past the ends the curve continues straight: mirror the neighbour through the end point.
-    const Point p0 = segment > 0 ? at(segment - 1) : Point{2 * p1.x - p2.x, 2 * p1.y - p2.y};
-    const Point p3 = segment + 2 < p.size() ? at(segment + 2) : Point{2 * p2.x - p1.x, 2 * p2.y - p1.y};
-    const Point result = CatmullRom(p0, p1, p2, p3, u);
-    return {float(result.x), float(result.y)};
-}
-
 /// Eased progress at the end of play `play` (0-based).
 float PlayEnd(const TweenState& state, std::int64_t play)
 {
@@ -227,7 +156,7 @@ void Capture(TweenState& state)
     switch (state.kind) {
     case detail::TweenKind::WorldPosition: state.fromVec = node->WorldPosition(); break;
     case detail::TweenKind::LocalPosition: state.fromVec = node->localPosition; break;
-    case detail::TweenKind::Path: BuildPath(state, node->WorldPosition()); break;
+    case detail::TweenKind::Path: state.path.Build(node->WorldPosition()); break;
     case detail::TweenKind::Scale: state.fromVec = node->localScale; break;
     case detail::TweenKind::Rotation: state.fromFloat = node->localRotation; break;
     case detail::TweenKind::Opacity: state.fromFloat = node->opacity; break;
@@ -242,7 +171,7 @@ void Apply(TweenState& state, float e)
     switch (state.kind) {
     case detail::TweenKind::WorldPosition: node->SetWorldPosition(Mix(state.fromVec, state.toVec, e)); break;
     case detail::TweenKind::LocalPosition: node->localPosition = Mix(state.fromVec, state.toVec, e); break;
-    case detail::TweenKind::Path: node->SetWorldPosition(SamplePath(state, e)); break;
+    case detail::TweenKind::Path: node->SetWorldPosition(state.path.Sample(e)); break;
     case detail::TweenKind::Scale: node->localScale = Mix(state.fromVec, state.toVec, e); break;
     case detail::TweenKind::Rotation: node->localRotation = Mix(state.fromFloat, state.toFloat, e); break;
     case detail::TweenKind::Opacity: node->opacity = Mix(state.fromFloat, state.toFloat, e); break;
@@ -379,7 +308,7 @@ TweenBuilder TweenManager::MoveLocal(Node& node, Vec2 target, double duration, E
 TweenBuilder TweenManager::MoveAlong(Node& node, std::span<const Vec2> controlPoints, double duration, Ease ease)
 {
     TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Path, &node, duration, ease));
-    state.points.assign(controlPoints.begin(), controlPoints.end());
+    state.path.points.assign(controlPoints.begin(), controlPoints.end());
     return {*this, state.id};
 }
 
@@ -678,13 +607,10 @@ void TweenManager::Sweep()
     // In order: Find halves the id-ordered list.
     SweepInOrder(tweens, spareStates, 512, [](TweenState& ended) {
         // The curve buffers keep their capacity; everything else, callbacks too, goes.
-        std::vector<Vec2> points = std::move(ended.points);
-        std::vector<double> distances = std::move(ended.distances);
-        points.clear();
-        distances.clear();
+        MotionPath path = std::move(ended.path);
+        path.Clear();
         ended = TweenState{};
-        ended.points = std::move(points);
-        ended.distances = std::move(distances);
+        ended.path = std::move(path);
     });
 }
 

@@ -4,20 +4,20 @@
 // Pressing the current or a played level with a life left starts it in the game scene; with no
 // life left the lives popup opens instead. The lives and coins bars stand over the map.
 //
-//   LevelButton ...... one level: its picture by state, its number and its three stars
 //   LevelScene ....... the scene controller: the map, the back button and the play button
+// (the level buttons and the player's pin on the road are in LevelButton.h)
 //
 // Registered as "LevelScene" by RegisterLevelScene.
 
 #include "presentation/AnimatedButton.h"
 #include "presentation/BaseScene.h"
 #include "presentation/Transition.h"
+#include "progression/LevelButton.h"
 #include "progression/MapBars.h"
 #include "progression/MapManager.h"
 
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Text.h"
 
 #include <vector>
 
@@ -25,71 +25,6 @@ namespace Cordelo::Game::Scenes {
 
 /// How many level files exist: "Levels/1", "Levels/2", ... up to the first one missing.
 int CountLevelFiles();
-
-/// The button of one level on the map.
-class LevelButton : public Core::AnimatedButton {
-public:
-    enum class State { Locked, Current, Played };
-
-    explicit LevelButton(int numLevel);
-
-    /// Shows the state the stored progress gives: current when `numLevel` is the next level
-    /// ("next_level", read as 1 when 0), played below it with "level_stars_" + n yellow stars,
-    /// locked above it.
-    void Refresh();
-    State ButtonState() const { return state; }
-    bool IsLocked() const { return state == State::Locked; }
-    /// Marks an open level whose file does not read: greyed and inert, so no start popup can
-    /// open on a level that cannot be played. Refresh keeps the mark.
-    void MarkUnavailable();
-    bool IsUnavailable() const { return unavailable; }
-    /// Stars shown yellow (0 to 3).
-    int YellowStars() const { return yellowStars; }
-
-    int numLevel = 0;
-    std::string currentButtonSprite = "Map/LevelButtonCurrent";
-    std::string playedButtonSprite = "Map/LevelButtonPlayed";
-    std::string lockedButtonSprite = "Map/LevelButtonLocked";
-    std::string yellowStarSprite = "UI/StarOn";
-    std::string greyStarSprite = "UI/StarOff";
-    /// The number on the current level's button.
-    Core::Ui::Text* numLevelTextBlue = nullptr;
-    /// The number on a played level's button.
-    Core::Ui::Text* numLevelTextPink = nullptr;
-    Core::Ui::Image* star1 = nullptr;
-    Core::Ui::Image* star2 = nullptr;
-    Core::Ui::Image* star3 = nullptr;
-    /// The sparkles around the current level.
-    Core::Node* shineAnimation = nullptr;
-
-private:
-    void ShowAvailability();
-    State state = State::Locked;
-    int yellowStars = 0;
-    bool unavailable = false;
-};
-
-/// The player's pin above the level to play next; it bobs gently while it floats.
-class LevelAvatar : public Core::Ui::Image {
-public:
-    /// Canvas units of the bob either way.
-    static constexpr float FloatAmplitude = 12.0f;
-
-    LevelAvatar();
-    /// Shows the boy's pin when "avatar_selected" is not 0, else the girl's.
-    void Refresh();
-    /// Bobs around where it stands now.
-    void StartFloatingAnimation();
-    void Update(float deltaTime) override;
-
-    std::string girlAvatarSprite = "Avatars/MarwenMap";
-    std::string boyAvatarSprite = "Avatars/TolvinMap";
-    bool floating = false;
-    float runningTime = 0.0f;
-
-private:
-    Core::Vec2 restingPosition;
-};
 
 class LevelScene : public Core::BaseScene {
 public:

@@ -10,7 +10,8 @@
 // half a second, with nothing that moves lying under them, are drawn once into an opaque layer.
 // Each frame then starts with one plain copy of the layer and draws only what moves or changed,
 // in order, over it. The layer is drawn with the very operations the screen would have been drawn
-// with, and nothing in it lies over what is drawn after it, so the pixels are the same.
+// with, and nothing in it lies over what is drawn after it, so the pixels are the same (the layer's
+// code is in SdlRendererLayer.cpp).
 
 #include "engine/Platform.h"
 #include "engine/render/Geometry.h"
@@ -120,6 +121,8 @@ private:
     /// Draws the queued commands marked `into` onto the kept layer (made first when missing).
     bool DrawIntoLayer(const std::vector<bool>& into, int width, int height);
     void DropLayer();
+    /// Fills the render target with `color`, opaque.
+    void ClearTarget(Color color);
     void ApplyClip(const DrawCommand& command);
 
     SDL_Renderer* renderer;
