@@ -5,7 +5,8 @@ Every `#include "folder/..."` in src/ names the folder it reaches; each folder m
 folders listed for it below (and itself). SDL headers may be included only under src/engine/sdl,
 the browser's (emscripten) only under src/engine/web and the app's browser entry point. The
 progress store's raw reads and writes (GetInt, SetString, HasKey ...) belong to its typed readers
-and writers in src/data/PreferenceKeys alone, so no key is read with a default of its own. Prints
+and writers in src/data/PreferenceKeys alone, so no key is read with a default of its own. No
+file of src/ is longer than 700 lines: past that, a file holds two things and should be two. Prints
 one line per fault ("src/board/Tile.cpp:5: board may not include level/GameState.h") and exits 1
 when there is any.
 
@@ -41,6 +42,8 @@ DEVICE_HEADERS = [
 RAW_STORE_ACCESS = re.compile(r"(?:\.|->)\s*(GetInt|GetString|SetInt|SetString|HasKey|HoldsText|DeleteKey)\s*\(")
 RAW_STORE_PLACES = ("data/PreferenceKeys.", "engine/PreferenceStore.")
 
+MAX_LINES = 700
+
 QUOTED = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 ANGLED = re.compile(r"^\s*#\s*include\s+<([^>]+)>")
 
@@ -55,7 +58,10 @@ def check(src: pathlib.Path) -> list[str]:
         if folder not in ALLOWED:
             faults.append(f"{src.name}/{relative}: the folder {folder} has no place among the layers")
             continue
-        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+        lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
+        if len(lines) > MAX_LINES:
+            faults.append(f"{src.name}/{relative}: {len(lines)} lines, more than {MAX_LINES}: split it")
+        for number, line in enumerate(lines, 1):
             quoted = QUOTED.match(line)
             if quoted and "/" in quoted.group(1):
                 target = quoted.group(1).split("/", 1)[0]
@@ -82,9 +88,9 @@ def main() -> int:
     for fault in faults:
         print(fault)
     if faults:
-        print(f"check-layers: {len(faults)} include(s) against the layers", file=sys.stderr)
+        print(f"check-layers: {len(faults)} fault(s) against the layers and house rules", file=sys.stderr)
         return 1
-    print("check-layers: every include points down")
+    print("check-layers: every include points down, the store is read through its typed readers and no file is too long")
     return 0
 
 
