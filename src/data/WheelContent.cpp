@@ -1,5 +1,6 @@
 #include "data/WheelContent.h"
 
+#include "engine/JsonFields.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -13,126 +14,106 @@ namespace Cordelo::Game::Common {
 namespace {
 
 using nlohmann::json;
+namespace Fields = Core::JsonFields;
+using Fields::Child;
+using Fields::Element;
+using Fields::Fail;
 
 constexpr double MaxQuantity = 100000.0;
 constexpr std::int32_t MaxStepCoins = 100000;
 
-/// A fault found while reading: where in the file, and what.
-struct Fault {
-    std::string where;
-    std::string what;
-};
+// Each field is read through the engine's field readers, so a wrong type or a missing key is
+// worded as in every other data file; the wheel's own limits follow with its own words.
 
-bool IsWholeNumber(const json& value, double low, double high)
+bool IsWholeNumber(double number, double low, double high)
 {
-    if (!value.is_number()) {
-        return false;
-    }
-    const double number = value.get<double>();
     return std::isfinite(number) && number == std::floor(number) && number >= low && number <= high;
 }
 
-std::optional<Fault> ReadPayout(const json& entry, const std::string& where, RewardPayout& payout)
+RewardPayout ReadPayout(const json& entry, const std::string& where)
 {
-    if (!entry.is_object()) {
-        return Fault{where, "a payout must be an object"};
+    Fields::RequireObject(entry, where);
+    RewardPayout payout;
+    const std::string typeAt = Child(where, "type");
+    const std::int64_t type = Fields::ReadInt64(Fields::Required(entry, "type", where), typeAt);
+    if (type < RewardPayout::Currency || type > RewardPayout::Resource) {
+        Fail(typeAt, "must be 1 (currency), 2 (item) or 3 (resource), not " + std::to_string(type));
     }
-    const json type = entry.value("type", json());
-    if (!type.is_number_integer() || type.get<std::int64_t>() < RewardPayout::Currency ||
-        type.get<std::int64_t>() > RewardPayout::Resource) {
-        return Fault{where + ".type", "must be 1 (currency), 2 (item) or 3 (resource), not " + type.dump()};
-    }
-    payout.type = type.get<std::int32_t>();
-    const json subtype = entry.value("subtype", json());
-    if (!subtype.is_string()) {
-        return Fault{where + ".subtype", "must be a text, not " + subtype.dump()};
-    }
-    payout.subtype = subtype.get<std::string>();
+    payout.type = std::int32_t(type);
+    const std::string subtypeAt = Child(where, "subtype");
+    payout.subtype = Fields::ReadString(Fields::Required(entry, "subtype", where), subtypeAt);
     if (payout.type == RewardPayout::Currency && payout.subtype != "coins") {
-        return Fault{where + ".subtype", "a currency payout pays \"coins\", not \"" + payout.subtype + "\""};
+        Fail(subtypeAt, "a currency payout pays \"coins\", not " + Fields::Quoted(payout.subtype));
     }
     if (payout.type == RewardPayout::Item && !BoosterFromName(payout.subtype)) {
-        return Fault{where + ".subtype", "\"" + payout.subtype + "\" names no booster"};
+        Fail(subtypeAt, Fields::Quoted(payout.subtype) + " names no booster");
     }
     if (payout.type == RewardPayout::Resource && payout.subtype != "lives") {
-        return Fault{where + ".subtype", "a resource payout pays \"lives\", not \"" + payout.subtype + "\""};
+        Fail(subtypeAt, "a resource payout pays \"lives\", not " + Fields::Quoted(payout.subtype));
     }
-    const json quantity = entry.value("quantity", json());
-    if (!IsWholeNumber(quantity, 1.0, MaxQuantity)) {
-        return Fault{where + ".quantity", "must be a whole number from 1 to 100000, not " + quantity.dump()};
+    const std::string quantityAt = Child(where, "quantity");
+    const json& quantity = Fields::Required(entry, "quantity", where);
+    payout.quantity = Fields::ReadDouble(quantity, quantityAt);
+    if (!IsWholeNumber(payout.quantity, 1.0, MaxQuantity)) {
+        Fail(quantityAt, "must be a whole number from 1 to 100000, not " + quantity.dump());
     }
-    payout.quantity = quantity.get<double>();
-    const json data = entry.value("data", json(""));
-    if (!data.is_string()) {
-        return Fault{where + ".data", "must be a text, not " + data.dump()};
-    }
-    payout.data = data.get<std::string>();
-    return std::nullopt;
+    Fields::Field(entry, "data", where, [&](const json& value, const std::string& at) { payout.data = Fields::ReadString(value, at); });
+    return payout;
 }
 
-std::optional<Fault> ReadItem(const json& entry, const std::string& where, WheelItem& item)
+WheelItem ReadItem(const json& entry, const std::string& where)
 {
-    if (!entry.is_object()) {
-        return Fault{where, "a segment must be an object"};
+    Fields::RequireObject(entry, where);
+    WheelItem item;
+    const std::string weightAt = Child(where, "weight");
+    const json& weight = Fields::Required(entry, "weight", where);
+    item.weight = Fields::ReadDouble(weight, weightAt);
+    if (!std::isfinite(item.weight) || item.weight <= 0.0) {
+        Fail(weightAt, "must be a number above 0, not " + weight.dump());
     }
-    const json weight = entry.value("weight", json());
-    if (!weight.is_number() || !std::isfinite(weight.get<double>()) || weight.get<double>() <= 0.0) {
-        return Fault{where + ".weight", "must be a number above 0, not " + weight.dump()};
+    Fields::Field(entry, "jackpot", where, [&](const json& value, const std::string& at) { item.jackpot = Fields::ReadBool(value, at); });
+    const std::string spriteAt = Child(where, "sprite");
+    item.sprite = Fields::ReadString(Fields::Required(entry, "sprite", where), spriteAt);
+    if (item.sprite.empty()) {
+        Fail(spriteAt, "must name a picture, not \"\"");
     }
-    item.weight = weight.get<double>();
-    const json jackpot = entry.value("jackpot", json(false));
-    if (!jackpot.is_boolean()) {
-        return Fault{where + ".jackpot", "must be true or false, not " + jackpot.dump()};
-    }
-    item.jackpot = jackpot.get<bool>();
-    const json sprite = entry.value("sprite", json());
-    if (!sprite.is_string() || sprite.get<std::string>().empty()) {
-        return Fault{where + ".sprite", "must name a picture, not " + sprite.dump()};
-    }
-    item.sprite = sprite.get<std::string>();
-    const json payouts = entry.value("payouts", json());
-    if (!payouts.is_array() || payouts.empty()) {
-        return Fault{where + ".payouts", "must list at least one payout"};
+    const std::string payoutsAt = Child(where, "payouts");
+    const json::array_t& payouts = Fields::ReadArray(Fields::Required(entry, "payouts", where), payoutsAt);
+    if (payouts.empty()) {
+        Fail(payoutsAt, "must list at least one payout");
     }
     for (std::size_t index = 0; index < payouts.size(); ++index) {
-        RewardPayout payout;
-        if (auto fault = ReadPayout(payouts[index], where + ".payouts[" + std::to_string(index) + "]", payout)) {
-            return fault;
-        }
-        item.payouts.push_back(std::move(payout));
+        item.payouts.push_back(ReadPayout(payouts[index], Element(payoutsAt, index)));
     }
-    return std::nullopt;
+    return item;
 }
 
-std::optional<Fault> ReadContent(const json& root, WheelContent& content)
+WheelContent ReadContent(const json& root)
 {
     if (!root.is_object()) {
-        return Fault{"", "the file must hold an object"};
+        Fail({}, "the file must hold an object, not " + Fields::Describe(root));
     }
-    const json items = root.value("items", json());
-    if (!items.is_array() || items.size() != WheelContent::SegmentCount) {
-        return Fault{"items", "must list exactly 8 segments, one for each of the wheel's, not " +
-                                  std::to_string(items.is_array() ? items.size() : 0)};
+    WheelContent content;
+    const json::array_t& items = Fields::ReadArray(Fields::Required(root, "items", {}), "items");
+    if (items.size() != WheelContent::SegmentCount) {
+        Fail("items", "must list exactly 8 segments, one for each of the wheel's, not " + std::to_string(items.size()));
     }
     for (std::size_t index = 0; index < items.size(); ++index) {
-        WheelItem item;
-        if (auto fault = ReadItem(items[index], "items[" + std::to_string(index) + "]", item)) {
-            return fault;
-        }
-        content.items.push_back(std::move(item));
+        content.items.push_back(ReadItem(items[index], Element("items", index)));
     }
-    const json steps = root.value("coinRewards", json());
-    if (!steps.is_array() || steps.empty() || steps.size() > WheelContent::MaxDailySteps) {
-        return Fault{"coinRewards", "must list from 1 to 7 daily steps"};
+    const json::array_t& steps = Fields::ReadArray(Fields::Required(root, "coinRewards", {}), "coinRewards");
+    if (steps.empty() || steps.size() > WheelContent::MaxDailySteps) {
+        Fail("coinRewards", "must list from 1 to 7 daily steps");
     }
     for (std::size_t index = 0; index < steps.size(); ++index) {
-        if (!IsWholeNumber(steps[index], 0.0, double(MaxStepCoins))) {
-            return Fault{"coinRewards[" + std::to_string(index) + "]",
-                         "must be a whole number of coins from 0 to 100000, not " + steps[index].dump()};
+        const std::string at = Element("coinRewards", index);
+        const double coins = Fields::ReadDouble(steps[index], at);
+        if (!IsWholeNumber(coins, 0.0, double(MaxStepCoins))) {
+            Fail(at, "must be a whole number of coins from 0 to 100000, not " + steps[index].dump());
         }
-        content.coinRewards.push_back(steps[index].get<std::int32_t>());
+        content.coinRewards.push_back(std::int32_t(coins));
     }
-    return std::nullopt;
+    return content;
 }
 
 } // namespace
@@ -168,12 +149,11 @@ WheelContentResult ReadWheelContent(std::string_view resourcePath, std::string_v
         result.error = std::string(resourcePath) + ": not valid JSON " + syntax;
         return result;
     }
-    WheelContent content;
-    if (auto fault = ReadContent(*root, content)) {
-        result.error = std::string(resourcePath) + ": " + (fault->where.empty() ? "" : fault->where + ": ") + fault->what;
-        return result;
+    try {
+        result.value = ReadContent(*root);
+    } catch (const Core::JsonFields::Fault& fault) {
+        result.error = std::string(resourcePath) + ": " + (fault.location.empty() ? "" : fault.location + ": ") + fault.message;
     }
-    result.value = std::move(content);
     return result;
 }
 

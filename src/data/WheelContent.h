@@ -47,7 +47,7 @@ struct WheelContentResult {
 };
 
 /// Reads a wheel file's text; `resourcePath` only labels the errors. Refuses a file that is not
-/// JSON, has other than eight segments, a weight that is not a positive number, a payout whose
+/// JSON, lacks a key it needs or has a value of the wrong kind, has other than eight segments, a weight that is not a positive number, a payout whose
 /// type is not 1, 2 or 3, whose subtype does not fit its type ("coins" for a currency, a booster
 /// name for an item, "lives" for a resource) or whose quantity is not a whole number from 1 to
 /// 100000, no daily steps or more than seven, or a step's coins outside 0 to 100000.

@@ -125,4 +125,13 @@ void RequireObject(const Json& value, const std::string& location)
     }
 }
 
+const Json& Required(const Json& object, std::string_view key, const std::string& location)
+{
+    const auto found = object.find(key);
+    if (found == object.end()) {
+        Fail(location, "missing " + Quoted(key));
+    }
+    return *found;
+}
+
 } // namespace Cordelo::Core::JsonFields

@@ -46,6 +46,10 @@ std::string ReadString(const nlohmann::json& value, const std::string& location)
 const nlohmann::json::array_t& ReadArray(const nlohmann::json& value, const std::string& location);
 void RequireObject(const nlohmann::json& value, const std::string& location);
 
+/// The value of a key the object must have; a missing key is the fault `missing "key"` at
+/// `location`, the place of the object.
+const nlohmann::json& Required(const nlohmann::json& object, std::string_view key, const std::string& location);
+
 /// Calls read(value, place) when the object has the key; a missing key keeps the default.
 template <typename ReadValue>
 void Field(const nlohmann::json& object, std::string_view key, const std::string& location, ReadValue&& read)

@@ -2,6 +2,7 @@
 
 #include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
+#include "engine/JsonFields.h"
 #include "engine/JsonText.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -20,9 +21,11 @@ namespace Cordelo::Game::Common {
 
 namespace {
 
-struct ClipFault {
-    std::string message;
-};
+using nlohmann::json;
+namespace Fields = Core::JsonFields;
+using Fields::Child;
+using Fields::Element;
+using Fields::Fail;
 
 std::vector<std::string> SplitTokens(const std::string& row)
 {
@@ -38,26 +41,70 @@ std::vector<std::string> SplitTokens(const std::string& row)
     return tokens;
 }
 
-std::vector<std::pair<int, int>> ReadCells(const nlohmann::json& list, const std::string& at, int width, int height)
+std::vector<std::pair<int, int>> ReadCells(const json& list, const std::string& at, int width, int height)
 {
-    if (!list.is_array()) {
-        throw ClipFault{at + " must be a list of [x, y] cells"};
-    }
     std::vector<std::pair<int, int>> cells;
-    for (std::size_t index = 0; index < list.size(); ++index) {
-        const nlohmann::json& cell = list[index];
-        if (!cell.is_array() || cell.size() != 2 || !cell[0].is_number_integer() || !cell[1].is_number_integer()) {
-            throw ClipFault{at + "[" + std::to_string(index) + "] must be [x, y]"};
+    const json::array_t& entries = Fields::ReadArray(list, at);
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        const std::string cellAt = Element(at, index);
+        const json::array_t& cell = Fields::ReadArray(entries[index], cellAt);
+        if (cell.size() != 2) {
+            Fail(cellAt, "a cell is [x, y], got " + std::to_string(cell.size()) + " numbers");
         }
-        const int x = cell[0].get<int>();
-        const int y = cell[1].get<int>();
+        const int x = Fields::ReadInt(cell[0], Element(cellAt, 0));
+        const int y = Fields::ReadInt(cell[1], Element(cellAt, 1));
         if (x < 0 || y < 0 || x >= width || y >= height) {
-            throw ClipFault{at + "[" + std::to_string(index) + "]: cell (" + std::to_string(x) + ", " + std::to_string(y) +
-                            ") is outside the board"};
+            Fail(cellAt, "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the board");
         }
         cells.emplace_back(x, y);
     }
     return cells;
+}
+
+TrickClipFrame ReadFrame(const json& entry, const std::string& at, TrickClipData& clip, bool first)
+{
+    Fields::RequireObject(entry, at);
+    TrickClipFrame frame;
+    const std::string boardAt = Child(at, "board");
+    const json::array_t& rows = Fields::ReadArray(Fields::Required(entry, "board", at), boardAt);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::string rowAt = Element(boardAt, row);
+        frame.board.push_back(SplitTokens(Fields::ReadString(rows[row], rowAt)));
+        for (const std::string& token : frame.board.back()) {
+            if (token != "." && TrickClipImage(token).empty()) {
+                Fail(rowAt, Fields::Quoted(token) + " is no candy");
+            }
+        }
+    }
+    if (first) {
+        clip.height = int(frame.board.size());
+        clip.width = clip.height > 0 ? int(frame.board[0].size()) : 0;
+        if (clip.width < 2 || clip.height < 2 || clip.width > 12 || clip.height > 12) {
+            Fail(at, "the board must be 2 to 12 cells each way");
+        }
+    }
+    if (int(frame.board.size()) != clip.height ||
+        std::any_of(frame.board.begin(), frame.board.end(), [&](const auto& cells) { return int(cells.size()) != clip.width; })) {
+        Fail(at, "every row must have " + std::to_string(clip.width) + " cells, and there must be " + std::to_string(clip.height) +
+                     " rows");
+    }
+    Fields::Field(entry, "swap", at, [&](const json& value, const std::string& swapAt) {
+        frame.swap = ReadCells(value, swapAt, clip.width, clip.height);
+        if (frame.swap.size() != 2 ||
+            std::abs(frame.swap[0].first - frame.swap[1].first) + std::abs(frame.swap[0].second - frame.swap[1].second) != 1) {
+            Fail(swapAt, "must be two neighbouring cells");
+        }
+    });
+    Fields::Field(entry, "burst", at, [&](const json& value, const std::string& burstAt) {
+        frame.burst = ReadCells(value, burstAt, clip.width, clip.height);
+    });
+    Fields::Field(entry, "hold", at, [&](const json& value, const std::string& holdAt) {
+        frame.hold = Fields::ReadDouble(value, holdAt);
+        if (frame.hold < 0.0 || frame.hold > 10.0) {
+            Fail(holdAt, "must be a number of seconds from 0 to 10, not " + value.dump());
+        }
+    });
+    return frame;
 }
 
 } // namespace
@@ -98,84 +145,42 @@ std::string TrickClipImage(std::string_view token)
 std::optional<TrickClipData> ParseTrickClip(std::string_view path, std::string_view text)
 {
     std::string error;
-    const std::optional<nlohmann::json> document = Core::ParseJson(text, error);
+    const std::optional<json> document = Core::ParseJson(text, error);
     if (!document) {
         Core::Log::Error(std::string(path) + ": not valid JSON (" + error + ")");
         return std::nullopt;
     }
+    // Each field through the engine's field readers, so a wrong type or a missing key is worded
+    // as in every other data file; the clip's own limits follow in its own words.
     try {
-        if (!document->is_object()) {
-            throw ClipFault{"must be a JSON object"};
+        const json& root = *document;
+        if (!root.is_object()) {
+            Fail({}, "the file must hold an object, not " + Fields::Describe(root));
         }
         TrickClipData clip;
         clip.path = std::string(path);
-        const nlohmann::json& root = *document;
-        if (root.contains("caption") && root["caption"].is_object()) {
-            clip.captionKey = root["caption"].value("key", "");
-            clip.caption = root["caption"].value("text", "");
-        }
-        if (root.contains("seconds")) {
-            if (!root["seconds"].is_number() || root["seconds"].get<double>() < 1.0 || root["seconds"].get<double>() > 60.0) {
-                throw ClipFault{"\"seconds\" must be a number from 1 to 60"};
+        Fields::Field(root, "caption", {}, [&](const json& caption, const std::string& at) {
+            Fields::RequireObject(caption, at);
+            Fields::Field(caption, "key", at, [&](const json& value, const std::string& keyAt) { clip.captionKey = Fields::ReadString(value, keyAt); });
+            Fields::Field(caption, "text", at, [&](const json& value, const std::string& textAt) { clip.caption = Fields::ReadString(value, textAt); });
+        });
+        Fields::Field(root, "seconds", {}, [&](const json& value, const std::string& at) {
+            clip.seconds = Fields::ReadDouble(value, at);
+            if (clip.seconds < 1.0 || clip.seconds > 60.0) {
+                Fail(at, "must be a number from 1 to 60, not " + value.dump());
             }
-            clip.seconds = root["seconds"].get<double>();
+        });
+        const json::array_t& frames = Fields::ReadArray(Fields::Required(root, "frames", {}), "frames");
+        if (frames.empty()) {
+            Fail("frames", "must list at least one frame");
         }
-        if (!root.contains("frames") || !root["frames"].is_array() || root["frames"].empty()) {
-            throw ClipFault{"\"frames\" must be a list of at least one frame"};
-        }
-        const nlohmann::json& frames = root["frames"];
         for (std::size_t index = 0; index < frames.size(); ++index) {
-            const std::string at = "frames[" + std::to_string(index) + "]";
-            const nlohmann::json& entry = frames[index];
-            if (!entry.is_object() || !entry.contains("board") || !entry["board"].is_array()) {
-                throw ClipFault{at + " must have a \"board\" of rows"};
-            }
-            TrickClipFrame frame;
-            for (std::size_t row = 0; row < entry["board"].size(); ++row) {
-                if (!entry["board"][row].is_string()) {
-                    throw ClipFault{at + ".board[" + std::to_string(row) + "] must be a text row"};
-                }
-                frame.board.push_back(SplitTokens(entry["board"][row].get<std::string>()));
-                for (const std::string& token : frame.board.back()) {
-                    if (token != "." && TrickClipImage(token).empty()) {
-                        throw ClipFault{at + ".board[" + std::to_string(row) + "]: \"" + token + "\" is no candy"};
-                    }
-                }
-            }
-            if (index == 0) {
-                clip.height = int(frame.board.size());
-                clip.width = clip.height > 0 ? int(frame.board[0].size()) : 0;
-                if (clip.width < 2 || clip.height < 2 || clip.width > 12 || clip.height > 12) {
-                    throw ClipFault{at + ": the board must be 2 to 12 cells each way"};
-                }
-            }
-            if (int(frame.board.size()) != clip.height ||
-                std::any_of(frame.board.begin(), frame.board.end(), [&](const auto& cells) { return int(cells.size()) != clip.width; })) {
-                throw ClipFault{at + ": every row must have " + std::to_string(clip.width) + " cells, and there must be " +
-                                std::to_string(clip.height) + " rows"};
-            }
-            if (entry.contains("swap")) {
-                frame.swap = ReadCells(entry["swap"], at + ".swap", clip.width, clip.height);
-                if (frame.swap.size() != 2 ||
-                    std::abs(frame.swap[0].first - frame.swap[1].first) + std::abs(frame.swap[0].second - frame.swap[1].second) != 1) {
-                    throw ClipFault{at + ".swap must be two neighbouring cells"};
-                }
-            }
-            if (entry.contains("burst")) {
-                frame.burst = ReadCells(entry["burst"], at + ".burst", clip.width, clip.height);
-            }
-            if (entry.contains("hold")) {
-                if (!entry["hold"].is_number() || entry["hold"].get<double>() < 0.0 || entry["hold"].get<double>() > 10.0) {
-                    throw ClipFault{at + ".hold must be a number of seconds from 0 to 10"};
-                }
-                frame.hold = entry["hold"].get<double>();
-            }
-            clip.frames.push_back(std::move(frame));
+            clip.frames.push_back(ReadFrame(frames[index], Element("frames", index), clip, index == 0));
         }
         return clip;
-    } catch (const ClipFault& fault) {
-        Core::Log::Error(std::string(path) + ": " + fault.message);
-    } catch (const nlohmann::json::exception& fault) {
+    } catch (const Fields::Fault& fault) {
+        Core::Log::Error(std::string(path) + ": " + (fault.location.empty() ? "" : fault.location + ": ") + fault.message);
+    } catch (const json::exception& fault) {
         Core::Log::Error(std::string(path) + ": " + fault.what());
     }
     return std::nullopt;

@@ -17,14 +17,15 @@ using Game::Common::WheelContent;
 
 namespace {
 
-/// A valid file whose first segment's text (or the step list) a case replaces.
+/// A valid file whose first segment's text (or the step list; empty leaves the key out) a case
+/// replaces.
 std::string WheelFile(const std::string& firstItem, const std::string& steps = "[10, 20]")
 {
     std::string items = firstItem;
     for (int index = 1; index < 8; ++index) {
         items += R"(, {"weight": 1, "sprite": "UI/Coin", "payouts": [{"type": 1, "subtype": "coins", "quantity": 5, "data": "5"}]})";
     }
-    return R"({"items": [)" + items + R"(], "coinRewards": )" + steps + "}";
+    return R"({"items": [)" + items + "]" + (steps.empty() ? "" : R"(, "coinRewards": )" + steps) + "}";
 }
 
 const std::string GoodItem = R"({"weight": 1, "sprite": "UI/Coin", "payouts": [{"type": 1, "subtype": "coins", "quantity": 5, "data": "5"}]})";
@@ -56,6 +57,16 @@ TEST(WheelContent, ABoosterIsNamedInAnyCase)
     ASSERT_TRUE(result) << result.error;
     EXPECT_EQ(result.value->items[0].payouts[0], (RewardPayout{RewardPayout::Item, "ColorBomb", 3.0, "x3"}));
     EXPECT_NEAR(result.value->Chance(0), 2.0 / 9.0, 1e-12);
+}
+
+TEST(WheelContent, AWholeNumberMayBeWrittenWithAPoint)
+{
+    const auto result = ReadWheelContent(
+        "DailyWheel", WheelFile(R"({"weight": 0.5, "sprite": "UI/Coin", "payouts": [{"type": 1, "subtype": "coins", "quantity": 20.0}]})", "[10.0, 0]"));
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(result.value->items[0].payouts[0].quantity, 20.0);
+    EXPECT_EQ(result.value->items[0].payouts[0].data, "") << "a payout's text is optional";
+    EXPECT_EQ(result.value->coinRewards, (std::vector<std::int32_t>{10, 0}));
 }
 
 struct BrokenCase {
@@ -94,7 +105,36 @@ INSTANTIATE_TEST_SUITE_P(
                    "DailyWheel: items[0].payouts: must list at least one payout"},
         BrokenCase{"NoSteps", WheelFile(GoodItem, "[]"), "DailyWheel: coinRewards: must list from 1 to 7 daily steps"},
         BrokenCase{"NegativeStep", WheelFile(GoodItem, "[10, -5]"),
-                   "DailyWheel: coinRewards[1]: must be a whole number of coins from 0 to 100000, not -5"}),
+                   "DailyWheel: coinRewards[1]: must be a whole number of coins from 0 to 100000, not -5"},
+        // A wrong type is worded as in every data file.
+        BrokenCase{"NotAnObject", "[1, 2]", "DailyWheel: the file must hold an object, not an array"},
+        BrokenCase{"ItemsNotAList", R"({"items": {}, "coinRewards": [1]})", "DailyWheel: items: expected an array, got an object"},
+        BrokenCase{"SegmentNotAnObject", WheelFile("7"), "DailyWheel: items[0]: expected an object, got an integer"},
+        BrokenCase{"WeightAsText", WheelFile(R"({"weight": "1", "sprite": "UI/Coin", "payouts": [{"type": 1, "subtype": "coins", "quantity": 5}]})"),
+                   "DailyWheel: items[0].weight: expected a number, got a string"},
+        BrokenCase{"JackpotAsText", WheelFile(R"({"weight": 1, "jackpot": "yes", "sprite": "UI/Coin", "payouts": [{"type": 1, "subtype": "coins", "quantity": 5}]})"),
+                   "DailyWheel: items[0].jackpot: expected true or false, got a string"},
+        BrokenCase{"TypeAsFraction", WheelFile(R"({"weight": 1, "sprite": "UI/Coin", "payouts": [{"type": 1.5, "subtype": "coins", "quantity": 5}]})"),
+                   "DailyWheel: items[0].payouts[0].type: expected an integer, got a number with a fraction"},
+        BrokenCase{"DataAsNumber", WheelFile(R"({"weight": 1, "sprite": "UI/Coin", "payouts": [{"type": 1, "subtype": "coins", "quantity": 5, "data": 5}]})"),
+                   "DailyWheel: items[0].payouts[0].data: expected a string, got an integer"},
+        BrokenCase{"StepAsText", WheelFile(GoodItem, R"([10, "20"])"), "DailyWheel: coinRewards[1]: expected a number, got a string"},
+        // A key the wheel needs, missing, is named.
+        BrokenCase{"NoItems", R"({"coinRewards": [1]})", "DailyWheel: missing \"items\""},
+        BrokenCase{"NoStepList", WheelFile(GoodItem, ""), "DailyWheel: missing \"coinRewards\""},
+        BrokenCase{"NoSprite", WheelFile(R"({"weight": 1, "payouts": [{"type": 1, "subtype": "coins", "quantity": 5}]})"),
+                   "DailyWheel: items[0]: missing \"sprite\""},
+        BrokenCase{"NoQuantity", WheelFile(R"({"weight": 1, "sprite": "UI/Coin", "payouts": [{"type": 1, "subtype": "coins"}]})"),
+                   "DailyWheel: items[0].payouts[0]: missing \"quantity\""},
+        // Out of range.
+        BrokenCase{"TypeNought", WheelFile(R"({"weight": 1, "sprite": "UI/Coin", "payouts": [{"type": 0, "subtype": "coins", "quantity": 5}]})"),
+                   "DailyWheel: items[0].payouts[0].type: must be 1 (currency), 2 (item) or 3 (resource), not 0"},
+        BrokenCase{"TooManyCoins", WheelFile(R"({"weight": 1, "sprite": "UI/Coin", "payouts": [{"type": 1, "subtype": "coins", "quantity": 100001}]})"),
+                   "DailyWheel: items[0].payouts[0].quantity: must be a whole number from 1 to 100000, not 100001"},
+        BrokenCase{"EmptySprite", WheelFile(R"({"weight": 1, "sprite": "", "payouts": [{"type": 1, "subtype": "coins", "quantity": 5}]})"),
+                   "DailyWheel: items[0].sprite: must name a picture, not \"\""},
+        BrokenCase{"StepTooRich", WheelFile(GoodItem, "[10, 100001]"),
+                   "DailyWheel: coinRewards[1]: must be a whole number of coins from 0 to 100000, not 100001"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WheelContent, ACorruptResourceIsLoggedInOneLineAndGivesNoWheel)

@@ -7,6 +7,7 @@
 #include "SceneFlowFixture.h"
 
 #include "data/PreferenceKeys.h"
+#include "engine/Log.h"
 #include "engine/PreferenceStore.h"
 #include "progression/AdManager.h"
 #include "progression/AlertPopup.h"
@@ -62,6 +63,45 @@ TEST(TrickClips, ABrokenClipIsRefusedWithItsFault)
         EXPECT_FALSE(Common::ParseTrickClip("Clips/Broken", entry.text)) << entry.text;
     }
     EXPECT_TRUE(Common::ParseTrickClip("Clips/Fine", R"({"frames": [{"board": ["R G", "B Y"]}]})"));
+}
+
+TEST(TrickClips, ABrokenClipIsLoggedInOneLineNamingThePlaceAndTheFault)
+{
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        // Wrong types, worded as in every data file.
+        {"[1]", "Clips/Broken: the file must hold an object, not an array"},
+        {R"({"caption": "Swap!", "frames": [{"board": ["R G", "B Y"]}]})", "Clips/Broken: caption: expected an object, got a string"},
+        {R"({"caption": {"key": 3}, "frames": [{"board": ["R G", "B Y"]}]})", "Clips/Broken: caption.key: expected a string, got an integer"},
+        {R"({"seconds": "12", "frames": [{"board": ["R G", "B Y"]}]})", "Clips/Broken: seconds: expected a number, got a string"},
+        {R"({"frames": {"board": ["R G", "B Y"]}})", "Clips/Broken: frames: expected an array, got an object"},
+        {R"({"frames": [{"board": ["R G", 7]}]})", "Clips/Broken: frames[0].board[1]: expected a string, got an integer"},
+        {R"({"frames": [{"board": ["R G", "B Y"], "hold": "long"}]})", "Clips/Broken: frames[0].hold: expected a number, got a string"},
+        {R"({"frames": [{"board": ["R G", "B Y"], "burst": [[0.5, 0]]}]})",
+         "Clips/Broken: frames[0].burst[0][0]: expected an integer, got a number with a fraction"},
+        {R"({"frames": [{"board": ["R G", "B Y"], "burst": [[0, 0, 1]]}]})", "Clips/Broken: frames[0].burst[0]: a cell is [x, y], got 3 numbers"},
+        // Missing keys.
+        {R"({"seconds": 12})", "Clips/Broken: missing \"frames\""},
+        {R"({"frames": [{"board": ["R G", "B Y"]}, {"hold": 1}]})", "Clips/Broken: frames[1]: missing \"board\""},
+        // Out of range, in the clip's own words.
+        {R"({"seconds": 0.5, "frames": [{"board": ["R G", "B Y"]}]})", "Clips/Broken: seconds: must be a number from 1 to 60, not 0.5"},
+        {R"({"frames": [{"board": ["R G", "B Y"], "hold": 11}]})", "Clips/Broken: frames[0].hold: must be a number of seconds from 0 to 10, not 11"},
+        {R"({"frames": []})", "Clips/Broken: frames: must list at least one frame"},
+        {R"({"frames": [{"board": ["R"]}]})", "Clips/Broken: frames[0]: the board must be 2 to 12 cells each way"},
+        {R"({"frames": [{"board": ["R G", "B Q"]}]})", "Clips/Broken: frames[0].board[1]: \"Q\" is no candy"},
+        {R"({"frames": [{"board": ["R G", "B Y"]}, {"board": ["R G B", "B Y G"]}]})",
+         "Clips/Broken: frames[1]: every row must have 2 cells, and there must be 2 rows"},
+        {R"({"frames": [{"board": ["R G", "B Y"], "swap": [[0,0],[1,1]]}]})", "Clips/Broken: frames[0].swap: must be two neighbouring cells"},
+        {R"({"frames": [{"board": ["R G", "B Y"], "burst": [[1, 2]]}]})", "Clips/Broken: frames[0].burst[0]: cell (1, 2) is outside the board"},
+    };
+    for (const auto& entry : cases) {
+        Core::ScopedLogCapture log;
+        EXPECT_FALSE(Common::ParseTrickClip("Clips/Broken", entry.text)) << entry.text;
+        ASSERT_EQ(log.Lines().size(), 1u) << entry.text;
+        EXPECT_EQ(log.Lines()[0].text, entry.error);
+    }
 }
 
 class CoinVideoTest : public SceneFlowTest {

@@ -6,6 +6,7 @@
 #include "GameReport.h"
 #include "Replay.h"
 #include "board/BoardNotation.h"
+#include "engine/JsonFields.h"
 #include "level/HeadlessGame.h"
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace {
 
 /// The clip player shows boards of 2 to 12 cells each way.
 constexpr int MaxClipCells = 12;
+/// The last move number a recording's clip may name: no recorded game is longer.
+constexpr std::int64_t MaxClipMove = 100000;
 /// A move's cascade that has not come to rest after this long is a fault of the recording.
 constexpr double WatchLimit = 120.0;
 
@@ -132,29 +135,28 @@ std::string ClipToken(const std::string& boardToken)
 
 bool ReadClipRequest(const std::string& label, const json& document, ClipRequest& request, std::string& error)
 {
+    namespace Fields = Core::JsonFields;
     if (!document.is_object() || !document.contains("clip")) {
         return true;
     }
-    const json& clip = document["clip"];
-    if (!clip.is_object()) {
-        error = label + ": clip: expected an object with \"move\" and \"caption\"";
+    try {
+        const json& clip = document["clip"];
+        Fields::RequireObject(clip, "clip");
+        Fields::Field(clip, "move", "clip", [&](const json& value, const std::string& at) {
+            const std::int64_t move = Fields::ReadInt64(value, at);
+            if (move < 0 || move > MaxClipMove) {
+                Fields::Fail(at, "expected a move number from 0 to " + std::to_string(MaxClipMove) + ", got " + std::to_string(move));
+            }
+            request.move = int(move);
+        });
+        Fields::Field(clip, "caption", "clip", [&](const json& caption, const std::string& at) {
+            Fields::RequireObject(caption, at);
+            request.captionKey = Fields::ReadString(Fields::Required(caption, "key", at), Fields::Child(at, "key"));
+            request.captionText = Fields::ReadString(Fields::Required(caption, "text", at), Fields::Child(at, "text"));
+        });
+    } catch (const Fields::Fault& fault) {
+        error = label + ": " + fault.location + ": " + fault.message;
         return false;
-    }
-    if (clip.contains("move")) {
-        if (!clip["move"].is_number_unsigned() || clip["move"].get<std::uint64_t>() > 100000) {
-            error = label + ": clip.move: expected a move number, 0 or more";
-            return false;
-        }
-        request.move = clip["move"].get<int>();
-    }
-    if (clip.contains("caption")) {
-        const json& caption = clip["caption"];
-        if (!caption.is_object() || !caption.value("key", json()).is_string() || !caption.value("text", json()).is_string()) {
-            error = label + ": clip.caption: expected {\"key\": text, \"text\": text}";
-            return false;
-        }
-        request.captionKey = caption["key"].get<std::string>();
-        request.captionText = caption["text"].get<std::string>();
     }
     return true;
 }

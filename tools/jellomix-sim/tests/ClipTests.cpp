@@ -1,6 +1,6 @@
-// Trick clips rendered from recorded games: the cell tokens a clip can show, the frames of a real
-// recorded combo (its swap, its bursts leaving empty cells), and the faults of a recording that
-// cannot give a clip, above all one the game no longer plays as recorded.
+// Trick clips rendered from recorded games: the clip a recording asks for, the cell tokens a clip
+// can show, the frames of a real recorded combo (its swap, its bursts leaving empty cells), and the
+// faults of a recording that cannot give a clip, above all one the game no longer plays as recorded.
 
 #include "Clip.h"
 
@@ -115,6 +115,41 @@ TEST(RenderClip, ARecordingThatCannotGiveAClipSaysWhy)
         EXPECT_FALSE(RenderClip("game.json", entry.game, entry.request, error)) << entry.name;
         EXPECT_NE(error.find(entry.fault), std::string::npos) << entry.name << ": " << error;
         EXPECT_EQ(error.rfind("game.json: ", 0), 0u) << entry.name << " names the file";
+    }
+}
+
+
+TEST(ReadClipRequest, ReadsTheMoveAndCaptionAndNamesAMalformedField)
+{
+    ClipRequest request;
+    std::string error;
+    ASSERT_TRUE(ReadClipRequest("game.json", json::parse(R"({"clip": {"move": 3, "caption": {"key": "Clip.A", "text": "A"}}})"), request,
+                                error))
+        << error;
+    EXPECT_EQ(request.move, 3);
+    EXPECT_EQ(request.captionKey, "Clip.A");
+    EXPECT_EQ(request.captionText, "A");
+    ClipRequest untouched;
+    EXPECT_TRUE(ReadClipRequest("game.json", json::parse(R"({"moves": []})"), untouched, error)) << "a recording without a clip";
+    EXPECT_FALSE(untouched.move);
+
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"({"clip": 3})", "game.json: clip: expected an object, got an integer"},
+        {R"({"clip": {"move": "3"}})", "game.json: clip.move: expected an integer, got a string"},
+        {R"({"clip": {"move": -1}})", "game.json: clip.move: expected a move number from 0 to 100000, got -1"},
+        {R"({"clip": {"move": 100001}})", "game.json: clip.move: expected a move number from 0 to 100000, got 100001"},
+        {R"({"clip": {"caption": "Swap!"}})", "game.json: clip.caption: expected an object, got a string"},
+        {R"({"clip": {"caption": {"key": "Clip.A"}}})", "game.json: clip.caption: missing \"text\""},
+        {R"({"clip": {"caption": {"key": 1, "text": "A"}}})", "game.json: clip.caption.key: expected a string, got an integer"},
+    };
+    for (const auto& entry : cases) {
+        ClipRequest broken;
+        std::string fault;
+        EXPECT_FALSE(ReadClipRequest("game.json", json::parse(entry.text), broken, fault)) << entry.text;
+        EXPECT_EQ(fault, entry.error);
     }
 }
 
