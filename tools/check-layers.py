@@ -36,6 +36,8 @@ ALLOWED = {
 DEVICE_HEADERS = [
     (re.compile(r"^SDL2?/|^SDL[_.]"), ("engine/sdl/",), "SDL"),
     (re.compile(r"^emscripten"), ("engine/web/", "app/WebMain.cpp"), "the browser's"),
+    # The desktop's command-line parser: the browser build has no such header.
+    (re.compile(r"^CLI/"), ("app/CommandLine.cpp",), "the command-line parser's"),
 ]
 
 # The store's own methods, called on a store anywhere but in the store and its typed readers.

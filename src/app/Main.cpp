@@ -1,5 +1,5 @@
-// The game's entry point: reads the command line, sets up the player's data folder and store,
-// opens the window (or runs headless) and drives the frame loop in real time.
+// The game's entry point: reads the command line (app/CommandLine), sets up the player's data
+// folder and store, opens the window (or runs headless) and drives the frame loop in real time.
 
 #include "engine/GameLoop.h"
 #include "engine/InputScript.h"
@@ -20,6 +20,7 @@
 #include "engine/Resources.h"
 #include "presentation/StartupSettings.h"
 #include "engine/PlatformServices.h"
+#include "app/CommandLine.h"
 #include "app/GameRegistration.h"
 #include "app/GameStatus.h"
 #include "progression/LocalAnalytics.h"
@@ -30,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
-#include <cstring>
 #include <fstream>
 #include <vector>
 #include <memory>
@@ -38,164 +38,12 @@
 #include <string>
 
 using namespace Cordelo::Core;
+using Cordelo::App::Options;
 
 namespace {
 
 /// How often the window's loop saves what the game wrote without saving it itself.
 constexpr double SaveIntervalSeconds = 2.0;
-
-struct Options {
-    bool headless = false;
-    bool help = false;
-    std::optional<std::uint64_t> seed;
-    std::string dataDir;
-    ScreenSize size{540, 960};
-    double headlessSeconds = 5.0;
-    std::string scene = "HomeScene";
-    std::string screenshot;
-    std::string report;
-    /// A script of input events played into the scene (docs/command-line.md).
-    std::string input;
-    double settleSeconds = 3.0;
-    bool listScenes = false;
-    bool videos = true;
-    std::optional<int> level;
-};
-
-const char* const Usage =
-    "Usage: jellomix [options]\n"
-    "  --headless         run without a window or sound card on the virtual clock\n"
-    "  --scene NAME       the scene to open (default HomeScene; --list-scenes shows them)\n"
-    "  --size WxH         window (or headless screen) size in pixels, e.g. 1080x1920\n"
-    "  --screenshot FILE  headless: render the first settled frame to a PNG and exit\n"
-    "  --settle S         headless: at most S virtual seconds to wait for the scene to settle\n"
-    "                     before the screenshot (default 3)\n"
-    "  --level N          play level N straight away (opens GameScene unless --scene names another)\n"
-    "  --seed N           seed of the random generator, so a game can be replayed\n"
-    "  --data-dir DIR     folder for the player's progress and the log file\n"
-    "  --seconds S        headless without --screenshot: virtual time to run (default 5; with\n"
-    "                     --input, after the script's last event)\n"
-    "  --input FILE       headless: play the input events of FILE into the scene\n"
-    "                     (keys, controller, pointer at virtual times; see docs/command-line.md)\n"
-    "  --report FILE      headless: at the end of the run, write where the game stands as JSON\n"
-    "  --no-videos        no rewarded videos (trick clips): every video button stays hidden\n"
-    "  --list-scenes      print the names of the scenes and exit\n"
-    "  --help             show this text\n";
-
-std::optional<double> ParseSeconds(const std::string& text)
-{
-    char* end = nullptr;
-    const double seconds = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(seconds >= 0.0) || seconds > 86400.0) {
-        return std::nullopt;
-    }
-    return seconds;
-}
-
-std::optional<ScreenSize> ParseSize(const std::string& text)
-{
-    int width = 0;
-    int height = 0;
-    char separator = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d", &width, &separator, &height) != 3 || (separator != 'x' && separator != 'X') ||
-        width < 64 || height < 64 || width > 16384 || height > 16384) {
-        return std::nullopt;
-    }
-    return ScreenSize{width, height};
-}
-
-/// Parses the command line; prints the fault and returns nothing on a bad argument.
-std::optional<Options> ParseOptions(int argc, char** argv)
-{
-    Options options;
-    bool sceneGiven = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string argument = argv[index];
-        auto value = [&]() -> std::optional<std::string> {
-            if (index + 1 >= argc) {
-                std::fprintf(stderr, "jellomix: %s needs a value\n", argument.c_str());
-                return std::nullopt;
-            }
-            return std::string(argv[++index]);
-        };
-        if (argument == "--headless") {
-            options.headless = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--size") {
-            auto text = value();
-            auto size = text ? ParseSize(*text) : std::nullopt;
-            if (!size) {
-                std::fprintf(stderr, "jellomix: --size wants WIDTHxHEIGHT between 64 and 16384, e.g. 1080x1920\n");
-                return std::nullopt;
-            }
-            options.size = *size;
-        } else if (argument == "--seed") {
-            auto text = value();
-            if (!text) {
-                return std::nullopt;
-            }
-            char* end = nullptr;
-            const unsigned long long seed = std::strtoull(text->c_str(), &end, 10);
-            if (text->empty() || *end != '\0') {
-                std::fprintf(stderr, "jellomix: --seed wants a whole number, got \"%s\"\n", text->c_str());
-                return std::nullopt;
-            }
-            options.seed = seed;
-        } else if (argument == "--data-dir") {
-            auto text = value();
-            if (!text) {
-                return std::nullopt;
-            }
-            options.dataDir = *text;
-        } else if (argument == "--seconds" || argument == "--settle") {
-            auto text = value();
-            auto seconds = text ? ParseSeconds(*text) : std::nullopt;
-            if (!seconds) {
-                std::fprintf(stderr, "jellomix: %s wants a number of seconds between 0 and 86400\n", argument.c_str());
-                return std::nullopt;
-            }
-            (argument == "--seconds" ? options.headlessSeconds : options.settleSeconds) = *seconds;
-        } else if (argument == "--scene" || argument == "--screenshot" || argument == "--report" || argument == "--input") {
-            auto text = value();
-            if (!text || text->empty()) {
-                std::fprintf(stderr, "jellomix: %s wants a value\n", argument.c_str());
-                return std::nullopt;
-            }
-            (argument == "--scene" ? options.scene : argument == "--screenshot" ? options.screenshot : argument == "--input" ? options.input : options.report) = *text;
-            sceneGiven = sceneGiven || argument == "--scene";
-        } else if (argument == "--no-videos") {
-            options.videos = false;
-        } else if (argument == "--list-scenes") {
-            options.listScenes = true;
-        } else if (argument == "--level") {
-            auto text = value();
-            char* end = nullptr;
-            const long level = text ? std::strtol(text->c_str(), &end, 10) : 0;
-            if (!text || text->empty() || *end != '\0' || level < 1 || level > 100000) {
-                std::fprintf(stderr, "jellomix: --level wants a level number from 1, e.g. --level 3\n");
-                return std::nullopt;
-            }
-            options.level = int(level);
-        } else {
-            std::fprintf(stderr, "jellomix: unknown option \"%s\"\n%s", argument.c_str(), Usage);
-            return std::nullopt;
-        }
-    }
-    if (options.level && !sceneGiven) {
-        options.scene = "GameScene";
-    }
-    if ((!options.screenshot.empty() || !options.input.empty()) && !options.headless) {
-        // A screenshot is always taken offscreen, so it looks the same on every machine; a script
-        // replaces the player, so it plays on the virtual clock too.
-        options.headless = true;
-    }
-    if (!options.report.empty() && !options.headless) {
-        std::fprintf(stderr, "jellomix: --report needs --headless (or --screenshot)\n");
-        return std::nullopt;
-    }
-    return options;
-}
 
 bool HasDisplay()
 {
@@ -449,30 +297,32 @@ int RunWindowed(const Options& options)
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options) {
-        return 64;
-    }
-    if (options->help) {
-        std::fputs(Usage, stdout);
+    const Cordelo::App::CommandLine commandLine = Cordelo::App::ReadCommandLine(argc, argv);
+    if (commandLine.outcome == Cordelo::App::CommandLine::Outcome::Help) {
+        std::fputs(commandLine.message.c_str(), stdout);
         return 0;
     }
+    if (commandLine.outcome == Cordelo::App::CommandLine::Outcome::Fault) {
+        std::fprintf(stderr, "jellomix: %s\n", commandLine.message.c_str());
+        return 64;
+    }
+    const Options& options = commandLine.options;
     RegisterScenes();
-    Cordelo::Game::SetTrickClipsEnabled(options->videos);
-    if (options->listScenes) {
+    Cordelo::Game::SetTrickClipsEnabled(options.videos);
+    if (options.listScenes) {
         for (const std::string& name : SceneRegistry::Names()) {
             std::printf("%s\n", name.c_str());
         }
         return 0;
     }
-    if (!options->dataDir.empty()) {
-        Paths::SetUserDataDir(options->dataDir);
+    if (!options.dataDir.empty()) {
+        Paths::SetUserDataDir(options.dataDir);
     }
     Log::SetFile(Paths::UserDataDir() + "/jellomix.log");
-    Random::SetSeed(options->seed.value_or(std::uint64_t(WallClock::Now().ticks)));
+    Random::SetSeed(options.seed.value_or(std::uint64_t(WallClock::Now().ticks)));
     PreferenceStore::SetInstance(std::make_unique<SqlitePreferenceStore>(Paths::UserDataDir() + "/progress.db"));
     Cordelo::Game::Common::StartLocalAnalytics(Paths::UserDataDir());
-    const int code = options->headless ? RunHeadless(*options) : RunWindowed(*options);
+    const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
     PreferenceStore::Instance().Save();
     Cordelo::Game::Common::StopLocalAnalytics();
     return code;
