@@ -54,10 +54,9 @@ void SeedGame(std::uint64_t seed)
     Core::ListShuffle::ReseedFromEngine();
 }
 
-namespace {
-
-/// Virtual times are sums of short waits; rounding keeps the documents free of 0.7500000001.
 double RoundedTime(double time) { return std::round(time * 1e6) / 1e6; }
+
+namespace {
 
 /// No HUD: the goals' rules are the board's own (board/EndOfLevel), so nothing is drawn or kept here.
 class HeadlessUi final : public IGameUi {

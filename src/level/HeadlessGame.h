@@ -30,6 +30,10 @@ struct BoardCell {
 /// and the same swaps replay a game exactly within one process and across processes.
 void SeedGame(std::uint64_t seed);
 
+/// Virtual times are sums of short waits; rounding to the microsecond keeps the documents written
+/// of a game free of 0.7500000001.
+double RoundedTime(double time);
+
 /// How a level played headless stands.
 enum class GameOutcome { Playing, Won, Lost };
 std::string_view OutcomeName(GameOutcome outcome);

@@ -9,8 +9,6 @@ namespace Cordelo::Game::Common {
 
 using nlohmann::json;
 
-double RoundedTime(double time) { return std::round(time * 1e6) / 1e6; }
-
 namespace {
 
 template <typename Key>

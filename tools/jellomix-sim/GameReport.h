@@ -17,7 +17,4 @@ std::string StateHash(const HeadlessGame& game);
 /// The result document: board, limit, score, counters, goals, outcome and the records.
 nlohmann::json ResultJson(const HeadlessGame& game);
 
-/// Virtual times are sums of short waits; rounding keeps the documents free of 0.7500000001.
-double RoundedTime(double time);
-
 } // namespace Cordelo::Game::Common
