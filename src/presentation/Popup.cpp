@@ -292,6 +292,87 @@ void Popup::FitToCanvas()
     }
 }
 
+void Popup::RemoveRow(const std::vector<std::string_view>& rowWidgets)
+{
+    // The middle of a widget of the popup itself, measured from the popup's centre, with the
+    // popup `height` tall and the widget at `y`; nothing for a widget stretched up and down.
+    const auto middleOf = [](const Ui::Widget& widget, float y, float height) -> std::optional<float> {
+        if (widget.anchorMin.y != widget.anchorMax.y) {
+            return std::nullopt;
+        }
+        return (widget.anchorMin.y - 0.5f) * height + y + (0.5f - widget.pivot.y) * widget.sizeDelta.y;
+    };
+    const float height = sizeDelta.y;
+    struct Row {
+        float middle = 0.0f;
+        float ownHeight = 0.0f;
+        bool found = false;
+    };
+    Row portraitRow;
+    Row landscapeRow;
+    std::vector<const Node*> hidden;
+    for (std::string_view rowWidget : rowWidgets) {
+        for (const WidgetPlace& place : places) {
+            auto* widget = dynamic_cast<Ui::Widget*>(place.widget);
+            if (!widget || widget->name != rowWidget || widget->Parent() != this || !widget->IsActiveSelf()) {
+                continue;
+            }
+            widget->SetActive(false);
+            hidden.push_back(widget);
+            for (auto [row, y] : {std::pair{&portraitRow, place.portrait.y}, std::pair{&landscapeRow, place.landscape.y}}) {
+                if (const auto middle = middleOf(*widget, y, height); middle && !row->found) {
+                    *row = {*middle, widget->sizeDelta.y, true};
+                }
+            }
+        }
+    }
+    if (!portraitRow.found || !landscapeRow.found) {
+        return;
+    }
+    const auto isHidden = [&](const Node* widget) { return std::find(hidden.begin(), hidden.end(), widget) != hidden.end(); };
+    // The gap is the pitch down to the next row, so the rows below keep their spacing.
+    const auto pitchOf = [&](const Row& row, bool landscape) {
+        float pitch = row.ownHeight;
+        bool below = false;
+        for (const WidgetPlace& place : places) {
+            auto* widget = dynamic_cast<Ui::Widget*>(place.widget);
+            if (!widget || widget->Parent() != this || isHidden(widget) || !widget->IsActiveSelf()) {
+                continue;
+            }
+            const auto middle = middleOf(*widget, landscape ? place.landscape.y : place.portrait.y, height);
+            if (middle && *middle < row.middle - 0.5f && (!below || row.middle - *middle < pitch)) {
+                pitch = row.middle - *middle;
+                below = true;
+            }
+        }
+        return pitch;
+    };
+    const float portraitGap = pitchOf(portraitRow, false);
+    const float landscapeGap = pitchOf(landscapeRow, true);
+    // One height serves both orientations, so the smaller gap is closed in both.
+    const float gap = std::min(portraitGap, landscapeGap);
+    if (!(gap > 0.0f) || gap >= height) {
+        return;
+    }
+    for (WidgetPlace& place : places) {
+        auto* widget = dynamic_cast<Ui::Widget*>(place.widget);
+        if (!widget || widget->Parent() != this || isHidden(widget)) {
+            continue;
+        }
+        for (auto [row, y] : {std::pair{&portraitRow, &place.portrait.y}, std::pair{&landscapeRow, &place.landscape.y}}) {
+            const auto middle = middleOf(*widget, *y, height);
+            if (!middle) {
+                continue;
+            }
+            // Half the gap each way, less what the shrinking popup already moves an edge-anchored widget.
+            const float toward = *middle > row->middle ? -0.5f : 0.5f;
+            *y += gap * (toward + (widget->anchorMin.y - 0.5f));
+        }
+    }
+    sizeDelta.y = height - gap;
+    ApplyOrientation(landscapeLayout);
+}
+
 // ---- Registries ---------------------------------------------------------------------------
 
 void RegisterPopupClass(std::string className, PopupFactory factory)

@@ -111,6 +111,11 @@ public:
     void ApplyOrientation(bool landscape);
     /// Shrinks the popup as a whole when the canvas is too small for its size.
     void FitToCanvas();
+    /// Hides one row of the template (its widgets, named) and closes the gap it leaves, in both
+    /// orientations: the popup loses the row's pitch (down to the next row, or the row's own
+    /// height at the bottom), the widgets above come down by half of it and those below go up by
+    /// half. For a row whose control would do nothing in this run. A row already hidden stays as it is.
+    void RemoveRow(const std::vector<std::string_view>& rowWidgets);
     bool IsLandscapeLayout() const { return landscapeLayout; }
     void Update(float deltaTime) override;
 

@@ -69,6 +69,8 @@ void AdManager::InitializeVideoAd() { isVideoAdInitialized = true; }
 
 bool AdManager::IsVideoAdReady() { return isVideoAdInitialized && adService && adService->IsVideoReady(); }
 
+bool AdManager::AreVideosOffered() { return adService && adService->IsOffered(); }
+
 void AdManager::ShowVideoAd(std::function<void()> onCompleted)
 {
     if (!IsVideoAdReady()) {

@@ -20,6 +20,9 @@ public:
     virtual ~AdService() = default;
     /// Whether a rewarded video can be shown now.
     virtual bool IsVideoReady() const = 0;
+    /// Whether this run offers videos at all, the player's own choice aside: false for a service
+    /// turned off at start or with nothing to play, so a switch for the videos would do nothing.
+    virtual bool IsOffered() const { return true; }
     /// Shows a rewarded video and reports its end once: true when it was watched to the end.
     virtual void ShowVideo(std::function<void(bool completed)> onEnded) = 0;
 };
@@ -53,6 +56,9 @@ public:
     static void RequestVideoAd() {}
     /// False before InitializeVideoAd; else whether the service has a video now.
     static bool IsVideoAdReady();
+    /// Whether a service stands behind the videos and offers them in this run (whatever the
+    /// player chose in the settings); the settings hide their videos switch when not.
+    static bool AreVideosOffered();
     /// Mutes what is on (sound effects, music) for the video, remembers `onCompleted` and shows
     /// the video; nothing without a ready video. The muting is the audio device's only: the
     /// player's stored settings never change, so a game closed during a video keeps them.

@@ -8,6 +8,7 @@
 #include "presentation/AnimatedButton.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SoundManager.h"
+#include "progression/AdManager.h"
 #include "progression/NotificationManager.h"
 
 #include <iterator>
@@ -28,6 +29,10 @@ void SettingsPopup::OnCreate()
     musicSlider = WidgetAs<Core::Ui::Slider>("MusicSlider");
     notificationSlider = WidgetAs<Core::Ui::Slider>("NotificationSlider");
     videoSlider = WidgetAs<Core::Ui::Slider>("VideoSlider");
+    if (!Common::AdManager::AreVideosOffered()) {
+        // Videos turned off for the run (--no-videos, ?videos=0): their switch would do nothing.
+        RemoveRow({"VideoText", "VideoSlider"});
+    }
     if (girlToggle && boyToggle) {
         avatarToggleGroup = &CreateChild<Core::Ui::ToggleGroup>("AvatarToggleGroup");
         girlToggle->SetGroup(avatarToggleGroup);

@@ -26,7 +26,7 @@ public:
     Core::Ui::Slider* musicSlider = nullptr;
     Core::Ui::Slider* notificationSlider = nullptr;
     /// The rewarded trick clips: off hides every video button (the free life, the coin video, the
-    /// retry with a free booster).
+    /// retry with a free booster). Its row is hidden, and the gap closed, in a run without videos.
     Core::Ui::Slider* videoSlider = nullptr;
     /// Shows the language in use, written in that language; a press moves on to the next one.
     Core::Ui::Text* languageText = nullptr;

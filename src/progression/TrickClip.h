@@ -62,6 +62,8 @@ public:
     /// the player has switched the videos off in the settings (videos_enabled 0).
     bool enabled = true;
     bool IsVideoReady() const override;
+    /// Not when turned off at start, nor without a clip that reads.
+    bool IsOffered() const override { return enabled && !clips.empty(); }
     /// Opens the next clip on the scene in front; the end is reported once, when the popup goes.
     void ShowVideo(std::function<void(bool completed)> onEnded) override;
     const std::vector<TrickClipData>& Clips() const { return clips; }

@@ -509,3 +509,73 @@ TEST_F(BaseSceneTest, AMissingWidgetIsLoggedWithTheTemplatePath)
     EXPECT_EQ(popup->WidgetAs<Ui::Text>("OkButton"), nullptr);
     EXPECT_TRUE(log.Contains("not of the type"));
 }
+
+// ---- Hiding a row -------------------------------------------------------------------------
+
+// A settings-like panel: rows 100 apart between a title and a button, a close button hung from
+// the top corner. Hiding a row must leave no gap: the rows keep their spacing, the panel loses
+// one pitch, and the corner button keeps its corner, in both orientations.
+constexpr const char* RowsTemplate = R"({
+  "class": "TestPopup",
+  "size": [600, 700],
+  "animated": false,
+  "widgets": [
+    { "name": "Frame", "type": "image", "stretch": true },
+    { "name": "Close", "type": "button", "size": [100, 100], "anchor": [1, 1], "portrait": [-10, -10] },
+    { "name": "Title", "type": "text", "size": [400, 80], "portrait": [0, 250], "landscape": [0, 230] },
+    { "name": "RowA", "type": "text", "size": [200, 80], "portrait": [-100, 100], "landscape": [-100, 80] },
+    { "name": "RowB", "type": "text", "size": [200, 80], "portrait": [-100, 0], "landscape": [-100, -20] },
+    { "name": "RowBSwitch", "type": "button", "size": [150, 60], "portrait": [150, 0], "landscape": [150, -20] },
+    { "name": "RowBLabel", "type": "text", "size": [150, 60], "parent": "RowBSwitch" },
+    { "name": "RowC", "type": "text", "size": [200, 80], "portrait": [-100, -100], "landscape": [-100, -120] },
+    { "name": "Save", "type": "button", "size": [300, 120], "portrait": [0, -250], "landscape": [0, -270] }
+  ]
+})";
+
+TEST_F(BaseSceneTest, AHiddenRowLeavesNoGapInEitherOrientation)
+{
+    Resources::SetOverlay("Popups/Rows", RowsTemplate);
+    struct Place {
+        const char* widget;
+        float portraitY;
+        float landscapeY;
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string_view> row;
+        float height;
+        std::vector<Place> places;
+    } cases[] = {
+        {"a middle row: one pitch less", {"RowB", "RowBSwitch"}, 600.0f,
+         {{"Title", 200, 180}, {"RowA", 50, 30}, {"RowC", -50, -70}, {"Save", -200, -220}, {"Close", -10, -10}}},
+        {"the bottom row: its own height less", {"Save"}, 580.0f,
+         {{"Title", 190, 170}, {"RowA", 40, 20}, {"RowB", -60, -80}, {"RowC", -160, -180}, {"Close", -10, -10}}},
+        {"a row named wrongly: nothing moves", {"RowZ"}, 700.0f, {{"Title", 250, 230}, {"RowB", 0, -20}}},
+    };
+    for (const auto& entry : cases) {
+        TestPopup* popup = Open("Popups/Rows");
+        ASSERT_NE(popup, nullptr) << entry.name;
+        popup->RemoveRow(entry.row);
+        popup->RemoveRow(entry.row); // a second call finds the row hidden already
+        EXPECT_EQ(popup->sizeDelta.y, entry.height) << entry.name;
+        for (std::string_view hidden : entry.row) {
+            if (Node* widget = popup->Find(hidden)) {
+                EXPECT_FALSE(widget->IsActiveSelf()) << entry.name << ": " << hidden;
+            }
+        }
+        for (const bool landscape : {false, true}) {
+            popup->ApplyOrientation(landscape);
+            for (const Place& place : entry.places) {
+                auto* widget = dynamic_cast<Ui::Widget*>(popup->Find(place.widget));
+                ASSERT_NE(widget, nullptr);
+                EXPECT_EQ(widget->anchoredPosition.y, landscape ? place.landscapeY : place.portraitY)
+                    << entry.name << ": " << place.widget << (landscape ? " in landscape" : " in portrait");
+            }
+        }
+        auto* label = dynamic_cast<Ui::Widget*>(popup->Find("RowBLabel"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->anchoredPosition, Vec2(0.0f, 0.0f)) << entry.name << ": a child keeps its place in its parent";
+        popup->Close();
+        Frames(2);
+    }
+}

@@ -5,8 +5,12 @@
 #include "presentation/AnimatedButton.h"
 #include "presentation/LocalizationManager.h"
 #include "engine/ui/Text.h"
+#include "progression/AdManager.h"
 #include "progression/NotificationManager.h"
 #include "progression/SettingsPopup.h"
+
+#include <optional>
+#include <vector>
 
 using namespace Cordelo;
 using namespace Cordelo::Game;
@@ -14,8 +18,27 @@ using Cordelo::Game::Testing::SceneFlowTest;
 
 namespace {
 
+/// Videos as a run offers them, or turned off for the whole run (--no-videos).
+class RunVideos final : public Common::AdService {
+public:
+    bool IsVideoReady() const override { return offered; }
+    void ShowVideo(std::function<void(bool completed)> onEnded) override { onEnded(false); }
+    bool IsOffered() const override { return offered; }
+    bool offered = true;
+};
+
 class SettingsPopupTest : public SceneFlowTest {
 protected:
+    void SetUp() override
+    {
+        SceneFlowTest::SetUp();
+        Common::AdManager::SetService(&videos);
+    }
+    void TearDown() override
+    {
+        Common::AdManager::SetService(nullptr);
+        SceneFlowTest::TearDown();
+    }
     Popups::SettingsPopup* OpenSettings()
     {
         Popups::RegisterSettingsPopup();
@@ -24,6 +47,7 @@ protected:
         return dynamic_cast<Popups::SettingsPopup*>(Scene<Scenes::HomeScene>()->GetCurrentPopup());
     }
     Core::HeadlessAudio& Audio() { return static_cast<Core::HeadlessAudio&>(Core::Platform::Audio()); }
+    RunVideos videos;
 };
 
 } // namespace
@@ -155,4 +179,44 @@ TEST_F(SettingsPopupTest, SaveWritesTheStoreAndCloses)
     ASSERT_NE(save, nullptr);
     TapAndWait(*save, 1.0);
     EXPECT_FALSE(Scene<Scenes::HomeScene>()->IsPopupOpen());
+}
+
+// A run without videos has no use for their switch: the row goes and what lies under it moves
+// up, so the panel shows no hole; a run with videos shows it, whatever the player chose.
+TEST_F(SettingsPopupTest, TheVideosRowShowsOnlyInARunThatOffersVideos)
+{
+    std::optional<float> saveUnderLanguage;
+    std::optional<float> panelUnderSave;
+    for (const bool offered : {true, false}) {
+        videos.offered = offered;
+        Popups::SettingsPopup* popup = OpenSettings();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_NE(popup->videoSlider, nullptr);
+        EXPECT_EQ(popup->videoSlider->IsActiveSelf(), offered);
+        std::vector<float> rows;
+        for (const char* name : {"SoundText", "MusicText", "NotificationText", "VideoText", "LanguageText"}) {
+            const auto* text = popup->WidgetAs<Core::Ui::Widget>(name);
+            ASSERT_NE(text, nullptr);
+            if (text->IsActiveSelf()) {
+                rows.push_back(text->ScreenRect().y);
+            }
+        }
+        ASSERT_EQ(rows.size(), offered ? 5u : 4u);
+        for (std::size_t row = 1; row < rows.size(); ++row) {
+            EXPECT_NEAR(rows[row] - rows[row - 1], rows[1] - rows[0], 1.0f) << "row " << row << (offered ? " with" : " without") << " videos";
+        }
+        const Core::PixelRect save = popup->WidgetAs<Core::Ui::Widget>("SaveButton")->ScreenRect();
+        const Core::PixelRect panel = popup->ScreenRect();
+        const float saveGap = save.y - rows.back();
+        const float panelGap = panel.y + panel.height - (save.y + save.height);
+        if (offered) {
+            saveUnderLanguage = saveGap;
+            panelUnderSave = panelGap;
+        } else {
+            EXPECT_NEAR(saveGap, *saveUnderLanguage, 1.0f) << "Save stays just under the last row";
+            EXPECT_NEAR(panelGap, *panelUnderSave, 1.0f) << "the panel ends just under Save";
+        }
+        popup->OnCloseButtonPressed();
+        Run(1.0);
+    }
 }
