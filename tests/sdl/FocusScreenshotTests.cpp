@@ -48,14 +48,17 @@ protected:
 
     /// Shoots the screen and checks the focused control: on the screen, framed in the pale band
     /// just outside its left edge and the dark edge outside that.
-    void ShootFocus(const std::string& name)
+    Testing::Screenshot ShootFocus(const std::string& name)
     {
         const Core::Ui::Selectable* focused = Core::Ui::UiSystem::Instance().Selected();
-        ASSERT_NE(focused, nullptr);
-        ASSERT_TRUE(Core::Ui::UiSystem::Instance().HighlightVisible());
-        const Testing::Screenshot shot = game.Shoot(name);
+        EXPECT_NE(focused, nullptr);
+        EXPECT_TRUE(Core::Ui::UiSystem::Instance().HighlightVisible());
+        Testing::Screenshot shot = game.Shoot(name);
+        if (!focused) {
+            return shot;
+        }
         const Core::PixelRect rect = focused->ScreenRect();
-        ASSERT_TRUE(Testing::OnScreen(rect, game.Screen())) << focused->name;
+        EXPECT_TRUE(Testing::OnScreen(rect, game.Screen())) << focused->name;
         // The pale band starts at the control's edge; the dark edge lies a band's width out
         // (its width in pixels follows the canvas's and the popup's scale).
         const float y = rect.y + rect.height * 0.5f;
@@ -66,6 +69,32 @@ protected:
             edgeFound = shot.At(Core::Vec2{x, y}).DistanceTo(Testing::ToRgb(focused->highlightOutlineColor)) <= 60;
         }
         EXPECT_TRUE(edgeFound) << focused->name << ": no dark edge beside the frame";
+        return shot;
+    }
+
+    /// Straight under the focused control: its pale frame, the dark edge, then the panel's own
+    /// pale again before the panel's pink and purple rim, so the frame never runs into the border.
+    void ExpectPanelPaleUnderTheFrame(const Testing::Screenshot& shot)
+    {
+        const Core::Ui::Selectable* focused = Core::Ui::UiSystem::Instance().Selected();
+        ASSERT_NE(focused, nullptr);
+        const Core::PixelRect rect = focused->ScreenRect();
+        const float x = rect.x + rect.width * 0.5f;
+        const Rgb edge = Testing::ToRgb(focused->highlightOutlineColor);
+        float y = rect.y + rect.height + 1.0f;
+        const float end = y + 40.0f;
+        while (y < end && shot.At(Core::Vec2{x, y}).DistanceTo(edge) > 60) {
+            y += 1.0f;
+        }
+        ASSERT_LT(y, end) << focused->name << ": no dark edge under the frame";
+        while (y < end && shot.At(Core::Vec2{x, y}).DistanceTo(edge) <= 60) {
+            y += 1.0f;
+        }
+        const Rgb panelPale{0xFF, 0xF6, 0xFA};
+        const Rgb after = shot.At(Core::Vec2{x, y + 1.0f});
+        EXPECT_LE(after.DistanceTo(panelPale), 12)
+            << focused->name << ": under the frame's edge comes " << after.r << "," << after.g << "," << after.b
+            << ", not the panel's pale";
     }
 
     Testing::OffscreenGame game;
@@ -82,7 +111,9 @@ TEST_P(FocusScreenshot, TheFocusedButtonOfAPopupWearsItsFrame)
     Key(Core::KeyDown); // the first key shows where the focus is
     Key(Core::KeyDown);
     game.Run(0.5);
-    ShootFocus("FocusPopup");
+    // The lowest button of the panel, the nearest to its rim.
+    ASSERT_EQ(Core::Ui::UiSystem::Instance().Selected(), map->GetCurrentPopup()->Find("ExitButton"));
+    ExpectPanelPaleUnderTheFrame(ShootFocus("FocusPopup"));
 }
 
 TEST_P(FocusScreenshot, TheMapScrolledByTheFocusToALevelOffTheScreen)

@@ -16,6 +16,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "presentation/BaseScene.h"
+#include "presentation/Popup.h"
+#include "engine/ui/Image.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "level/popups/StartGamePopup.h"
@@ -197,6 +199,28 @@ float OverlapArea(const Core::PixelRect& a, const Core::PixelRect& b)
     return width > 0.0f && height > 0.0f ? width * height : 0.0f;
 }
 
+/// The popup a control sits in, when that popup stands on the panel art (its "Background" is UI/Panel).
+const Core::Popup* PanelPopupOf(const Core::Node& node)
+{
+    for (const Core::Node* up = node.Parent(); up; up = up->Parent()) {
+        if (const auto* popup = dynamic_cast<const Core::Popup*>(up)) {
+            const auto* background = dynamic_cast<const Core::Ui::Image*>(popup->Find("Background"));
+            return background && background->Parent() == popup && background->image == "UI/Panel" ? popup : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+/// Where the focus frame of a control is drawn on the screen: the control grown by the frame
+/// and its dark edge, in the control's own units.
+Core::PixelRect FocusFrameOf(const Core::Ui::Selectable& control)
+{
+    const Core::PixelRect rect = control.ScreenRect();
+    const float scale = control.Size().x > 0.0f ? rect.width / control.Size().x : 0.0f;
+    const float grow = (control.highlightWidth + std::max(0.0f, control.highlightOutlineWidth)) * scale;
+    return {rect.x - grow, rect.y - grow, rect.width + grow * 2.0f, rect.height + grow * 2.0f};
+}
+
 std::string Describe(const Core::Node& node)
 {
     std::string path = node.name;
@@ -249,6 +273,27 @@ std::vector<std::string> CheckLayout(OpenedStop& stop, Core::ScreenSize screen)
             }
             if (upright) {
                 shown.push_back({widget, rect});
+            }
+            // A control set on the pale middle of a panel keeps its focus frame there too, with a
+            // line of pale to spare: a frame that reaches the rim reads as part of the border.
+            // Controls hung on the rim on purpose (the corner close button, a button straddling
+            // the bottom edge) are not asked to.
+            const Core::Popup* popup = control && control->IsUsable() && control->highlightWidth > 0.0f ? PanelPopupOf(node) : nullptr;
+            if (popup && upright && popup->Size().x > 0.0f) {
+                // The panel art's pale middle starts 34 units in from its box at every side
+                // (a clear margin, the dark band and the pink band).
+                constexpr float PanelRim = 34.0f;
+                constexpr float PaleToSpare = 6.0f;
+                const Core::PixelRect panel = popup->ScreenRect();
+                const float unit = panel.width / popup->Size().x;
+                const auto inside = [&](const Core::PixelRect& rect, float inset) {
+                    return rect.x >= panel.x + inset && rect.y >= panel.y + inset &&
+                           rect.x + rect.width <= panel.x + panel.width - inset &&
+                           rect.y + rect.height <= panel.y + panel.height - inset;
+                };
+                if (inside(control->ScreenRect(), PanelRim * unit) && !inside(FocusFrameOf(*control), (PanelRim + PaleToSpare) * unit)) {
+                    problems.push_back("focus frame over the panel's rim: " + Describe(node));
+                }
             }
         }
         for (const auto& child : node.Children()) {
