@@ -440,6 +440,20 @@ void TutorialPopup::PlaceDialog()
         shown.push_back(boosterMask->ScreenRect());
     }
     const Core::ScreenSize screen = Core::Platform::Window().Size();
+    // Just under everything revealed and just over it: on a tall screen whose header is revealed
+    // too (level 61's chocolate count), the room left under the board's revealed bottom row.
+    if (!shown.empty()) {
+        float highest = shown.front().y;
+        float lowest = shown.front().y + shown.front().height;
+        for (const Core::PixelRect& part : shown) {
+            highest = std::min(highest, part.y);
+            lowest = std::max(lowest, part.y + part.height);
+        }
+        const float gap = 12.0f * scale;
+        const auto placeWithTopAt = [&](float screenTop) { return Core::Vec2{dialogHome.x, at.y - (screenTop - current.y) / scale}; };
+        places.push_back(placeWithTopAt(lowest + gap));
+        places.push_back(placeWithTopAt(highest - gap - current.height));
+    }
     const auto cost = [&](Core::Vec2 place) {
         const Core::PixelRect rect = screenRectAt(place);
         if (rect.x < 0.0f || rect.y < 0.0f || rect.x + rect.width > static_cast<float>(screen.width) ||

@@ -273,8 +273,8 @@ TEST_F(TutorialPopupTest, AShownSwapThatIsNoMatchOnTheBoardAsItLiesEndsTheTutori
 
 TEST_F(TutorialPopupTest, ATextStepsDialogKeepsOffTheCellsItRevealsAndNeverHidesSkip)
 {
-    // A full 9 x 9 board, no two neighbours alike: on a landscape screen the dialog's own place
-    // lies over the board's lower rows.
+    // A full 9 x 9 board, no two neighbours alike: the dialog's own place lies over the board's
+    // lower rows (on a landscape screen) or its bottom row (on a portrait one).
     std::string rows;
     const char colours[] = {'B', 'G', 'R', 'Y', 'O'};
     for (int y = 0; y < 9; ++y) {
@@ -316,10 +316,8 @@ TEST_F(TutorialPopupTest, ATextStepsDialogKeepsOffTheCellsItRevealsAndNeverHides
         const auto dialog = [&] { return Overlay()->WidgetAs<Core::Ui::Widget>("DialogPanel")->ScreenRect(); };
         const Core::PixelRect skip = Button("SkipButton")->ScreenRect();
         EXPECT_FALSE(overlaps(dialog(), skip)) << "the skip button stays in sight";
-        if (!size.IsPortrait()) {
-            for (const Core::PixelRect& cell : Overlay()->CutoutRects()) {
-                EXPECT_FALSE(overlaps(dialog(), cell)) << "a revealed cell under the dialog";
-            }
+        for (const Core::PixelRect& cell : Overlay()->CutoutRects()) {
+            EXPECT_FALSE(overlaps(dialog(), cell)) << "a revealed cell under the dialog";
         }
         const Core::PixelRect first = dialog();
         PressButton(Button("ContinueButton"));
@@ -328,11 +326,9 @@ TEST_F(TutorialPopupTest, ATextStepsDialogKeepsOffTheCellsItRevealsAndNeverHides
         for (const Core::PixelRect& cell : Overlay()->CutoutRects()) {
             EXPECT_FALSE(overlaps(dialog(), cell)) << "a revealed cell under the dialog";
         }
-        if (size.IsPortrait()) {
-            EXPECT_EQ(dialog(), first) << "a portrait screen has no better place than the bottom";
-        } else {
-            EXPECT_GT(dialog().y, first.y) << "the top row revealed: the dialog goes back down";
-        }
+        // The top row revealed: the dialog goes back down to its own place (on a portrait screen
+        // it had moved up only as far as the room under the board).
+        EXPECT_GT(dialog().y, first.y);
     }
 }
 
