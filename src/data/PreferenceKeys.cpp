@@ -27,6 +27,10 @@ std::string TutorialCompletedKey(std::int32_t level) {
     return std::string(TutorialCompletedPrefix) + std::to_string(level);
 }
 
+std::string PreLevelTutorialCompletedKey(std::int32_t level) {
+    return std::string(PreLevelTutorialCompletedPrefix) + std::to_string(level);
+}
+
 } // namespace PreferenceKeys
 
 namespace {
@@ -187,6 +191,14 @@ bool ReadTutorialCompleted(const Core::PreferenceStore& store, std::int32_t leve
 
 void WriteTutorialCompleted(Core::PreferenceStore& store, std::int32_t level) {
     store.SetInt(PreferenceKeys::TutorialCompletedKey(level), 1);
+}
+
+bool ReadPreLevelTutorialCompleted(const Core::PreferenceStore& store, std::int32_t level) {
+    return store.GetInt(PreferenceKeys::PreLevelTutorialCompletedKey(level), 0) == 1;
+}
+
+void WritePreLevelTutorialCompleted(Core::PreferenceStore& store, std::int32_t level) {
+    store.SetInt(PreferenceKeys::PreLevelTutorialCompletedKey(level), 1);
 }
 
 void WriteFirstStartDefaults(Core::PreferenceStore& store, const GameConfiguration& config) {

@@ -31,6 +31,7 @@ inline constexpr std::string_view NextLevel = "next_level";
 inline constexpr std::string_view LevelStarsPrefix = "level_stars_"; // + level number
 inline constexpr std::string_view LevelScorePrefix = "level_score_"; // + level number
 inline constexpr std::string_view TutorialCompletedPrefix = "tutorial_completed_"; // + level number
+inline constexpr std::string_view PreLevelTutorialCompletedPrefix = "tutorial_completed_start_"; // + level number
 
 // Settings
 inline constexpr std::string_view SoundEnabled = "sound_enabled";
@@ -80,6 +81,8 @@ std::string LevelStarsKey(std::int32_t level);
 std::string LevelScoreKey(std::int32_t level);
 /// "tutorial_completed_" + n.
 std::string TutorialCompletedKey(std::int32_t level);
+/// "tutorial_completed_start_" + n.
+std::string PreLevelTutorialCompletedKey(std::int32_t level);
 
 // Notifications waiting for their moment
 inline constexpr std::string_view PendingNotificationPrefix = "notification_pending_"; // + tag
@@ -159,6 +162,10 @@ void WriteWebVisits(Core::PreferenceStore& store, std::int32_t visits);
 bool ReadTutorialCompleted(const Core::PreferenceStore& store, std::int32_t level);
 /// Marks the level's tutorial as done (stores 1). Does not save.
 void WriteTutorialCompleted(Core::PreferenceStore& store, std::int32_t level);
+/// Whether the start popup's tutorial of the level has been shown to its end or put away (stored 1).
+bool ReadPreLevelTutorialCompleted(const Core::PreferenceStore& store, std::int32_t level);
+/// Marks the start popup's tutorial of the level as done (stores 1). Does not save.
+void WritePreLevelTutorialCompleted(Core::PreferenceStore& store, std::int32_t level);
 
 /// First start: writes num_lives = maxLives, num_coins = initialCoins, sound_enabled = 1 and
 /// music_enabled = 1, each only when absent (a stored 0 stays 0) or holding a text, which no count

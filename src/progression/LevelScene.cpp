@@ -16,6 +16,7 @@
 #include "input/MapModuleActions.h"
 #include "input/NavigationManager.h"
 #include "level/popups/StartGamePopup.h"
+#include "tutorial/PreLevelTutorial.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
@@ -585,9 +586,10 @@ void LevelScene::OnLevelButtonPressed(int numLevel)
     if (Core::Resources::Exists(StartGamePopupPath) && Core::IsPopupClassRegistered("StartGamePopup")) {
         OpenPopup<Popups::StartGamePopup>(
             StartGamePopupPath,
-            [numLevel](Popups::StartGamePopup* popup) {
-                if (popup) {
-                    popup->LoadLevelData(numLevel);
+            [this, numLevel](Popups::StartGamePopup* popup) {
+                if (popup && popup->LoadLevelData(numLevel)) {
+                    // A level that brings a new pre-level booster: the host points at its button.
+                    Tutorial::OpenPreLevelTutorial(*this, *popup);
                 }
             },
             true, 0.0);
@@ -620,6 +622,7 @@ void LevelScene::OnBackButtonPressed()
 void RegisterLevelScene()
 {
     Popups::RegisterStartGamePopup();
+    Tutorial::RegisterPreLevelTutorialPopup();
     Core::SceneRegistry::Register("LevelScene", [] { return std::make_unique<LevelScene>(); });
 }
 

@@ -11,6 +11,10 @@
 #include "engine/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "level/GameScene.h"
+#include "level/popups/StartGamePopup.h"
+#include "progression/LevelGifts.h"
+#include "progression/LevelScene.h"
+#include "tutorial/PreLevelTutorial.h"
 #include "tutorial/TutorialPopup.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +117,73 @@ INSTANTIATE_TEST_SUITE_P(OrientationsAndLanguages, TutorialScreenshot,
                              const ScreenSize size = std::get<0>(info.param);
                              return std::string(std::get<1>(info.param)) + "_" + std::to_string(size.width) + "x" +
                                     std::to_string(size.height);
+                         });
+
+// The start popup's tutorials on the map, before the levels that bring a new pre-level booster:
+// the pointed booster button lit through its hole in the dark layer, the rest of the start popup
+// darkened, the host's dialog drawn on its panel with its text, clear of the hole.
+class PreLevelTutorialScreenshot : public ::testing::TestWithParam<std::tuple<ScreenSize, const char*, int>> {
+protected:
+    void SetUp() override
+    {
+        Testing::OffscreenGameOptions options{std::get<0>(GetParam())};
+        options.language = std::get<1>(GetParam());
+        options.parts = Testing::GameParts::WholeGame;
+        ASSERT_TRUE(game.Start(options));
+        for (const Game::Common::LevelGift& gift : Game::Common::LevelGifts()) {
+            Core::PreferenceStore::Instance().SetInt(gift.key, 1);
+        }
+        for (const auto type : {Game::Common::BoosterType::ExtraMoves, Game::Common::BoosterType::ComboClear,
+                                Game::Common::BoosterType::SweetStart}) {
+            Core::PreferenceStore::Instance().SetInt(Game::Common::PreferenceKeys::BoosterCountKey(type), 1);
+        }
+    }
+
+    Testing::OffscreenGame game;
+};
+
+TEST_P(PreLevelTutorialScreenshot, PointsAtTheBoosterInTheStartPopup)
+{
+    const int level = std::get<2>(GetParam());
+    Game::Scenes::LevelScene* map = game.OpenMap(level);
+    ASSERT_NE(map, nullptr);
+    game.Run(1.0);
+    map->OnLevelButtonPressed(level);
+    game.Run(2.5); // the start popup grown in, the text typed out
+    auto* tutorial = dynamic_cast<Game::Tutorial::PreLevelTutorialPopup*>(map->GetCurrentPopup());
+    ASSERT_NE(tutorial, nullptr);
+    const PixelRect hole = tutorial->BoosterCutoutRect();
+    ASSERT_FALSE(hole.IsEmpty());
+    const Screenshot picture = game.Shoot("PreLevelTutorial" + std::to_string(level));
+    const auto* dialog = tutorial->WidgetAs<Core::Ui::Widget>("DialogPanel");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(Testing::PanelShownAt(picture, dialog->ScreenRect()));
+    const auto* body = tutorial->WidgetAs<Core::Ui::Text>("BodyText");
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(Testing::InkShare(picture, *body), 0.02) << "the dialog's text";
+    // Through the hole the pointed button shows as it is; its neighbour on the bar lies under
+    // the dark layer like the rest of the start popup.
+    auto* start = dynamic_cast<Game::Popups::StartGamePopup*>(map->PopupAt(0));
+    ASSERT_TRUE(start && start->boosterBar);
+    const Game::UI::BuyBoosterButton* other = nullptr;
+    for (const Game::UI::BuyBoosterButton* button : start->boosterBar->GetButtons()) {
+        if (button != tutorial->PointedButton() && button->IsActiveInHierarchy()) {
+            other = button;
+        }
+    }
+    ASSERT_NE(other, nullptr);
+    const int lit = picture.Average(Testing::Middle(hole, 0.6f)).Sum();
+    const int dark = picture.Average(Testing::Middle(other->ScreenRect(), 0.6f)).Sum();
+    EXPECT_GT(lit, dark + 120) << "the pointed booster (" << lit << ") is not lit beside the other (" << dark << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, PreLevelTutorialScreenshot,
+                         ::testing::Combine(::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1920, 1080}),
+                                            ::testing::Values("enUS", "jaJP"), ::testing::Values(20, 31, 52)),
+                         [](const auto& info) {
+                             const ScreenSize size = std::get<0>(info.param);
+                             return "Level" + std::to_string(std::get<2>(info.param)) + "_" + std::get<1>(info.param) + "_" +
+                                    std::to_string(size.width) + "x" + std::to_string(size.height);
                          });
 
 // The steps of the chains that teach by doing, each reached by doing what the steps before it
