@@ -6,6 +6,7 @@
 #include "engine/Platform.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Resources.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 #include "level/BoosterBar.h"
 #include "level/popups/StartGamePopup.h"
@@ -184,8 +185,10 @@ void PreLevelTutorialPopup::ShowStep()
     if (continueButton) {
         continueButton->SetActive(tap);
     }
-    // The keyboard and a controller answer the dialog, or can always skip.
-    Core::AnimatedButton* focus = tap ? continueButton : skipButton;
+    // The keyboard and a controller answer the dialog, or press the pointed button itself
+    // (Return, a controller's A), as a finger presses it through the hole.
+    Core::Ui::Selectable* focus = tap ? static_cast<Core::Ui::Selectable*>(continueButton)
+                                      : button ? static_cast<Core::Ui::Selectable*>(button) : skipButton;
     if (focus) {
         selected = focus;
         Core::Ui::UiSystem::Instance().Select(focus);

@@ -5,7 +5,9 @@
 
 #include "board/Booster.h"
 #include "data/PreferenceKeys.h"
+#include "engine/Keys.h"
 #include "engine/Log.h"
+#include "engine/ui/UiSystem.h"
 #include "level/BoosterBar.h"
 #include "tutorial/PreLevelTutorial.h"
 
@@ -129,6 +131,28 @@ TEST_F(PreLevelTutorialTest, EachShippedChainPointsAtItsBoosterAndEndsWhenArmed)
         StartPopup()->Close();
         Run(0.8);
     }
+}
+
+// Played from a keyboard: the pointed button has the focus, so Return arms it as a press through
+// the hole does.
+TEST_F(PreLevelTutorialTest, ReturnArmsThePointedBooster)
+{
+    OpenMapAt(31);
+    OpenStartPopup(31);
+    ASSERT_NE(Tutorial(), nullptr);
+    EXPECT_EQ(Core::Ui::UiSystem::Instance().Selected(), Tutorial()->PointedButton());
+    for (const Core::InputEventType type : {Core::InputEventType::KeyDown, Core::InputEventType::KeyUp}) {
+        Core::InputEvent event;
+        event.type = type;
+        event.key = Core::KeyEnter;
+        input->Push(event);
+        Run(1.0 / 60.0);
+    }
+    Run(0.6);
+    EXPECT_EQ(Tutorial(), nullptr);
+    ASSERT_NE(StartPopup(), nullptr);
+    EXPECT_TRUE(StartPopup()->boosterBar->ButtonFor(BoosterType::SweetStart)->IsActivated());
+    EXPECT_FALSE(Scene<Scenes::LevelScene>() == nullptr) << "still on the map: Return did not press Play";
 }
 
 // Put away in any way (skip, or the start popup closed under it), the tutorial counts as seen;
