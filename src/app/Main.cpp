@@ -15,6 +15,7 @@
 #include "data/Level.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlPlatformServices.h"
+#include "engine/sdl/SdlStartTimes.h"
 #include "engine/sdl/SdlNotifications.h"
 #include "engine/NotificationDevice.h"
 #include "engine/Resources.h"
@@ -44,6 +45,8 @@ namespace {
 
 /// How often the window's loop saves what the game wrote without saving it itself.
 constexpr double SaveIntervalSeconds = 2.0;
+/// A frame whose step took less than this has time to spare for work done ahead.
+constexpr double QuietFrameSeconds = 0.004;
 
 bool HasDisplay()
 {
@@ -225,9 +228,11 @@ int RunWindowed(const Options& options)
         std::fprintf(stderr, "jellomix: cannot start the video system: %s\n", fault->c_str());
         return 2;
     }
+    Sdl::MarkStartStep("video");
     Sdl::InitializeMedia();
     Sdl::WindowOptions windowOptions;
     windowOptions.logicalSize = options.size;
+    windowOptions.audioLater = true;
     if (!Sdl::InstallDevices(windowOptions)) {
         Sdl::Shutdown();
         std::fprintf(stderr, "jellomix: no window could be opened (see the log above)\n");
@@ -239,6 +244,7 @@ int RunWindowed(const Options& options)
         const auto icon = Resources::Resolve("UI/Logo");
         NotificationDevice::Install(std::make_unique<Sdl::DesktopNotifications>("Jellomix", icon ? icon->string() : std::string()));
     }
+    Sdl::MarkStartStep("services");
     int exitCode = 0;
     {
         GameLoop loop;
@@ -265,6 +271,9 @@ int RunWindowed(const Options& options)
             running = false;
             exitCode = 1;
         }
+        Sdl::MarkStartStep("scene");
+        bool firstFrameShown = false;
+        bool soundsAhead = true;
         double last = Sdl::SecondsSinceStart();
         double nextSave = last + SaveIntervalSeconds;
         while (running) {
@@ -275,6 +284,18 @@ int RunWindowed(const Options& options)
             // Exceptions do not cross the frame loop: a failed frame is logged and lost, the game
             // goes on, as in the browser.
             StepFrame(loop, dt, "Desktop");
+            if (!firstFrameShown) {
+                // The player's first wait: from starting the game to its first picture.
+                firstFrameShown = true;
+                Log::Info("Desktop: first frame presented " + std::to_string(int(Sdl::MillisecondsSinceProcessStart() + 0.5)) +
+                          " ms after the process started (" + Sdl::DescribeStartSteps() + ")");
+                // The sound card waited for the first frame; the title's music starts now.
+                Sdl::OpenAudio();
+            } else if (soundsAhead && Sdl::SecondsSinceStart() - now < QuietFrameSeconds) {
+                // An effect decodes in milliseconds at its first use, a stutter when that falls in
+                // a cascade: quiet frames load them ahead, one a frame.
+                soundsAhead = Sdl::LoadNextSoundEffect();
+            }
             // Some writes (a spent life, a slider being dragged) are not saved where they happen;
             // the game saves what is pending now and then, so a crash or a killed process loses at
             // most the last moments. Nothing pending costs nothing.
@@ -318,10 +339,12 @@ int main(int argc, char** argv)
     if (!options.dataDir.empty()) {
         Paths::SetUserDataDir(options.dataDir);
     }
+    Sdl::MarkStartStep("main");
     Log::SetFile(Paths::UserDataDir() + "/jellomix.log");
     Random::SetSeed(options.seed.value_or(std::uint64_t(WallClock::Now().ticks)));
     PreferenceStore::SetInstance(std::make_unique<SqlitePreferenceStore>(Paths::UserDataDir() + "/progress.db"));
     Cordelo::Game::Common::StartLocalAnalytics(Paths::UserDataDir());
+    Sdl::MarkStartStep("store");
     const int code = options.headless ? RunHeadless(options) : RunWindowed(options);
     PreferenceStore::Instance().Save();
     Cordelo::Game::Common::StopLocalAnalytics();

@@ -117,13 +117,36 @@ bool EventLog::Open(std::string& fault, bool& busy)
         return fail(rc);
     }
     sqlite3_busy_timeout(db, BusyTimeoutMs);
+    if ((rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return fail(rc);
+    }
+    // A log already set up is only read: a write at every start would wait for the disk twice
+    // (journal and file) on the way to the game's first frame. The table and the version are
+    // written together, once.
+    bool setUp = false;
+    {
+        sqlite3_stmt* statement = nullptr;
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT (SELECT user_version FROM pragma_user_version) = 1"
+                                " AND EXISTS(SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'events')",
+                                -1, &statement, nullptr);
+        if (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            setUp = sqlite3_column_int(statement, 0) == 1;
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_OK) {
+            return fail(rc);
+        }
+    }
     const char* setup =
-        "PRAGMA journal_mode=DELETE;"
-        "PRAGMA synchronous=FULL;"
+        "BEGIN IMMEDIATE;"
         "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, time TEXT NOT NULL, kind TEXT NOT NULL,"
         " level INTEGER NOT NULL, score INTEGER NOT NULL);"
-        "PRAGMA user_version=1;";
-    if ((rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        "PRAGMA user_version=1;"
+        "COMMIT;";
+    // A failed set-up is rolled back when fail closes the connection.
+    if (!setUp && (rc = sqlite3_exec(db, setup, nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return fail(rc);
     }
     // A file that is a database but whose table cannot be read is as broken as one that is not.

@@ -349,8 +349,12 @@ bool SqlitePreferenceStore::OpenDatabase()
     }
 
     if (version == 0 && objects.empty()) {
-        // A new (or empty) file: create the schema in one transaction.
+        // A new (or empty) file: create the schema in one transaction. It holds nothing yet, so it
+        // is written without waiting for the disk (the first start's first frame would wait for
+        // it): the first save, synchronous again, makes it durable with the values; a file cut by
+        // a power loss before that is moved aside at the next start, and nothing in it was earned.
         rc = sqlite3_exec(db,
+                          "PRAGMA synchronous=OFF;"
                           "BEGIN IMMEDIATE;"
                           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
                           " kind INTEGER NOT NULL CHECK(kind IN (0, 1)),"
@@ -363,6 +367,9 @@ bool SqlitePreferenceStore::OpenDatabase()
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             return fail(rc, "cannot create the schema");
         }
+        rc = sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(rc, "cannot read");
         values.clear();
         return true;
     }

@@ -1,6 +1,6 @@
 // The local event log: events survive a reopen in the order written, a broken file is moved aside
 // (never lost) and a fresh log started, and the tools' read-only view neither creates nor changes
-// a file.
+// a file. Reopening a log writes nothing: the game opens it on the way to its first frame.
 
 #include "engine/EventLog.h"
 
@@ -48,7 +48,16 @@ TEST_F(EventLogTest, EventsSurviveAReopenInTheOrderWritten)
             EXPECT_TRUE(log.Append(record));
         }
     }
+    // The file's change counter (bytes 24 to 27 of an SQLite file) moves with every write.
+    const auto changeCounter = [this] {
+        std::ifstream file(path, std::ios::binary);
+        std::string header(28, '\0');
+        file.read(header.data(), std::streamsize(header.size()));
+        return header.substr(24);
+    };
+    const std::string before = changeCounter();
     EventLog reopened(path);
+    EXPECT_EQ(changeCounter(), before) << "opening a log that is set up wrote to it";
     EXPECT_EQ(reopened.ReadAll(), written);
     std::string fault;
     const auto read = EventLog::ReadFile(path, fault);

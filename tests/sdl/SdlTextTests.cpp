@@ -1,6 +1,7 @@
 // The SDL text renderer on the software renderer: the font chains resolve, Japanese and Chinese
 // come from the fallback font, wrapping keeps to the width, a steady text is made once, and a text
-// changing size every frame is drawn from a nearby size until a size stays.
+// changing size every frame is drawn from a nearby size until a size stays. A fallback font is
+// opened only for a character the fonts before it lack (the CJK one is 4 MB).
 
 #include "engine/render/FontRegistry.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -106,6 +107,16 @@ TEST_F(SdlTextTest, WrappedTextKeepsToTheWidthAndSteadyTextIsMadeOnce)
     texts->Evict(1000, 300);
     EXPECT_EQ(texts->CachedCount(), 0u) << "texts unused for long are freed";
     EXPECT_EQ(texts->Get("", look, 0, 0, 1001).image, nullptr);
+}
+
+TEST_F(SdlTextTest, AFallbackFontIsOpenedOnlyForACharacterTheFontsBeforeItLack)
+{
+    TextLook look;
+    look.pixelSize = 40.0f;
+    ASSERT_NE(texts->Get("Play", look, 0, 0, 1).image, nullptr);
+    EXPECT_EQ(texts->OpenFontCount(), 1u) << "a Latin title needs the first font of its chain only";
+    ASSERT_NE(texts->Get("Play 設定", look, 0, 0, 1).image, nullptr);
+    EXPECT_GT(texts->OpenFontCount(), 1u) << "Japanese comes from a fallback";
 }
 
 TEST_F(SdlTextTest, ATextGrowingInIsDrawnFromANearbySizeUntilASizeStays)

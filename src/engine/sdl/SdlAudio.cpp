@@ -50,6 +50,20 @@ private:
 
 std::unique_ptr<SdlAudio> SdlAudio::Open(int effectChannels)
 {
+    auto audio = Waiting(effectChannels);
+    return audio->OpenNow() ? std::move(audio) : nullptr;
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::Waiting(int effectChannels)
+{
+    return std::unique_ptr<SdlAudio>(new SdlAudio(effectChannels));
+}
+
+bool SdlAudio::OpenNow()
+{
+    if (state != State::Waiting) {
+        return state == State::Open;
+    }
     std::string fault;
     {
         QuietErrorStream quiet;
@@ -66,14 +80,23 @@ std::unique_ptr<SdlAudio> SdlAudio::Open(int effectChannels)
     }
     if (!fault.empty()) {
         Log::Info("Audio: " + fault + "; the game is silent");
-        return nullptr;
+        state = State::Failed;
+        return false;
     }
+    state = State::Open;
     Mix_AllocateChannels(effectChannels);
-    return std::unique_ptr<SdlAudio>(new SdlAudio());
+    // What was asked for while the card was closed: the music starts now, muted if it was.
+    if (!musicName.empty()) {
+        StartMusic();
+    }
+    return true;
 }
 
 SdlAudio::~SdlAudio()
 {
+    if (state != State::Open) {
+        return;
+    }
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     if (music) {
@@ -91,6 +114,10 @@ SdlAudio::~SdlAudio()
 
 Mix_Chunk* SdlAudio::Clip(std::string_view name)
 {
+    // A clip is decoded for the card's format, so it waits for the card.
+    if (!OpenNow()) {
+        return nullptr;
+    }
     if (auto found = clips.find(name); found != clips.end()) {
         return found->second;
     }
@@ -146,27 +173,41 @@ int SdlAudio::PlayEffect(std::string_view name, bool loop)
 
 void SdlAudio::StopEffect(int channel)
 {
-    if (channel >= 0) {
+    if (channel >= 0 && state == State::Open) {
         Mix_HaltChannel(channel);
     }
 }
 
 void SdlAudio::StopAllEffects()
 {
-    Mix_HaltChannel(-1);
+    if (state == State::Open) {
+        Mix_HaltChannel(-1);
+    }
 }
 
 void SdlAudio::PlayMusic(std::string_view name, bool loop)
 {
+    if (state != State::Open) {
+        // Kept for the card; nothing plays without one.
+        musicName = std::string(name);
+        musicLoops = loop;
+        return;
+    }
     if (name == musicName && music && Mix_PlayingMusic()) {
         return; // the same track keeps playing instead of starting over
     }
+    musicName = std::string(name);
+    musicLoops = loop;
+    StartMusic();
+}
+
+void SdlAudio::StartMusic()
+{
     Mix_HaltMusic();
     if (music) {
         Mix_FreeMusic(music);
         music = nullptr;
     }
-    musicName = std::string(name);
     const auto file = Resources::Resolve("Music/" + musicName);
     if (!file) {
         return;
@@ -177,19 +218,21 @@ void SdlAudio::PlayMusic(std::string_view name, bool loop)
         return;
     }
     Mix_VolumeMusic(musicMuted ? 0 : MIX_MAX_VOLUME);
-    Mix_PlayMusic(music, loop ? -1 : 1);
+    Mix_PlayMusic(music, musicLoops ? -1 : 1);
 }
 
 void SdlAudio::StopMusic()
 {
-    Mix_HaltMusic();
+    if (state == State::Open) {
+        Mix_HaltMusic();
+    }
     musicName.clear();
 }
 
 void SdlAudio::SetEffectsMuted(bool muted)
 {
     effectsMuted = muted;
-    if (muted) {
+    if (muted && state == State::Open) {
         Mix_HaltChannel(-1);
     }
 }
@@ -198,7 +241,9 @@ void SdlAudio::SetMusicMuted(bool muted)
 {
     // Muting keeps the track running, so unmuting resumes where the music is now.
     musicMuted = muted;
-    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+    if (state == State::Open) {
+        Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+    }
 }
 
 } // namespace Cordelo::Core::Sdl

@@ -4,6 +4,10 @@
 // ignored silently, a broken one is logged once and stays silent. Loading an effect decodes all of
 // it, milliseconds that show as a stutter when its first use falls in a busy frame, so a caller
 // with quiet frames to spare can load the effects ahead, one at a time (LoadNextEffect).
+// Opening the sound card takes tens of milliseconds (far more on a machine that has none, while
+// the system looks for one), so the desktop makes the device waiting (Waiting) and opens the card
+// after its first frame (OpenNow): what the game asks for meanwhile is kept (the music, the mute
+// switches) or opens the card on the spot (an effect), so no sound is lost.
 
 #include "engine/Platform.h"
 
@@ -21,6 +25,13 @@ class SdlAudio final : public AudioDevice {
 public:
     /// Opens the sound card; null (logged) when there is none, and the game stays silent.
     static std::unique_ptr<SdlAudio> Open(int effectChannels = 16);
+    /// A device that opens the sound card only at OpenNow or at the first effect played. Until
+    /// then the music asked for and the mute switches are kept and take effect once it is open;
+    /// with no card (logged when it is tried) the device stays silent.
+    static std::unique_ptr<SdlAudio> Waiting(int effectChannels = 16);
+    /// Opens the sound card if that was not tried yet; false when there is none.
+    bool OpenNow();
+    bool IsOpen() const { return state == State::Open; }
     ~SdlAudio() override;
 
     int PlayEffect(std::string_view name, bool loop) override;
@@ -35,14 +46,20 @@ public:
     bool LoadNextEffect();
 
 private:
-    SdlAudio() = default;
+    enum class State { Waiting, Open, Failed };
+    explicit SdlAudio(int channels) : effectChannels(channels) {}
     Mix_Chunk* Clip(std::string_view name);
+    /// Loads and starts musicName (the music asked for last).
+    void StartMusic();
+    State state = State::Waiting;
+    int effectChannels;
     std::map<std::string, Mix_Chunk*, std::less<>> clips; ///< null: missing or broken
     /// The effect names of the Sounds folder still to load ahead, listed at the first call.
     std::vector<std::string> effectsAhead;
     bool effectsListed = false;
     Mix_Music* music = nullptr;
     std::string musicName;
+    bool musicLoops = false;
     bool effectsMuted = false;
     bool musicMuted = false;
 };

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlStartTimes.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -309,10 +310,19 @@ bool InstallDevices(const WindowOptions& options)
     Platform::SetInput(std::move(input));
     Platform::SetRenderer(std::make_unique<SdlRenderer>(renderer));
     Platform::SetWindow(std::move(windowDevice));
-    if (auto audio = SdlAudio::Open()) {
+    MarkStartStep("window");
+    if (options.audioLater) {
+        Platform::SetAudio(SdlAudio::Waiting());
+    } else if (auto audio = SdlAudio::Open()) {
         Platform::SetAudio(std::move(audio));
     }
     return true;
+}
+
+bool OpenAudio()
+{
+    auto* audio = dynamic_cast<SdlAudio*>(&Platform::Audio());
+    return audio && audio->OpenNow();
 }
 
 bool LoadNextSoundEffect()

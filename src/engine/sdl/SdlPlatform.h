@@ -13,6 +13,9 @@ namespace Cordelo::Core::Sdl {
 struct WindowOptions {
     std::string title = "Jellomix";
     ScreenSize logicalSize{540, 960};
+    /// The sound card is opened later, by OpenAudio or at the first effect played, instead of with
+    /// the window, so its opening does not hold up the first frame (see SdlAudio).
+    bool audioLater = false;
 };
 
 /// Why SDL could not start, or nothing when it did.
@@ -26,6 +29,10 @@ void Shutdown();
 /// sound card leaves the headless audio in place. Returns false (with the reason logged) when no
 /// window can be opened.
 bool InstallDevices(const WindowOptions& options);
+
+/// Opens the sound card of a device installed with `audioLater`, if not done yet; false when there
+/// is no card (logged once, the game stays silent) or the installed audio is not SDL's.
+bool OpenAudio();
 
 /// Loads one more sound effect ahead of its first use, when the installed audio is SDL's (see
 /// SdlAudio::LoadNextEffect); false once every effect is loaded, or when there is no sound card.

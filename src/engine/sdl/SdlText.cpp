@@ -86,7 +86,35 @@ TTF_Font* TextRenderer::OpenFont(const std::string& file, int pixelSize, int out
     return font;
 }
 
-std::vector<TTF_Font*> TextRenderer::FontsFor(const std::string& role, int pixelSize, int outline)
+TextRenderer::FontChain::FontChain(TextRenderer& chainOwner, const std::vector<std::string>& fileList, int size, int outlinePixels)
+    : owner(&chainOwner), files(&fileList), pixelSize(size), outline(outlinePixels), opened(fileList.size(), nullptr),
+      tried(fileList.size(), false)
+{
+}
+
+TTF_Font* TextRenderer::FontChain::At(std::size_t index)
+{
+    if (index >= Size()) {
+        return nullptr;
+    }
+    if (!tried[index]) {
+        tried[index] = true;
+        opened[index] = owner->OpenFont((*files)[index], pixelSize, outline);
+    }
+    return opened[index];
+}
+
+TTF_Font* TextRenderer::FontChain::Primary()
+{
+    for (std::size_t index = 0; index < Size(); ++index) {
+        if (TTF_Font* font = At(index)) {
+            return font;
+        }
+    }
+    return nullptr;
+}
+
+TextRenderer::FontChain TextRenderer::FontsFor(const std::string& role, int pixelSize, int outline)
 {
     auto files = chainFiles.find(role);
     if (files == chainFiles.end()) {
@@ -96,40 +124,39 @@ std::vector<TTF_Font*> TextRenderer::FontsFor(const std::string& role, int pixel
         }
         files = chainFiles.emplace(role, std::move(names)).first;
     }
-    std::vector<TTF_Font*> chain;
-    for (const std::string& file : files->second) {
-        chain.push_back(OpenFont(file, pixelSize, outline));
-    }
-    return chain;
+    // The lists of chainFiles stay where they are: an unordered_map moves no element it holds.
+    return FontChain(*this, files->second, pixelSize, outline);
 }
 
-std::vector<TextRenderer::Line> TextRenderer::Layout(const std::string& text, const std::vector<TTF_Font*>& chain,
-                                                     const std::vector<TTF_Font*>& outlineChain, int wrapWidth)
+std::vector<TextRenderer::Line> TextRenderer::Layout(const std::string& text, FontChain& chain, FontChain& outlineChain,
+                                                     int wrapWidth)
 {
     TextMeasure measure;
     measure.fontFor = [&](std::uint32_t codepoint) {
-        for (std::size_t index = 0; index < chain.size(); ++index) {
-            if (chain[index] && TTF_GlyphIsProvided32(chain[index], codepoint)) {
+        // In chain order, so a fallback is opened only for a character the fonts before it lack.
+        for (std::size_t index = 0; index < chain.Size(); ++index) {
+            TTF_Font* font = chain.At(index);
+            if (font && TTF_GlyphIsProvided32(font, codepoint)) {
                 return int(index);
             }
         }
         // Nobody has it: the first font draws its "missing" box.
-        for (std::size_t index = 0; index < chain.size(); ++index) {
-            if (chain[index]) {
+        for (std::size_t index = 0; index < chain.Size(); ++index) {
+            if (chain.At(index)) {
                 return int(index);
             }
         }
         return -1;
     };
-    measure.width = [&](int font, const std::string& part) { return MeasureRun(chain[std::size_t(font)], part); };
+    measure.width = [&](int font, const std::string& part) { return MeasureRun(chain.At(std::size_t(font)), part); };
     std::vector<Line> lines;
     for (const TextLine& broken : BreakIntoLines(text, measure, wrapWidth)) {
         Line line;
         for (const TextRun& run : broken.runs) {
             const std::size_t font = std::size_t(run.font);
             // Re-measured as one string, so kerning inside the run is counted.
-            const int width = MeasureRun(chain[font], run.text);
-            line.runs.push_back({chain[font], outlineChain.empty() ? nullptr : outlineChain[font], run.text, width});
+            const int width = MeasureRun(chain.At(font), run.text);
+            line.runs.push_back({chain.At(font), outlineChain.Empty() ? nullptr : outlineChain.At(font), run.text, width});
             line.width += width;
         }
         lines.push_back(std::move(line));
@@ -237,18 +264,13 @@ TextFit TextRenderer::Fit(const std::string& text, const TextLook& look, int box
     const int outline = look.outlineColor.a > 0.0f ? std::max(0, int(std::lround(look.outlinePixels))) : 0;
     const TextLayoutAt layoutAt = [&](int size, int wrapWidth) {
         TextLayoutResult result;
-        const std::vector<TTF_Font*> chain = FontsFor(look.font, size, 0);
-        TTF_Font* primary = nullptr;
-        for (TTF_Font* font : chain) {
-            if (font) {
-                primary = font;
-                break;
-            }
-        }
+        FontChain chain = FontsFor(look.font, size, 0);
+        TTF_Font* primary = chain.Primary();
         if (!primary) {
             return result;
         }
-        for (const Line& line : Layout(text, chain, {}, wrapWidth)) {
+        FontChain noOutline;
+        for (const Line& line : Layout(text, chain, noOutline, wrapWidth)) {
             TextLine measured;
             measured.width = line.width;
             result.lines.push_back(std::move(measured));
@@ -294,15 +316,9 @@ TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& l
     const int drawnSize = fit.pixelSize;
     const int drawnOutline = outline > 0 ? std::max(1, int(std::lround(float(outline) * float(drawnSize) / float(pixelSize)))) : 0;
     const int drawnWrap = fit.wrapped ? std::max(0, wrapWidth - drawnOutline * 2) : 0;
-    const std::vector<TTF_Font*> chain = FontsFor(look.font, drawnSize, 0);
-    const std::vector<TTF_Font*> outlineChain = drawnOutline > 0 ? FontsFor(look.font, drawnSize, drawnOutline) : std::vector<TTF_Font*>{};
-    TTF_Font* primary = nullptr;
-    for (TTF_Font* font : chain) {
-        if (font) {
-            primary = font;
-            break;
-        }
-    }
+    FontChain chain = FontsFor(look.font, drawnSize, 0);
+    FontChain outlineChain = drawnOutline > 0 ? FontsFor(look.font, drawnSize, drawnOutline) : FontChain();
+    TTF_Font* primary = chain.Primary();
     if (primary && !text.empty()) {
         const std::vector<Line> lines = Layout(text, chain, outlineChain, drawnWrap);
         int widest = 0;

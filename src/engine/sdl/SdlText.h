@@ -1,6 +1,7 @@
 #pragma once
-// Text for the SDL renderer: fonts opened from the font registry's chains, UTF-8 split into runs
-// by the first font of the chain that has each character, greedy word wrapping (any character of
+// Text for the SDL renderer: fonts opened from the font registry's chains (a font when a text first
+// needs it, so a title in English never opens the 4 MB CJK fallback), UTF-8 split into runs by the
+// first font of the chain that has each character, greedy word wrapping (any character of
 // Chinese or Japanese may start a line), and the result kept as textures until unused. A text whose
 // size changes every frame (a popup growing in) is drawn from a texture of a nearby size until a
 // size stays, as rendering a text costs milliseconds and drawing a texture scaled costs nothing.
@@ -51,6 +52,8 @@ public:
     /// Destroys textures unused for `frames` frames.
     void Evict(std::uint64_t frame, std::uint64_t frames);
     std::size_t CachedCount() const { return cache.size(); }
+    /// How many fonts (a file at a size and outline) are open.
+    std::size_t OpenFontCount() const { return fonts.size(); }
 
 private:
     struct Run {
@@ -64,11 +67,31 @@ private:
         int width = 0;
     };
     TTF_Font* OpenFont(const std::string& file, int pixelSize, int outline);
-    std::vector<TTF_Font*> FontsFor(const std::string& role, int pixelSize, int outline);
+    /// The fonts of a role's chain at one size, each opened the first time it is asked for: a text
+    /// asks for a fallback only for a character the fonts before it lack.
+    class FontChain {
+    public:
+        FontChain() = default;
+        FontChain(TextRenderer& owner, const std::vector<std::string>& files, int pixelSize, int outline);
+        std::size_t Size() const { return files ? files->size() : 0; }
+        bool Empty() const { return Size() == 0; }
+        /// The font at that place of the chain; null when its file does not open.
+        TTF_Font* At(std::size_t index);
+        /// The first font of the chain that opens, or null.
+        TTF_Font* Primary();
+
+    private:
+        TextRenderer* owner = nullptr;
+        const std::vector<std::string>* files = nullptr;
+        int pixelSize = 0;
+        int outline = 0;
+        std::vector<TTF_Font*> opened;
+        std::vector<bool> tried;
+    };
+    FontChain FontsFor(const std::string& role, int pixelSize, int outline);
     SDL_Surface* RenderLines(const std::vector<Line>& lines, const TextLook& look, int outline, bool outlinePass,
                              int boxWidth, int lineHeight, int ascent);
-    std::vector<Line> Layout(const std::string& text, const std::vector<TTF_Font*>& fonts,
-                             const std::vector<TTF_Font*>& outlineFonts, int wrapWidth);
+    std::vector<Line> Layout(const std::string& text, FontChain& fonts, FontChain& outlineFonts, int wrapWidth);
 
     /// One rendered size of a text, listed under the text, its font and its alignment.
     struct Variant {
