@@ -439,19 +439,10 @@ def countdown():
     return s
 
 
-# Gradient ids the first drawings of the marshmallow and cupcake stacks and of the ice took; the
-# redrawn ones are numbered in the same place and the count is put back after them, so no file
-# drawn later is renumbered.
-STACK_IDS = 44
-ICE_IDS = 2
-
-
 def generate():
-    first_free_id = Svg._next
     for i in range(1, 6):
         marshmallow(i).save("Game/Marshmallow%d" % i)
         cupcake(i).save("Game/Cupcake%d" % i)
-    Svg._next = first_free_id + STACK_IDS
     chocolate().save("Game/Chocolate")
     unbreakable().save("Game/Unbreakable")
     licorice().save("Game/Licorice")
@@ -462,10 +453,8 @@ def generate():
     strawberry().save("Game/Strawberry")
     key().save("Game/Key")
     honey().save("Game/Honey")
-    first_free_id = Svg._next
     ice(1).save("Game/Ice")
     ice(2).save("Game/Ice2")
-    Svg._next = first_free_id + ICE_IDS
     syrup(1).save("Game/Syrup1")
     syrup(2).save("Game/Syrup2")
     background(False).save("Game/BackgroundLight")

@@ -7,8 +7,10 @@ linear/radial gradients, transforms and per-shape opacity. Clipping is done in g
 import math
 import os
 import random
+import re
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", "..", "..", "resources"))
+WRITTEN = []  # every file save() wrote, in order
 
 
 class pc(str):
@@ -57,7 +59,10 @@ class Svg:
         self.body = []
         self.n = 0
 
-    _next = 0  # ids are unique across documents, so one drawing can be embedded in another
+    # While drawing, ids are unique across documents, so one drawing can be embedded in another;
+    # text() numbers them afresh in each file, so a file's text depends only on its own drawing
+    # and not on how many were drawn before it (regenerating an unchanged set changes no file).
+    _next = 0
 
     def _id(self, p):
         Svg._next += 1
@@ -107,14 +112,27 @@ class Svg:
             out.append("</defs>")
         out += self.body
         out.append("</svg>")
-        return "\n".join(out) + "\n"
+        return _number_ids("\n".join(out) + "\n", self.defs)
 
     def save(self, rel):
         path = os.path.join(ROOT, rel + ".svg")
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w") as fh:
             fh.write(self.text())
+        WRITTEN.append(path)
         return path
+
+
+_ID_USE = re.compile(r'(id="|url\(#|href="#)([lr]\d+)(?=[")])')
+
+
+def _number_ids(doc, defs):
+    """Renames the gradient ids of one document l1, r2, ... in the order their definitions come."""
+    names = {}
+    for d in defs:
+        for m in re.finditer(r'id="([lr]\d+)"', d):
+            names.setdefault(m.group(1), "%s%d" % (m.group(1)[0], len(names) + 1))
+    return _ID_USE.sub(lambda m: m.group(1) + names.get(m.group(2), m.group(2)), doc)
 
 
 def _stop(st):

@@ -802,18 +802,13 @@ def generate():
     lock_icon().save("UI/Lock")
     lives_badge().save("UI/Lives")
     logo().save("UI/Logo")
-    # Drawn after the rest with the id count put back, so adding them renumbered no other file;
-    # none of them is embedded in another drawing.
-    first_free_id = Svg._next
     lives_badge(empty=True).save("UI/LivesEmpty")
     plus_icon(enabled=False).save("UI/PlusDisabled")
     slider_track_on().save("UI/SliderTrackOn")
     # The chest's opening frames, between UI/ChestClosed and UI/ChestOpen.
     for frame in range(1, 4):
         chest_opening(frame / 4).save("UI/ChestOpening%d" % frame)
-    Svg._next = first_free_id
-    # The title screen's, the map's and the info screen's icons, numbered after everything else.
-    first_free_id = Svg._next
+    # The title screen's, the map's and the info screen's icons.
     info_icon().save("UI/Info")
     rate_icon().save("UI/Rate")
     quit_icon().save("UI/Quit")
@@ -825,4 +820,3 @@ def generate():
     picture_icon().save("UI/Gallery")
     clip_icon().save("UI/Videos")
     banner_strip().save("UI/Banner")
-    Svg._next = first_free_id
