@@ -5,7 +5,8 @@
 # headers. Prints the folder that holds include/ and lib/.
 #
 # The result is cached in ~/.cache/jellomix/wasm/<key>, the key made of the compiler version, the
-# source package versions and this script, so a second build only checks the key.
+# source package versions and the recipe (build-deps-recipe.sh), so a second build only checks the
+# key; this script can change without building the libraries again.
 # JELLOMIX_WASM_CACHE moves the cache; run tools/web/install.sh first.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -13,10 +14,13 @@ export NODE_PATH=/usr/share/nodejs # emcc's optimizer needs acorn from Debian's 
 jobs=${JOBS:-$(nproc)}
 
 packages=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype sqlite3)
-# The .dsc file names carry the versions apt would fetch now.
+# The .dsc file names carry the versions apt would fetch now. Under pipefail a reader that stops
+# early would fail the line when the writer is still writing (it gets SIGPIPE), so each whole
+# output is read and the first line taken afterwards.
 versions=""
 for package in "${packages[@]}"; do
-  dsc=$(apt-get source --print-uris -qq "$package" | awk '/\.dsc/{gsub("\x27","",$2); print $2; exit}')
+  uris=$(apt-get source --print-uris -qq "$package")
+  dsc=$(awk '/\.dsc/ && !found {gsub("\x27","",$2); print $2; found=1}' <<< "$uris")
   if [[ -z "$dsc" ]]; then
     echo "web deps: no source package for $package (run tools/web/install.sh)" >&2
     exit 1
@@ -24,12 +28,21 @@ for package in "${packages[@]}"; do
   versions+="$dsc "
 done
 nlohmann=$(dpkg-query -W -f='${Version}' nlohmann-json3-dev)
-compiler=$(emcc --version | head -n 1)
-key=$( (echo "$compiler" "$versions" "nlohmann $nlohmann"; cat "$0") | sha256sum | cut -c1-16)
+compiler=$(emcc --version)
+compiler=${compiler%%$'\n'*}
+key=$( (echo "$compiler" "$versions" "nlohmann $nlohmann"; cat "$here/build-deps-recipe.sh") | sha256sum | cut -c1-16)
 cache_root="${JELLOMIX_WASM_CACHE:-$HOME/.cache/jellomix/wasm}"
 prefix="$cache_root/$key"
 if [[ -f "$prefix/.complete" ]]; then
   echo "$prefix"
+  exit 0
+fi
+# Before the recipe had a file of its own, the key hashed the whole of this script. The folder the
+# last such script made for Debian 12's current packages was built by the same recipe: it is used
+# where it is, so moving the key off the script does not build the libraries again.
+legacy="$cache_root/04952e3c1a743683"
+if [[ -f "$legacy/.complete" && "$(cat "$legacy/VERSIONS")" == "$compiler $versions nlohmann $nlohmann" ]]; then
+  echo "$legacy"
   exit 0
 fi
 
@@ -55,76 +68,7 @@ fail() { echo "web deps: failed, see $log" >&3; tail -n 30 "$log" >&3; }
 trap fail ERR
 
 cd "$work"
-step "fetching ${packages[*]}"
-apt-get source -qq "${packages[@]}"
-src() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" | head -n 1; }
-
-cflags=(-O2 -fPIC)
-
-# SDL2 through its own CMake support for Emscripten (no threads: the game is single-threaded).
-step "SDL2 (the configure step takes a few minutes)"
-emcmake cmake -S "$(src libsdl2)" -B sdl2-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
-cmake --build sdl2-build -j "$jobs"
-cmake --install sdl2-build
-sdl_include=(-I"$prefix/include/SDL2") # first, so emcc's own SDL 1.2 headers are not picked
-
-# FreeType for SDL2_ttf, without the optional libraries (its own inflate code reads gzip fonts).
-step "FreeType"
-emcmake cmake -S "$(src freetype)" -B freetype-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
-  -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
-cmake --build freetype-build -j "$jobs"
-cmake --install freetype-build
-
-# Compiles the given C files with the flags before "--" into lib/<name>.a.
-archive() {
-  local name=$1
-  shift
-  local flags=()
-  while [[ $1 != -- ]]; do flags+=("$1"); shift; done
-  shift
-  mkdir -p "obj-$name"
-  local objects=()
-  for file in "$@"; do
-    local object="obj-$name/$(basename "${file%.c}").o"
-    emcc "${cflags[@]}" "${flags[@]}" -c "$file" -o "$object" &
-    objects+=("$object")
-  done
-  wait
-  emar rcs "$prefix/lib/$name.a" "${objects[@]}"
-}
-
-step "SDL2_image"
-image=$(src libsdl2-image)
-archive libSDL2_image "${sdl_include[@]}" -DUSE_STBIMAGE -DLOAD_PNG -DLOAD_JPG -DLOAD_SVG -DLOAD_BMP \
-  -DSDL_IMAGE_SAVE_PNG=1 -DSDL_IMAGE_SAVE_JPG=0 -- "$image"/IMG.c "$image"/IMG_*.c
-cp "$image/SDL_image.h" "$prefix/include/SDL2/"
-
-step "SDL2_mixer"
-mixer=$(src libsdl2-mixer)
-archive libSDL2_mixer "${sdl_include[@]}" -I"$mixer/include" -I"$mixer/src" -I"$mixer/src/codecs" \
-  -DMUSIC_WAV -DMUSIC_OGG -DOGG_USE_STB -- \
-  "$mixer"/src/*.c "$mixer"/src/codecs/load_aiff.c "$mixer"/src/codecs/load_voc.c \
-  "$mixer"/src/codecs/music_wav.c "$mixer"/src/codecs/music_ogg_stb.c "$mixer"/src/codecs/mp3utils.c
-cp "$mixer/include/SDL_mixer.h" "$prefix/include/SDL2/"
-
-step "SDL2_ttf"
-ttf=$(src libsdl2-ttf)
-archive libSDL2_ttf "${sdl_include[@]}" -I"$prefix/include/freetype2" -DTTF_USE_HARFBUZZ=0 -- "$ttf/SDL_ttf.c"
-cp "$ttf/SDL_ttf.h" "$prefix/include/SDL2/"
-
-# SQLite's single-file source is generated by its build (a native step that needs tclsh).
-step "SQLite"
-sqlite=$(src sqlite3)
-mkdir -p sqlite-native
-(cd sqlite-native && "$sqlite/configure" --disable-tcl > /dev/null && make -j "$jobs" sqlite3.c sqlite3.h > /dev/null)
-archive libsqlite3 -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_DEFAULT_MEMSTATUS=0 -- \
-  sqlite-native/sqlite3.c
-cp sqlite-native/sqlite3.h "$prefix/include/"
-
-step "nlohmann-json headers"
-cp -r /usr/include/nlohmann "$prefix/include/"
+source "$here/build-deps-recipe.sh"
 
 echo "$compiler $versions nlohmann $nlohmann" > "$prefix/VERSIONS"
 touch "$prefix/.complete"
