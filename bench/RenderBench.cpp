@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 using namespace Cordelo::Core;
 
@@ -45,8 +46,29 @@ struct HeadlessAfterwards {
     }
 };
 
-/// Processor milliseconds of one copy of a full-screen image onto the renderer's screen, blended (a picture
-/// with soft edges everywhere) or opaque: the yardsticks of a software frame.
+/// The software renderer the screenshots are drawn with, on a headless screen of that size; null,
+/// with the benchmark skipped, where it cannot be made.
+std::unique_ptr<RenderDevice> SoftwareRendererFor(benchmark::State& state, ScreenSize screen)
+{
+    Sdl::InitializeMedia();
+    Platform::ResetToHeadless(screen);
+    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    if (!renderer) {
+        state.SkipWithError("no software renderer");
+    }
+    return renderer;
+}
+
+/// Opens the title screen in the loop and runs it past its opening fades.
+void OpenHomeScene(GameLoop& loop)
+{
+    Cordelo::Game::Scenes::RegisterHomeScene();
+    SceneRegistry::Load("HomeScene");
+    for (int frame = 0; frame < 40; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+}
+
 /// Milliseconds of processor time this thread has spent: on a busy machine a thread waits for a
 /// core, and the wall clock counts the wait.
 double ThreadMs()
@@ -56,6 +78,8 @@ double ThreadMs()
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
 }
 
+/// Processor milliseconds of one copy of a full-screen image onto the renderer's screen, blended (a picture
+/// with soft edges everywhere) or opaque: the yardsticks of a software frame.
 double FullScreenCopyMs(SDL_Renderer* renderer, ScreenSize screen, bool blended, int copies = 20)
 {
     SDL_Texture* texture =
@@ -136,46 +160,29 @@ void DrawFramesOf(benchmark::State& state, GameLoop& loop, RenderDevice& rendere
 void HomeSceneFrameSoftware(benchmark::State& state)
 {
     const ScreenSize screen{1080, 1920};
-    Sdl::InitializeMedia();
-    Platform::ResetToHeadless(screen);
-    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    const HeadlessAfterwards afterwards;
+    auto renderer = SoftwareRendererFor(state, screen);
     if (!renderer) {
-        state.SkipWithError("no software renderer");
         return;
     }
-    {
-        GameLoop loop;
-        Cordelo::Game::Scenes::RegisterHomeScene();
-        SceneRegistry::Load("HomeScene");
-        for (int frame = 0; frame < 40; ++frame) {
-            loop.Step(1.0 / 60.0);
-        }
-        DrawFramesOf(state, loop, *renderer, screen);
-    }
-    Ui::UiSystem::Instance().Reset();
-    Platform::ResetToHeadless();
+    GameLoop loop;
+    OpenHomeScene(loop);
+    DrawFramesOf(state, loop, *renderer, screen);
 }
 BENCHMARK(HomeSceneFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void HomeSceneCollectCommands(benchmark::State& state)
 {
     const ScreenSize screen{1080, 1920};
+    const HeadlessAfterwards afterwards;
     Platform::ResetToHeadless(screen);
-    {
-        GameLoop loop;
-        Cordelo::Game::Scenes::RegisterHomeScene();
-        SceneRegistry::Load("HomeScene");
-        for (int frame = 0; frame < 40; ++frame) {
-            loop.Step(1.0 / 60.0);
-        }
-        std::vector<DrawCommand> commands;
-        for (auto _ : state) {
-            SceneRenderer::Collect({&loop.SceneRoot(), &loop.PersistentRoot()}, Camera::Main(), screen, commands);
-            benchmark::DoNotOptimize(commands.data());
-        }
+    GameLoop loop;
+    OpenHomeScene(loop);
+    std::vector<DrawCommand> commands;
+    for (auto _ : state) {
+        SceneRenderer::Collect({&loop.SceneRoot(), &loop.PersistentRoot()}, Camera::Main(), screen, commands);
+        benchmark::DoNotOptimize(commands.data());
     }
-    Ui::UiSystem::Instance().Reset();
-    Platform::ResetToHeadless();
 }
 BENCHMARK(HomeSceneCollectCommands)->Unit(benchmark::kMicrosecond);
 
@@ -220,11 +227,8 @@ void GameSceneCascadeFrameSoftware(benchmark::State& state)
 {
     const ScreenSize screen{1080, 1920};
     const HeadlessAfterwards afterwards;
-    Sdl::InitializeMedia();
-    Platform::ResetToHeadless(screen);
-    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    auto renderer = SoftwareRendererFor(state, screen);
     if (!renderer) {
-        state.SkipWithError("no software renderer");
         return;
     }
     Random::SetSeed(7);
@@ -284,11 +288,8 @@ void MapFrameSoftware(benchmark::State& state)
 {
     const ScreenSize screen{1080, 1920};
     const HeadlessAfterwards afterwards;
-    Sdl::InitializeMedia();
-    Platform::ResetToHeadless(screen);
-    auto renderer = Sdl::CreateOffscreenRenderer(screen);
+    auto renderer = SoftwareRendererFor(state, screen);
     if (!renderer) {
-        state.SkipWithError("no software renderer");
         return;
     }
     const int levels = int(state.range(0));

@@ -15,41 +15,12 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<std::unique_ptr<Common::Goal>> Goals(std::unique_ptr<Common::Goal> goal)
-{
-    std::vector<std::unique_ptr<Common::Goal>> goals;
-    goals.push_back(std::move(goal));
-    return goals;
-}
-
-class GameStatusTest : public LevelPlayTest {
-protected:
-    /// Drags between two screen points, a frame for each step, as a player's finger would.
-    void Drag(Core::Vec2 from, Core::Vec2 to)
-    {
-        Press(from);
-        Core::InputEvent move;
-        move.type = Core::InputEventType::PointerMove;
-        move.position = to;
-        input->Push(move);
-        loop->Step(loop->frameStep);
-        Release(to);
-    }
-};
+class GameStatusTest : public LevelPlayTest {};
 
 TEST_F(GameStatusTest, LevelEntryFollowsALevelFromItsGoalsToItsWin)
 {
     // Dragging the red piece at (1, 1) up lines up three reds in the top row: the one move wins.
-    Common::ParsedBoard parsed = Common::ParseBoard(R"(
-        R G R B
-        Y R Y G
-        B Y B R
-        G B G Y)");
-    ASSERT_TRUE(parsed) << parsed.error;
-    Common::Level level = MakeLevel(LimitType::Moves, 10, Goals(CandyGoal(Common::CandyColor::Red, 3)));
-    level.tiles = std::move(parsed.level->tiles);
-    level.elements = std::move(parsed.level->elements);
-    StartScene(std::move(level));
+    StartScene(MakeLevelOn(OneMoveBoard, LimitType::Moves, 10, Goals(CandyGoal(Common::CandyColor::Red, 3))));
     Run(0.2);
 
     json status = App::DescribeLevel(scene);

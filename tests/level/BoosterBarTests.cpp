@@ -136,13 +136,7 @@ TEST_F(BoosterBarTest, TheSwitchButtonExchangesTheDraggedPieces)
     Tap(*HudButton(BoosterType::Switch));
     Common::Tile* from = scene->gameBoard->GetTile(0, 0);
     Common::Tile* to = scene->gameBoard->GetTile(3, 3);
-    Press(CellOnScreen(0, 0));
-    Core::InputEvent move;
-    move.type = Core::InputEventType::PointerMove;
-    move.position = CellOnScreen(3, 3);
-    input->Push(move);
-    loop->Step(loop->frameStep);
-    Release(CellOnScreen(3, 3));
+    Drag(CellOnScreen(0, 0), CellOnScreen(3, 3));
     Run(0.5);
     EXPECT_EQ(scene->gameBoard->GetTile(3, 3), from);
     EXPECT_EQ(scene->gameBoard->GetTile(0, 0), to);

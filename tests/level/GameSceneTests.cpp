@@ -19,13 +19,6 @@ namespace {
 namespace Keys = Common::PreferenceKeys;
 using Common::CandyColor;
 
-std::vector<std::unique_ptr<Common::Goal>> Goals(std::unique_ptr<Common::Goal> goal)
-{
-    std::vector<std::unique_ptr<Common::Goal>> goals;
-    goals.push_back(std::move(goal));
-    return goals;
-}
-
 class GameSceneTest : public LevelPlayTest {};
 
 TEST_F(GameSceneTest, GoalsReminderClosesItselfAfterItsTimeAndStartsPlay)
@@ -83,24 +76,9 @@ TEST_F(GameSceneTest, InputGateRefusesInputWhileAPopupIsOpenOrTheLevelHasEnded)
 TEST_F(GameSceneTest, ADragThatMeetsTheGoalsWinsWithMovesLeft)
 {
     // Dragging the red piece at (1, 1) up lines up three reds in the top row.
-    Common::ParsedBoard parsed = Common::ParseBoard(R"(
-        R G R B
-        Y R Y G
-        B Y B R
-        G B G Y)");
-    ASSERT_TRUE(parsed) << parsed.error;
-    Common::Level level = MakeLevel(LimitType::Moves, 10, Goals(CandyGoal(CandyColor::Red, 3)));
-    level.tiles = std::move(parsed.level->tiles);
-    level.elements = std::move(parsed.level->elements);
-    StartPlaying(std::move(level));
+    StartPlaying(MakeLevelOn(OneMoveBoard, LimitType::Moves, 10, Goals(CandyGoal(CandyColor::Red, 3))));
 
-    Press(CellOnScreen(1, 1));
-    Core::InputEvent move;
-    move.type = Core::InputEventType::PointerMove;
-    move.position = CellOnScreen(1, 0);
-    input->Push(move);
-    loop->Step(loop->frameStep);
-    Release(CellOnScreen(1, 0));
+    Drag(CellOnScreen(1, 1), CellOnScreen(1, 0));
     EXPECT_EQ(scene->gameBoard->currentLimit, 9) << "the move counts when the swap is accepted";
     EXPECT_FALSE(scene->gameFinished) << "decided only once the pieces have fallen";
 
@@ -124,16 +102,7 @@ class TapToSwapTest : public LevelPlayTest, public ::testing::WithParamInterface
 TEST_P(TapToSwapTest, TwoTapsOnNeighboursSwapThem)
 {
     // The red at (1, 1) tapped and then the green above it lines up three reds in the top row.
-    Common::ParsedBoard parsed = Common::ParseBoard(R"(
-        R G R B
-        Y R Y G
-        B Y B R
-        G B G Y)");
-    ASSERT_TRUE(parsed) << parsed.error;
-    Common::Level level = MakeLevel(LimitType::Moves, 10, Goals(ScoreGoal(1000000)));
-    level.tiles = std::move(parsed.level->tiles);
-    level.elements = std::move(parsed.level->elements);
-    StartPlaying(std::move(level));
+    StartPlaying(MakeLevelOn(OneMoveBoard, LimitType::Moves, 10, Goals(ScoreGoal(1000000))));
     for (const auto& [x, y] : GetParam().taps) {
         Press(CellOnScreen(x, y));
         Release(CellOnScreen(x, y));
@@ -450,16 +419,7 @@ TEST_F(GameSceneTest, PauseButtonTogglesTheSettingsAndLeavesTheFlowsPopupsAlone)
 TEST_F(GameSceneTest, PauseHoldsTheClockAndTheHintUntilThePopupsClose)
 {
     // A 4 x 4 board with one move (the red at (1, 1) up), and a goal no move meets.
-    Common::ParsedBoard parsed = Common::ParseBoard(R"(
-        R G R B
-        Y R Y G
-        B Y B R
-        G B G Y)");
-    ASSERT_TRUE(parsed) << parsed.error;
-    Common::Level level = MakeLevel(LimitType::Time, 50, Goals(ScoreGoal(1000000)));
-    level.tiles = std::move(parsed.level->tiles);
-    level.elements = std::move(parsed.level->elements);
-    StartPlaying(std::move(level));
+    StartPlaying(MakeLevelOn(OneMoveBoard, LimitType::Time, 50, Goals(ScoreGoal(1000000))));
     const int shown = scene->gameBoard->currentLimit;
 
     // Settings, then the leave question on top of it: ten seconds away from the board.
@@ -479,13 +439,7 @@ TEST_F(GameSceneTest, PauseHoldsTheClockAndTheHintUntilThePopupsClose)
     EXPECT_EQ(scene->gameBoard->currentLimit, shown - 2);
 
     // The hint's seven seconds count only while the board is in view.
-    Press(CellOnScreen(1, 1));
-    Core::InputEvent move;
-    move.type = Core::InputEventType::PointerMove;
-    move.position = CellOnScreen(1, 0);
-    input->Push(move);
-    loop->Step(loop->frameStep);
-    Release(CellOnScreen(1, 0));
+    Drag(CellOnScreen(1, 1), CellOnScreen(1, 0));
     Run(4.0);
     ASSERT_FALSE(scene->gameFinished);
     ASSERT_TRUE(scene->gameBoard->SuggestedTiles().empty());

@@ -26,6 +26,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Cordelo::Game::Testing {
 
@@ -37,6 +39,22 @@ inline constexpr const char* QuietBoard = R"(
     G B Y R
     B Y R G
     Y R G B)";
+
+/// A board with one move: the red at (1, 1) swapped with the green above it lines up three reds
+/// in the top row.
+inline constexpr const char* OneMoveBoard = R"(
+    R G R B
+    Y R Y G
+    B Y B R
+    G B G Y)";
+
+/// A level's goals made of one goal.
+inline std::vector<std::unique_ptr<Common::Goal>> Goals(std::unique_ptr<Common::Goal> goal)
+{
+    std::vector<std::unique_ptr<Common::Goal>> goals;
+    goals.push_back(std::move(goal));
+    return goals;
+}
 
 inline std::unique_ptr<Common::Goal> ScoreGoal(int score)
 {
@@ -93,6 +111,22 @@ protected:
         level.score3 = 300;
         for (int color = 0; color < 6; ++color) {
             level.availableCandies.push_back({static_cast<Common::CandyColor>(color), 1.0 / 6.0});
+        }
+        return level;
+    }
+
+    /// The level of MakeLevel on another board in text.
+    Common::Level MakeLevelOn(const char* board, LimitType limitType, int limit,
+                              std::vector<std::unique_ptr<Common::Goal>> goals)
+    {
+        Common::Level level = MakeLevel(limitType, limit, std::move(goals));
+        Common::ParsedBoard parsed = Common::ParseBoard(board);
+        EXPECT_TRUE(parsed) << parsed.error;
+        if (parsed) {
+            level.width = parsed.level->width;
+            level.height = parsed.level->height;
+            level.tiles = std::move(parsed.level->tiles);
+            level.elements = std::move(parsed.level->elements);
         }
         return level;
     }
@@ -166,6 +200,17 @@ protected:
         event.position = at;
         input->Push(event);
         loop->Step(loop->frameStep);
+    }
+    /// Drags between two screen points, a frame for each step, as a player's finger would.
+    void Drag(Core::Vec2 from, Core::Vec2 to)
+    {
+        Press(from);
+        Core::InputEvent move;
+        move.type = Core::InputEventType::PointerMove;
+        move.position = to;
+        input->Push(move);
+        loop->Step(loop->frameStep);
+        Release(to);
     }
     /// The screen point of a board cell's centre.
     Core::Vec2 CellOnScreen(int x, int y) const

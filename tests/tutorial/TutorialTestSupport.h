@@ -53,13 +53,7 @@ protected:
     /// Drags the piece in one cell onto another by touch, a frame per step.
     void Drag(Common::TutorialCell from, Common::TutorialCell to)
     {
-        Press(CellOnScreen(from.x, from.y));
-        Core::InputEvent move;
-        move.type = Core::InputEventType::PointerMove;
-        move.position = CellOnScreen(to.x, to.y);
-        input->Push(move);
-        loop->Step(loop->frameStep);
-        Release(CellOnScreen(to.x, to.y));
+        LevelPlayTest::Drag(CellOnScreen(from.x, from.y), CellOnScreen(to.x, to.y));
     }
 
     Tutorial::TutorialManager* manager = nullptr;
