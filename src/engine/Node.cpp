@@ -29,6 +29,9 @@ void Node::DetachFromLoop()
     if (TweenManager* tweens = TweenManager::Current()) {
         tweens->ForgetNode(this);
     }
+    // What the node plays in a loop that is no longer current.
+    RoutineScheduler::ReleaseNode(this);
+    TweenManager::ReleaseNode(this);
 }
 
 // ---- Hierarchy ----------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // enable/disable hooks, a per-frame update, timed routines and named animation triggers.
 
 #include "engine/Math.h"
+#include "engine/NodeRecords.h"
 #include "engine/Routine.h"
 
 #include <memory>
@@ -116,6 +117,8 @@ public:
 
 private:
     friend class GameLoop;
+    friend class TweenManager;
+    friend class RoutineScheduler;
     void PropagateActivation(bool becomingActive);
     void DetachFromLoop();
 
@@ -126,6 +129,10 @@ private:
     bool activeSelf = true;
     bool updateEnabled = false;
     bool destroyPending = false;
+    // Kept by the tween manager and the routine scheduler that serve this node; they reach it
+    // through const pointers (a node is only compared there), hence mutable.
+    mutable detail::NodeRecord<detail::NodeTweens> tweenRecord;
+    mutable detail::NodeRecord<detail::NodeRoutines> routineRecord;
 };
 
 } // namespace Cordelo::Core

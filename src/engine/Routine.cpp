@@ -1,6 +1,7 @@
 #include "engine/Routine.h"
 
 #include "engine/Log.h"
+#include "engine/Node.h"
 #include "engine/SweepInOrder.h"
 
 #include <algorithm>
@@ -196,15 +197,18 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle waiting) const noexcept
 
 // ---- Scheduler ----------------------------------------------------------------------------
 
-RoutineScheduler::RoutineScheduler() : previous(currentScheduler)
+RoutineScheduler::RoutineScheduler() : previous(currentScheduler), serial(detail::NextKeeperSerial())
 {
     currentScheduler = this;
+    detail::LiveRoutineSchedulers().push_back(this);
 }
 
 RoutineScheduler::~RoutineScheduler()
 {
     StopAll();
     Sweep();
+    std::vector<RoutineScheduler*>& live = detail::LiveRoutineSchedulers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (currentScheduler == this) {
         currentScheduler = previous;
     }
@@ -234,7 +238,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Node* owner)
     entry->owner = owner;
     if (owner) {
         entry->ownerCounted = true;
-        OwnedRoutines& owned = ownedBy[owner];
+        detail::NodeRoutines& owned = ListFor(owner);
+        entry->ownerList = &owned;
         entry->previousOwned = owned.last;
         (owned.last ? owned.last->nextOwned : owned.first) = entry.get();
         owned.last = entry.get();
@@ -285,15 +290,15 @@ void RoutineScheduler::StopAllOwnedBy(const Node* owner)
     if (!owner) {
         return;
     }
-    const auto owned = ownedBy.find(owner);
-    if (owned == ownedBy.end()) {
+    detail::NodeRoutines* owned = ListOf(owner);
+    if (!owned) {
         return;
     }
     // Finishing wakes routines that wait on the stopped one, which may start or stop others:
     // the ids are taken first, and the list is looked at again until it is empty.
-    while (owned->second.first) {
+    while (owned->first) {
         const std::size_t base = stopping.size();
-        for (RoutineEntry* entry = owned->second.first; entry; entry = entry->nextOwned) {
+        for (RoutineEntry* entry = owned->first; entry; entry = entry->nextOwned) {
             stopping.push_back(entry->id);
         }
         for (std::size_t index = base; index < stopping.size(); ++index) {
@@ -315,9 +320,18 @@ void RoutineScheduler::StopAllOwnedBy(const Node* owner)
 
 void RoutineScheduler::ForgetOwner(const Node* owner)
 {
-    const auto owned = ownedBy.find(owner);
-    if (owned != ownedBy.end() && !owned->second.first) {
-        ownedBy.erase(owned);
+    if (!owner) {
+        return;
+    }
+    if (owner->routineRecord.keeper == serial) {
+        if (!owner->routineRecord.lists.first) {
+            owner->routineRecord.keeper = 0;
+        }
+        return;
+    }
+    const auto owned = otherOwners.find(owner);
+    if (owned != otherOwners.end() && !owned->second.first) {
+        otherOwners.erase(owned);
     }
 }
 
@@ -327,13 +341,13 @@ void RoutineScheduler::ReleaseOwner(RoutineEntry& entry)
         return;
     }
     entry.ownerCounted = false;
-    const auto owned = ownedBy.find(entry.owner);
-    if (owned != ownedBy.end()) {
-        (entry.previousOwned ? entry.previousOwned->nextOwned : owned->second.first) = entry.nextOwned;
-        (entry.nextOwned ? entry.nextOwned->previousOwned : owned->second.last) = entry.previousOwned;
+    if (detail::NodeRoutines* owned = entry.ownerList) {
+        (entry.previousOwned ? entry.previousOwned->nextOwned : owned->first) = entry.nextOwned;
+        (entry.nextOwned ? entry.nextOwned->previousOwned : owned->last) = entry.previousOwned;
     }
     entry.previousOwned = nullptr;
     entry.nextOwned = nullptr;
+    entry.ownerList = nullptr;
 }
 
 void RoutineScheduler::StopAll()

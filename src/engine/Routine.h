@@ -15,6 +15,7 @@
 // runs it inline as a child; awaiting a RoutineHandle waits for that started routine to end.
 
 #include "engine/Coroutine.h"
+#include "engine/NodeRecords.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -175,9 +176,11 @@ struct RoutineEntry {
     /// How many routines have waited for this one to end (never lowered: a stopped waiter only
     /// costs a look through the list).
     std::uint32_t waiters = 0;
-    /// Its neighbours among its owner's counted routines, in the order they started.
+    /// Its neighbours among its owner's counted routines, in the order they started, and the
+    /// list they are on.
     RoutineEntry* previousOwned = nullptr;
     RoutineEntry* nextOwned = nullptr;
+    detail::NodeRoutines* ownerList = nullptr;
 };
 
 /// Runs every started routine. One per game loop; reached through Current().
@@ -200,6 +203,10 @@ public:
     void StopAllOwnedBy(const Node* owner);
     /// Drops the record of a node that is being destroyed (after StopAllOwnedBy).
     void ForgetOwner(const Node* owner);
+    /// A node is being destroyed: the scheduler whose list of routines it holds, current or
+    /// not, stops them (a loop can outlive being current, and its nodes die after a newer one
+    /// started), so no routine is left pointing into the node.
+    static void ReleaseNode(const Node* node);
     void StopAll();
     bool IsRunning(std::uint64_t id) const;
     std::size_t RunningCount() const { return liveCount; }
@@ -231,6 +238,10 @@ private:
     RoutineEntry* FindLive(std::uint64_t id) const;
     /// Takes the routine out of its owner's tally.
     void ReleaseOwner(RoutineEntry& entry);
+    /// The list of the routines `owner` owns, or null when it has none here.
+    detail::NodeRoutines* ListOf(const Node* owner) const;
+    /// The list of the routines `owner` owns, made when it has none.
+    detail::NodeRoutines& ListFor(const Node* owner);
 
     RoutineScheduler* previous = nullptr;
     /// Every routine not yet swept, in the order started: ids grow along the list, so an id is
@@ -239,14 +250,12 @@ private:
     /// Swept entries kept for the next starts: a cascade starts and ends dozens a move.
     std::vector<std::unique_ptr<RoutineEntry>> spareEntries;
     std::size_t liveCount = 0;
-    /// Routines each node owns that are neither ended nor asked to stop, in the order they
-    /// started. A record stays, empty, while the node lives (pooled pieces come back, and a new
-    /// record would cost an allocation); ForgetOwner drops it. The nodes are keys only.
-    struct OwnedRoutines {
-        RoutineEntry* first = nullptr;
-        RoutineEntry* last = nullptr;
-    };
-    std::unordered_map<const Node*, OwnedRoutines> ownedBy;
+    /// Never reused: names this scheduler in the lists the nodes hold.
+    std::uint64_t serial = 0;
+    /// The routines each node owns are listed in the node itself; here only those of a node
+    /// whose own list serves another scheduler (several loops alive at once). A record stays,
+    /// empty, while the node lives; ForgetOwner drops it. The nodes are keys only.
+    std::unordered_map<const Node*, detail::NodeRoutines> otherOwners;
     /// Ids of the routines StopAllOwnedBy is stopping; nested calls stack their ids on top.
     std::vector<std::uint64_t> stopping;
     std::uint64_t nextId = 1;

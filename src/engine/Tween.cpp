@@ -76,6 +76,42 @@ struct TweenState {
     std::function<void()> onComplete;
     std::function<void()> onLoop;
 
+    /// Back to a blank record, field by field: the curve buffers keep their capacity, the
+    /// callbacks and what they hold go. Cheaper than assigning a whole new record, which builds
+    /// and tears down three callbacks and two lists a tween.
+    void Blank()
+    {
+        id = 0;
+        kind = TweenKind::Value;
+        target = nullptr;
+        owner = nullptr;
+        ease = Ease::Default;
+        createdAt = 0.0;
+        delay = 0.0;
+        startTime = 0.0;
+        duration = 0.0;
+        loops = 1;
+        loopType = LoopType::Restart;
+        playsDone = 0;
+        started = false;
+        captured = false;
+        dead = false;
+        counted = false;
+        targetList = nullptr;
+        ownerList = nullptr;
+        previousOfTarget = nullptr;
+        nextOfTarget = nullptr;
+        previousOfOwner = nullptr;
+        nextOfOwner = nullptr;
+        fromVec = toVec = Vec2{};
+        fromFloat = toFloat = 0.0f;
+        fromColor = toColor = Color{};
+        path.Clear();
+        onUpdate = nullptr;
+        onComplete = nullptr;
+        onLoop = nullptr;
+    }
+
     double Boundary(std::int64_t plays) const { return startTime + double(plays) * duration; }
     /// When the last play ends; endless tweens never do.
     double EndTime() const { return loops < 0 ? HUGE_VAL : Boundary(loops); }
@@ -240,13 +276,16 @@ TweenBuilder& TweenBuilder::SetOwner(Node& node)
 // Manager
 // ============================================================================================
 
-TweenManager::TweenManager() : previous(currentManager)
+TweenManager::TweenManager() : previous(currentManager), serial(detail::NextKeeperSerial())
 {
     currentManager = this;
+    detail::LiveTweenManagers().push_back(this);
 }
 
 TweenManager::~TweenManager()
 {
+    std::vector<TweenManager*>& live = detail::LiveTweenManagers();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (currentManager == this) {
         currentManager = previous;
     }
@@ -282,6 +321,11 @@ TweenState& TweenManager::Add(std::unique_ptr<TweenState> state)
 
 TweenState* TweenManager::Find(TweenId id) const
 {
+    // Options are mostly set on the tween just started, the last of the list.
+    if (!tweens.empty() && tweens.back()->id == id) {
+        TweenState* last = tweens.back().get();
+        return last->dead ? nullptr : last;
+    }
     // Ids grow with creation order, and so does the list.
     const auto found = std::lower_bound(tweens.begin(), tweens.end(), id,
                                         [](const std::unique_ptr<TweenState>& state, TweenId wanted) { return state->id < wanted; });
@@ -379,12 +423,12 @@ void TweenManager::KillTweensOf(const Node* target)
     if (!target) {
         return;
     }
-    const auto found = nodeTweens.find(target);
-    if (found == nodeTweens.end()) {
+    detail::NodeTweens* list = ListOf(target);
+    if (!list) {
         return;
     }
     // Killing takes a tween off the list; its successor is read first.
-    TweenState* state = found->second.first;
+    TweenState* state = list->first;
     while (state) {
         TweenState* next = state->target == target ? state->nextOfTarget : state->nextOfOwner;
         MarkDead(*state);
@@ -396,18 +440,27 @@ void TweenManager::KillTweensOf(const Node* target)
 void TweenManager::ForgetNode(const Node* node)
 {
     KillTweensOf(node);
-    nodeTweens.erase(node);
+    if (node && node->tweenRecord.keeper == serial) {
+        node->tweenRecord.keeper = 0;
+    }
+    otherNodeTweens.erase(node);
 }
 
 void TweenManager::KillAll()
 {
     for (const auto& state : tweens) {
+        // The lists a live tween is on are emptied with it (its nodes live while it does).
+        for (detail::NodeTweens* list : {state->targetList, state->ownerList}) {
+            if (list) {
+                *list = {};
+            }
+        }
         state->dead = true;
         state->counted = false;
         state->targetList = nullptr;
         state->ownerList = nullptr;
     }
-    nodeTweens.clear();
+    otherNodeTweens.clear();
     hasDead = !tweens.empty();
     Sweep();
 }
@@ -540,7 +593,7 @@ void TweenManager::MarkDead(TweenState& state)
 
 void TweenManager::Link(TweenState& state, const Node* node)
 {
-    detail::NodeTweens& list = nodeTweens[node];
+    detail::NodeTweens& list = ListFor(node);
     const bool asTarget = node == state.target;
     (asTarget ? state.targetList : state.ownerList) = &list;
     TweenState*& previous = asTarget ? state.previousOfTarget : state.previousOfOwner;
@@ -605,13 +658,7 @@ void TweenManager::Sweep()
     }
     hasDead = false;
     // In order: Find halves the id-ordered list.
-    SweepInOrder(tweens, spareStates, 512, [](TweenState& ended) {
-        // The curve buffers keep their capacity; everything else, callbacks too, goes.
-        MotionPath path = std::move(ended.path);
-        path.Clear();
-        ended = TweenState{};
-        ended.path = std::move(path);
-    });
+    SweepInOrder(tweens, spareStates, 512, [](TweenState& ended) { ended.Blank(); });
 }
 
 std::optional<double> TweenManager::NextEndTime() const

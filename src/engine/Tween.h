@@ -21,6 +21,7 @@
 
 #include "engine/Easing.h"
 #include "engine/Math.h"
+#include "engine/NodeRecords.h"
 
 #include <cstdint>
 #include <functional>
@@ -74,16 +75,6 @@ private:
     TweenId id;
 };
 
-namespace detail {
-struct TweenState;
-/// The live tweens of one node (as target or owner), linked through the tweens themselves, and
-/// how many of them play (started, unfinished, as target).
-struct NodeTweens {
-    TweenState* first = nullptr;
-    TweenState* last = nullptr;
-    std::uint32_t playing = 0;
-};
-}
 
 /// Runs every tween. One per game loop; the most recently constructed live manager is Current().
 class TweenManager {
@@ -130,6 +121,10 @@ public:
     /// KillTweensOf, and the node's record goes too: the node is being destroyed, and a later
     /// node at its address starts from none.
     void ForgetNode(const Node* node);
+    /// A node is being destroyed: the manager whose list of tweens it holds, current or not,
+    /// forgets it (a loop can outlive being current, and its nodes die after a newer one
+    /// started), so no tween is left pointing into the node.
+    static void ReleaseNode(const Node* node);
     /// Stops every tween without callbacks.
     void KillAll();
     /// Tweens started and not yet ended or cancelled.
@@ -159,6 +154,10 @@ private:
     void MarkDead(detail::TweenState& state);
     /// Lists a live tween with `node` (its target or its owner).
     void Link(detail::TweenState& state, const Node* node);
+    /// The list of `node`'s tweens, or null when it has none here.
+    detail::NodeTweens* ListOf(const Node* node) const;
+    /// The list of `node`'s tweens, made when it has none.
+    detail::NodeTweens& ListFor(const Node* node);
     void Unlink(detail::TweenState& state);
     void UnlinkOwner(detail::TweenState& state);
 
@@ -166,10 +165,13 @@ private:
     // In creation order (so by id); records stay put while callbacks run.
     std::vector<std::unique_ptr<detail::TweenState>> tweens;
     std::vector<std::unique_ptr<detail::TweenState>> spareStates;
-    /// Each node's live tweens and how many it plays. A record stays, empty, while the node lives
-    /// (pooled pieces come back, and a new record would cost an allocation); ForgetNode drops it.
-    /// The nodes are only compared, never reached through this.
-    std::unordered_map<const Node*, detail::NodeTweens> nodeTweens;
+    /// Never reused: names this manager in the lists the nodes hold.
+    std::uint64_t serial = 0;
+    /// Each node's live tweens and how many it plays are held by the node itself; here only
+    /// those of a node whose own list serves another manager (several loops alive at once).
+    /// A record stays, empty, while the node lives; ForgetNode drops it. The nodes are only
+    /// compared, never reached through this.
+    std::unordered_map<const Node*, detail::NodeTweens> otherNodeTweens;
     double time = 0.0;
     int updateDepth = 0;
     bool hasDead = false;

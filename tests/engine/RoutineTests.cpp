@@ -3,9 +3,11 @@
 #include "engine/Resources.h"
 #include "engine/Node.h"
 #include "engine/Routine.h"
+#include "engine/Tween.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -323,6 +325,30 @@ TEST(Node, ClearingTheSceneFromItsOwnRoutineIsSafe)
     loop.Step(0.1);
     EXPECT_EQ(loop.SceneRoot().Find("Old"), nullptr);
     EXPECT_EQ(loop.Routines().RunningCount(), 0u);
+}
+
+TEST(Node, DestroyedAfterANewerLoopStartedItStopsWhatItPlaysInItsOwnLoop)
+{
+    // A loop replaced by a newer one takes its nodes down while the newer one is current: each
+    // node's routines and tweens are listed with the node, and must leave the older loop's
+    // lists with it, or that loop's next frame or its own end reaches into the freed node.
+    auto older = std::make_unique<GameLoop>();
+    Journal journal{older.get(), {}};
+    auto node = std::make_unique<Node>("Old");
+    const RoutineHandle routine = node->StartRoutine(Forever(journal));
+    const TweenId tween = older->Tweens().MoveTo(*node, {5.0f, 5.0f}, 1.0);
+    const TweenId owned = older->Tweens().Value(0.0f, 1.0f, 1.0, Ease::Linear, [](float) {}).SetOwner(*node);
+    {
+        GameLoop newer;
+        node.reset();
+        EXPECT_FALSE(older->Routines().IsRunning(routine.Id()));
+        EXPECT_FALSE(older->Tweens().IsActive(tween));
+        EXPECT_FALSE(older->Tweens().IsActive(owned));
+    }
+    older->Step(0.5);
+    EXPECT_EQ(older->Routines().RunningCount(), 0u);
+    EXPECT_EQ(older->Tweens().ActiveCount(), 0u);
+    older.reset();
 }
 
 TEST(AsyncLoad, ReadsOneResourcePerFrameInOrderAndReportsMissingOnes)
