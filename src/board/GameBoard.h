@@ -489,6 +489,7 @@ private:
     /// allocates nothing once they have grown.
     std::vector<int> vacancyBuffer;
     std::vector<int> stopBuffer;
+    std::vector<int> rowBuffer;
     std::array<std::vector<std::pair<int, int>>, 2> donorBuffers;
     std::vector<Core::Vec2> pointBuffer;
     std::vector<Core::Vec2> controlPointBuffer;

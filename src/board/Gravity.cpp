@@ -293,7 +293,22 @@ void GameBoard::ApplyGravityInternal()
     }
 
     // Phase 3: pieces resting on something slide diagonally into empty cells, left first.
+    // Every path leads first into the row below, or through a hole into the one below that, so
+    // a row with no empty cell in either is passed over: after the straight falls most are.
+    std::vector<int>& emptyInRow = rowBuffer;
+    emptyInRow.assign(static_cast<std::size_t>(height), 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            emptyInRow[static_cast<std::size_t>(y)] += IsEmptyCell(*this, x, y) ? 1 : 0;
+        }
+    }
+    const auto emptyBelow = [&](int y) {
+        return emptyInRow[static_cast<std::size_t>(y + 1)] > 0 || (y + 2 < height && emptyInRow[static_cast<std::size_t>(y + 2)] > 0);
+    };
     for (int y = height - 2; y >= 0; --y) {
+        if (!emptyBelow(y)) {
+            continue;
+        }
         for (int x = 0; x < width; ++x) {
             Tile* tile = cell(x, y);
             if (!IsDynamicTile(tile)) {
@@ -305,6 +320,8 @@ void GameBoard::ApplyGravityInternal()
             if (pathBuffer.size() > 1) {
                 const auto [lx, ly] = pathBuffer.back();
                 moveInGrid(tile, x, y, lx, ly);
+                ++emptyInRow[static_cast<std::size_t>(y)];
+                --emptyInRow[static_cast<std::size_t>(ly)];
                 pointsOf(pathBuffer);
                 MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly), step));
             }
