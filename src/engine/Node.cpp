@@ -236,9 +236,16 @@ void Node::StopAllRoutines()
 
 void Node::SetTrigger(std::string_view trigger)
 {
-    // Bounded so a long headless game does not grow the log without end.
-    if (triggerLog.size() >= 256) {
-        triggerLog.erase(triggerLog.begin(), triggerLog.begin() + 128);
+    // Bounded so a long headless game does not grow the log without end. A node that fires a
+    // trigger at all soon fires hundreds (a pooled piece over a level), so its log takes its
+    // whole room at the first: growing it step by step costs an allocation now and then for as
+    // long as the pieces keep coming back, and the room is the same in the end.
+    constexpr std::size_t LogLimit = 256;
+    if (triggerLog.capacity() < LogLimit) {
+        triggerLog.reserve(LogLimit);
+    }
+    if (triggerLog.size() >= LogLimit) {
+        triggerLog.erase(triggerLog.begin(), triggerLog.begin() + LogLimit / 2);
     }
     triggerLog.emplace_back(trigger);
     if (const GameLoop* loop = GameLoop::Current()) {

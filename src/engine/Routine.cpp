@@ -197,8 +197,20 @@ void WaitForEndOfFrame::await_suspend(Routine::Handle waiting) const noexcept
 
 // ---- Scheduler ----------------------------------------------------------------------------
 
+namespace {
+/// Swept entries kept for reuse, at most.
+constexpr std::size_t SpareEntryLimit = 256;
+} // namespace
+
 RoutineScheduler::RoutineScheduler() : previous(currentScheduler), serial(detail::NextKeeperSerial())
 {
+    // The whole stock of spare entries is made at once: made as the busiest cascade so far
+    // first needs them, they cost an allocation now and then for as long as a level goes on.
+    entries.reserve(2 * SpareEntryLimit);
+    spareEntries.reserve(SpareEntryLimit);
+    while (spareEntries.size() < SpareEntryLimit) {
+        spareEntries.push_back(std::make_unique<RoutineEntry>());
+    }
     currentScheduler = this;
     detail::LiveRoutineSchedulers().push_back(this);
 }
@@ -503,7 +515,7 @@ void RoutineScheduler::Sweep()
         return;
     }
     // In order: ids must stay ascending. A reused entry is blanked when it is taken.
-    SweepInOrder(entries, spareEntries, 256, [](RoutineEntry&) {});
+    SweepInOrder(entries, spareEntries, SpareEntryLimit, [](RoutineEntry&) {});
 }
 
 } // namespace Cordelo::Core
