@@ -3,6 +3,8 @@
 
 #include "app/CommandLine.h"
 
+#include "support/CommandLineWords.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -25,19 +27,12 @@ void PrintTo(const Options& options, std::ostream* out)
 
 namespace {
 
+using Testing::JoinedArguments;
+
 CommandLine Read(std::vector<const char*> arguments)
 {
     arguments.insert(arguments.begin(), "jellomix");
     return ReadCommandLine(int(arguments.size()), arguments.data());
-}
-
-std::string Joined(const std::vector<const char*>& arguments)
-{
-    std::string text;
-    for (const char* argument : arguments) {
-        text += (text.empty() ? "" : " ") + std::string(argument);
-    }
-    return text;
 }
 
 struct GoodCase {
@@ -76,8 +71,8 @@ TEST(CommandLine, GoodCommandLinesGiveTheirOptions)
         const CommandLine read = Read(good.arguments);
         Options expected;
         good.expect(expected);
-        ASSERT_EQ(read.outcome, CommandLine::Outcome::Run) << Joined(good.arguments) << ": " << read.message;
-        EXPECT_EQ(read.options, expected) << Joined(good.arguments);
+        ASSERT_EQ(read.outcome, CommandLine::Outcome::Run) << JoinedArguments(good.arguments) << ": " << read.message;
+        EXPECT_EQ(read.options, expected) << JoinedArguments(good.arguments);
     }
 }
 
@@ -114,10 +109,10 @@ TEST(CommandLine, BadCommandLinesGiveOneLineNamingTheOptionAndNoRun)
     };
     for (const BadCase& bad : cases) {
         const CommandLine read = Read(bad.arguments);
-        EXPECT_EQ(read.outcome, CommandLine::Outcome::Fault) << Joined(bad.arguments);
+        EXPECT_EQ(read.outcome, CommandLine::Outcome::Fault) << JoinedArguments(bad.arguments);
         EXPECT_NE(read.message.find(bad.fault), std::string::npos)
-            << Joined(bad.arguments) << ": \"" << read.message << "\" does not say \"" << bad.fault << "\"";
-        EXPECT_EQ(read.message.find('\n'), std::string::npos) << Joined(bad.arguments) << ": " << read.message;
+            << JoinedArguments(bad.arguments) << ": \"" << read.message << "\" does not say \"" << bad.fault << "\"";
+        EXPECT_EQ(read.message.find('\n'), std::string::npos) << JoinedArguments(bad.arguments) << ": " << read.message;
     }
 }
 

@@ -3,6 +3,8 @@
 
 #include "CommandLine.h"
 
+#include "support/CommandLineWords.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -12,19 +14,12 @@
 namespace Cordelo::Tools {
 namespace {
 
+using Testing::JoinedArguments;
+
 SimCommandLine Read(std::vector<const char*> arguments)
 {
     arguments.insert(arguments.begin(), "jellomix-sim");
     return ReadSimCommandLine(int(arguments.size()), arguments.data());
-}
-
-std::string Joined(const std::vector<const char*>& arguments)
-{
-    std::string text;
-    for (const char* argument : arguments) {
-        text += (text.empty() ? "" : " ") + std::string(argument);
-    }
-    return text;
 }
 
 struct GoodCase {
@@ -124,7 +119,7 @@ TEST(SimCommandLine, EachCommandGetsItsArgumentsAndDefaults)
          }},
     };
     for (const GoodCase& good : cases) {
-        SCOPED_TRACE(Joined(good.arguments));
+        SCOPED_TRACE(JoinedArguments(good.arguments));
         const SimCommandLine read = Read(good.arguments);
         ASSERT_EQ(read.outcome, SimCommandLine::Outcome::Run) << read.message;
         EXPECT_EQ(read.command, good.command);
@@ -164,7 +159,7 @@ TEST(SimCommandLine, BadCommandLinesGiveOneLineAndNoRun)
         {{"replay", "game.json", "--update", "now"}, "now"},
     };
     for (const BadCase& bad : cases) {
-        SCOPED_TRACE(Joined(bad.arguments));
+        SCOPED_TRACE(JoinedArguments(bad.arguments));
         const SimCommandLine read = Read(bad.arguments);
         EXPECT_EQ(read.outcome, SimCommandLine::Outcome::Fault);
         EXPECT_NE(read.message.find(bad.fault), std::string::npos)
@@ -177,7 +172,7 @@ TEST(SimCommandLine, HelpListsTheCommandsOrACommandsOptions)
 {
     for (const std::vector<const char*>& arguments :
          {std::vector<const char*>{"--help"}, std::vector<const char*>{"help"}, std::vector<const char*>{"-h"}}) {
-        SCOPED_TRACE(Joined(arguments));
+        SCOPED_TRACE(JoinedArguments(arguments));
         const SimCommandLine read = Read(arguments);
         ASSERT_EQ(read.outcome, SimCommandLine::Outcome::Help);
         for (const char* command : {"scenario", "play", "replay", "record", "clip", "levels", "funnel"}) {
