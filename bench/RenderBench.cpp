@@ -15,6 +15,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/UiSystem.h"
 #include "level/GameScene.h"
+#include "level/Hud.h"
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
@@ -220,12 +221,11 @@ void BoardSizedSceneCollectCommands(benchmark::State& state)
 }
 BENCHMARK(BoardSizedSceneCollectCommands)->Unit(benchmark::kMicrosecond);
 
-/// Frames of level 1 at 1080 x 1920 with the software renderer while it is played move after move:
-/// the swaps, the pieces in mid-fall, the blast effects and the HUD counting, through the game
-/// scene as a player's swaps would go.
-void GameSceneCascadeFrameSoftware(benchmark::State& state)
+/// Frames of level 1 with the software renderer while it is played move after move: the swaps,
+/// the pieces in mid-fall, the blast effects and the HUD counting, through the game scene as a
+/// player's swaps would go.
+void CascadeFramesOf(benchmark::State& state, ScreenSize screen)
 {
-    const ScreenSize screen{1080, 1920};
     const HeadlessAfterwards afterwards;
     auto renderer = SoftwareRendererFor(state, screen);
     if (!renderer) {
@@ -278,7 +278,65 @@ void GameSceneCascadeFrameSoftware(benchmark::State& state)
         state.SkipWithError("level 1 ran out of moves on this seed");
     }
 }
+
+/// The cascade's frames at 1080 x 1920, a phone held upright.
+void GameSceneCascadeFrameSoftware(benchmark::State& state) { CascadeFramesOf(state, {1080, 1920}); }
 BENCHMARK(GameSceneCascadeFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The same at 1920 x 1080, the phone turned: the HUD a column beside the board.
+void GameSceneCascadeFrameSoftwareLandscape(benchmark::State& state) { CascadeFramesOf(state, {1920, 1080}); }
+BENCHMARK(GameSceneCascadeFrameSoftwareLandscape)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+/// The frame that shows a changed score on the game's HUD at 1080 x 1920 with the software
+/// renderer, the score rising by a line of three each frame: its text made in that frame
+/// (argument 0), or ahead, as the browser's quiet frames make it (1; untimed, before the frame).
+void HudScoreChangeFrameSoftware(benchmark::State& state)
+{
+    const ScreenSize screen{1080, 1920};
+    const HeadlessAfterwards afterwards;
+    auto renderer = SoftwareRendererFor(state, screen);
+    auto* sdl = dynamic_cast<Sdl::SdlRenderer*>(renderer.get());
+    if (!sdl) {
+        return;
+    }
+    const bool ahead = state.range(0) != 0;
+    GameLoop loop;
+    using Cordelo::Localization::LocalizationManager;
+    LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
+    auto& hud = loop.SceneRoot().CreateChild<Cordelo::Game::UI::GameUi>();
+    Cordelo::Game::Common::GameConfiguration configuration;
+    configuration.match3TileScore = 60;
+    hud.ExpectScoreRises(configuration);
+    int score = 0;
+    std::vector<DrawCommand> next;
+    const auto prepareAhead = [&] {
+        SceneRenderer::CollectAhead({&loop.SceneRoot(), &loop.PersistentRoot()}, Camera::Main(), screen, next);
+        for (const DrawCommand& command : next) {
+            sdl->Prepare(command);
+        }
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        loop.Step(1.0 / 60.0);
+        SceneRenderer::DrawFrame(loop, *renderer, screen);
+    }
+    std::size_t made = 0;
+    for (auto _ : state) {
+        score += 180;
+        hud.SetScore(score);
+        loop.Step(1.0 / 60.0);
+        if (ahead) {
+            prepareAhead();
+        }
+        const std::size_t before = sdl->CachedTextCount();
+        const double start = ThreadMs();
+        SceneRenderer::DrawFrame(loop, *renderer, screen);
+        state.SetIterationTime((ThreadMs() - start) / 1000.0);
+        made += sdl->CachedTextCount() > before ? sdl->CachedTextCount() - before : 0;
+    }
+    // Texts the timed frames had to make themselves (unused ones are freed only every 60 frames).
+    state.counters["textsMadeInFrame"] = benchmark::Counter(double(made), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(HudScoreChangeFrameSoftware)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// One frame of the level map at 1080 x 1920 with the software renderer, scrolled to the level in
 /// the middle of the map (the current one, with its sparkles and the avatar over it), for a map of

@@ -291,10 +291,14 @@ int RunWindowed(const Options& options)
                           " ms after the process started (" + Sdl::DescribeStartSteps() + ")");
                 // The sound card waited for the first frame; the title's music starts now.
                 Sdl::OpenAudio();
-            } else if (soundsAhead && Sdl::SecondsSinceStart() - now < QuietFrameSeconds) {
-                // An effect decodes in milliseconds at its first use, a stutter when that falls in
-                // a cascade: quiet frames load them ahead, one a frame.
-                soundsAhead = Sdl::LoadNextSoundEffect();
+            } else if (Sdl::SecondsSinceStart() - now < QuietFrameSeconds) {
+                // An effect decodes, and a changed HUD number or a resized window's new picture
+                // sizes are rasterised, in milliseconds at their first use, a stutter when that
+                // falls in a cascade: quiet frames make them ahead, one a frame (the HUD's next
+                // numbers and the new sizes first: they follow the play, the effects load once).
+                if (!Sdl::PrepareNextText(loop) && !Sdl::PrepareSteadyImageSize() && soundsAhead) {
+                    soundsAhead = Sdl::LoadNextSoundEffect();
+                }
             }
             // Some writes (a spent life, a slider being dragged) are not saved where they happen;
             // the game saves what is pending now and then, so a crash or a killed process loses at

@@ -230,9 +230,12 @@ void Frame(double seconds)
     if (!StepFrame(*game.loop, seconds, "Web")) {
         return;
     }
-    // A sound effect decodes in milliseconds at its first use, a stutter when that falls in a
-    // cascade: quiet frames load them ahead, one a frame.
-    if (game.soundsAhead && Web::PageMilliseconds() - startMs < QuietFrameMs) {
+    // A sound effect decodes, and a changed HUD number or a turned screen's new picture sizes are
+    // rasterised, in milliseconds at their first use, a stutter when that falls in a cascade: quiet
+    // frames make them ahead, one a frame (the HUD's next numbers and the new sizes first: they
+    // follow the play, the sounds are made once).
+    if (Web::PageMilliseconds() - startMs < QuietFrameMs && !Sdl::PrepareNextText(*game.loop) && !Sdl::PrepareSteadyImageSize() &&
+        game.soundsAhead) {
         game.soundsAhead = Sdl::LoadNextSoundEffect();
     }
     // A page can be closed at any moment without running any of the game's code, so what a frame

@@ -114,6 +114,7 @@ void GameScene::Start()
     if (!gameBoard->LoadLevel()) {
         Core::Log::Error("GameScene: level " + std::to_string(LastSelectedLevel()) + " could not be built");
     }
+    gameUi->ExpectScoreRises(gameBoard->gameConfig);
     StartLayout();
     FitCamera();
     Core::PlayMusic::Play("GameScene");
@@ -128,6 +129,7 @@ bool GameScene::StartWithLevel(Common::Level newLevel, Common::GameConfiguration
     if (!gameBoard->BuildLevel(std::move(newLevel))) {
         return false;
     }
+    gameUi->ExpectScoreRises(gameBoard->gameConfig);
     StartLayout();
     FitCamera();
     OpenStartPopup();

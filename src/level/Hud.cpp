@@ -146,7 +146,7 @@ void GoalUiElement::Fill(Goal* goal)
     } else if (const auto* collectable = goal->As<Common::CollectCollectableGoal>()) {
         targetAmount = collectable->amount;
     }
-    amountText->text = std::to_string(targetAmount);
+    ShowAmount(targetAmount);
     // Nothing to collect: met before the first move, so it shows as met.
     if (targetAmount <= 0) {
         SetCompletedTick(true);
@@ -179,9 +179,19 @@ void GoalUiElement::UpdateGoal(const Common::GameState& state)
         SetCompletedTick(true);
         PlayUiSound("ReachedGoal");
     }
-    amountText->text = std::to_string(targetAmount - currentAmount);
+    ShowAmount(targetAmount - currentAmount);
     if (amountText->IsActiveSelf()) {
         amountText->SetTrigger("GoalAchieved");
+    }
+}
+
+void GoalUiElement::ShowAmount(int missing)
+{
+    amountText->text = std::to_string(missing);
+    // 0 is never shown: a met goal shows its tick.
+    amountText->textsAhead.clear();
+    for (int next = missing - 1; next >= 1 && next >= missing - AmountsAhead; --next) {
+        amountText->textsAhead.push_back(std::to_string(next));
     }
 }
 
@@ -426,6 +436,11 @@ void GameUi::SetLimit(int amount, bool timeFormat)
         return;
     }
     limitText->text = timeFormat ? FormatLimitTime(amount) : std::to_string(amount);
+    // The next move, or the next second, shows one less.
+    limitText->textsAhead.clear();
+    if (amount > 0) {
+        limitText->textsAhead.push_back(timeFormat ? FormatLimitTime(amount - 1) : std::to_string(amount - 1));
+    }
     limitAlert = amount < AlertLimit;
     limitText->color = limitAlert ? limitAlertColor : limitNormalColor;
     if (limitAlert && timeFormat) {
@@ -439,9 +454,41 @@ void GameUi::SetLimit(int amount, bool timeFormat)
 
 void GameUi::SetScore(int score)
 {
+    // The score rises by amounts that repeat (a match of three, a striped blast): the last few
+    // different rises are the likely next ones.
+    constexpr std::size_t RisesKept = 4;
+    if (score > shownScore) {
+        const int rise = score - shownScore;
+        scoreRises.erase(std::remove(scoreRises.begin(), scoreRises.end(), rise), scoreRises.end());
+        scoreRises.insert(scoreRises.begin(), rise);
+        if (scoreRises.size() > RisesKept) {
+            scoreRises.resize(RisesKept);
+        }
+    }
+    shownScore = score;
     if (scoreText) {
         scoreText->text = std::to_string(score);
+        scoreText->textsAhead.clear();
+        for (const int rise : scoreRises) {
+            // 64-bit: a score near the top of the int range must not wrap round.
+            scoreText->textsAhead.push_back(std::to_string(static_cast<long long>(score) + rise));
+        }
     }
+}
+
+void GameUi::ExpectScoreRises(const Common::GameConfiguration& configuration)
+{
+    Common::TileScoreTraits candy;
+    candy.isCandy = true;
+    scoreRises.clear();
+    for (const auto& [count, shape] : {std::pair{5, Common::MatchType::LShaped}, std::pair{4, Common::MatchType::Horizontal},
+                                       std::pair{3, Common::MatchType::Horizontal}}) {
+        const int rise = count * configuration.GetTileScore(candy, count, shape, false);
+        if (rise > 0 && std::find(scoreRises.begin(), scoreRises.end(), rise) == scoreRises.end()) {
+            scoreRises.insert(scoreRises.begin(), rise);
+        }
+    }
+    SetScore(shownScore);
 }
 
 void GameUi::SetGoals(const Common::Level& level) { SetGoals(level.goals, true); }

@@ -12,6 +12,7 @@
 //                       the side column), and booster mode's overlay over the top bar or column
 
 #include "board/GameBoardHost.h"
+#include "data/GameConfiguration.h"
 #include "data/Level.h"
 #include "board/GameState.h"
 #include "level/BoosterBar.h"
@@ -50,6 +51,13 @@ public:
     virtual void UpdateGoal(const Common::GameState& state);
     /// Tick for a met goal, cross for one not met; the amount is hidden either way.
     void SetCompletedTick(bool completed);
+    /// How many of the next amounts below the shown one are made ahead: a match takes three or
+    /// more of a colour at once, a blast many.
+    static constexpr int AmountsAhead = 5;
+
+private:
+    /// The amount still missing: shown, and the next ones below it made ahead.
+    void ShowAmount(int missing);
 };
 
 /// A star of the star bar.
@@ -169,6 +177,10 @@ public:
     void InitializeProgressBar(int score1, int score2, int score3);
     void SetProgressBar(int score) override;
     void UpdateGoals(const Common::GameState& state) override;
+    /// The rises of the score a match of three, four and five candies brings under this
+    /// configuration: the score's likely next values are made ahead from them (see Ui::Text's
+    /// textsAhead) until the level's own rises take their place.
+    void ExpectScoreRises(const Common::GameConfiguration& configuration);
 
     /// The goal icons now shown, in order.
     std::vector<GoalUiElement*> GoalElements() const;
@@ -190,6 +202,9 @@ private:
     Core::Ui::Widget* scorePanel = nullptr;
     Core::Ui::Widget* goalsPanel = nullptr;
     bool limitAlert = false;
+    /// The score shown, and the different amounts it rose by last, the latest first.
+    int shownScore = 0;
+    std::vector<int> scoreRises;
     bool landscapeLayout = false;
     bool layoutApplied = false;
 };

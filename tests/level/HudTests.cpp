@@ -27,11 +27,14 @@ TEST_F(HudTest, LimitTurnsToTheAlertBelowFiveAndTheClockAlsoPulsesAndTicks)
         const char* text;
         bool alert;
         bool countdownSound;
+        /// What the next move or second will show, made ahead; empty when nothing follows.
+        const char* next;
     };
     const Case cases[] = {
-        {12, false, "12", false, false}, {5, false, "5", false, false},  {4, false, "4", true, false},
-        {75, true, "01:15", false, false}, {4, true, "00:04", true, true}, {0, true, "00:00", true, true},
-        {3600, true, "60:00", false, false}, // an hour shows as 60 minutes, not as nothing left
+        {12, false, "12", false, false, "11"}, {5, false, "5", false, false, "4"},  {4, false, "4", true, false, "3"},
+        {75, true, "01:15", false, false, "01:14"}, {4, true, "00:04", true, true, "00:03"}, {0, true, "00:00", true, true, ""},
+        {3600, true, "60:00", false, false, "59:59"}, // an hour shows as 60 minutes, not as nothing left
+        {1, false, "1", true, false, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -42,6 +45,7 @@ TEST_F(HudTest, LimitTurnsToTheAlertBelowFiveAndTheClockAlsoPulsesAndTicks)
         EXPECT_EQ(hud->IsLimitAlert(), c.alert);
         EXPECT_EQ(hud->limitText->color, c.alert ? hud->limitAlertColor : hud->limitNormalColor);
         EXPECT_EQ(CountSound("Countdown"), c.countdownSound ? 1 : 0);
+        EXPECT_EQ(hud->limitText->textsAhead, *c.next ? std::vector<std::string>{c.next} : std::vector<std::string>{});
         Run(UI::GameUi::PulseTime);
         const bool shrunk = hud->limitText->localScale.x < 0.99f;
         EXPECT_EQ(shrunk, c.countdownSound) << "the pulse is half way at its smallest";
@@ -60,11 +64,13 @@ TEST_F(HudTest, GoalIconsCountDownToATickAndNeverBelowZero)
     UI::GoalUiElement& icon = *icons[0];
     EXPECT_EQ(icon.image->image, "Game/RedCandy");
     EXPECT_EQ(icon.amountText->text, "20");
+    EXPECT_EQ(icon.amountText->textsAhead, (std::vector<std::string>{"19", "18", "17", "16", "15"})) << "the next amounts, made ahead";
 
     Common::GameState state;
     state.collectedCandies[CandyColor::Red] = 15;
     hud->UpdateGoals(state);
     EXPECT_EQ(icon.amountText->text, "5");
+    EXPECT_EQ(icon.amountText->textsAhead, (std::vector<std::string>{"4", "3", "2", "1"})) << "0 is never shown: the tick is";
     EXPECT_EQ(icon.amountText->TriggerCount("GoalAchieved"), 1);
     EXPECT_FALSE(icon.isCompleted);
 
@@ -77,6 +83,33 @@ TEST_F(HudTest, GoalIconsCountDownToATickAndNeverBelowZero)
     EXPECT_TRUE(icon.tickImage->IsActiveSelf());
     EXPECT_FALSE(icon.amountText->IsActiveSelf());
     EXPECT_EQ(CountSound("ReachedGoal"), 1);
+}
+
+TEST_F(HudTest, TheScoresLikelyNextValuesComeFromTheMatchScoresThenFromItsOwnRises)
+{
+    Common::GameConfiguration configuration;
+    configuration.match3TileScore = 60;
+    configuration.match4TileScore = 80;
+    configuration.matchLTileScore = 100;
+    hud->ExpectScoreRises(configuration);
+    hud->SetScore(0);
+    EXPECT_EQ(hud->scoreText->textsAhead, (std::vector<std::string>{"180", "320", "500"})) << "lines of three, four and five";
+
+    struct Step {
+        int score;
+        std::vector<std::string> ahead;
+    };
+    const Step steps[] = {
+        {180, {"360", "500", "680"}},             // a rise seen again comes first
+        {300, {"420", "480", "620", "800"}},      // a new rise joins at the front
+        {7300, {"14300", "7420", "7480", "7620"}}, // four kept: the oldest goes
+        {7300, {"14300", "7420", "7480", "7620"}}, // no rise: the same
+    };
+    for (const Step& step : steps) {
+        hud->SetScore(step.score);
+        EXPECT_EQ(hud->scoreText->text, std::to_string(step.score));
+        EXPECT_EQ(hud->scoreText->textsAhead, step.ahead) << step.score;
+    }
 }
 
 TEST_F(HudTest, AGoalOfNothingShowsAsMetFromTheStart)

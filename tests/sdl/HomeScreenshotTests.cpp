@@ -286,6 +286,43 @@ TEST(OffscreenRenderer, AShrinkingImageDrawsFromALargerRasterUntilItsSizeSettles
     EXPECT_EQ(renderer->CachedImageCount(), 2u);
 }
 
+TEST(OffscreenRenderer, ASizeThatStaysAfterATurnIsMadeAheadAndOneAnAnimationPassesIsNot)
+{
+    ASSERT_TRUE(Sdl::InitializeMedia());
+    auto device = Sdl::CreateOffscreenRenderer({1200, 600});
+    auto* renderer = dynamic_cast<Sdl::SdlRenderer*>(device.get());
+    ASSERT_NE(renderer, nullptr);
+    auto frame = [&](float width) {
+        renderer->BeginFrame(Color::Black());
+        DrawCommand command;
+        command.image = "UI/Logo";
+        command.transform = {width, 0, 0, width * 0.4f, 0, 0};
+        command.pixelSize = {width, width * 0.4f};
+        renderer->Draw(command);
+        renderer->EndFrame();
+    };
+    frame(1000.0f);
+    ASSERT_EQ(renderer->CachedImageCount(), 1u);
+    EXPECT_FALSE(renderer->PrepareSteadySize()) << "nothing stands in";
+    // An animation: a new size every frame, never a size that stays.
+    for (int step = 1; step <= 15; ++step) {
+        frame(1000.0f - 400.0f * float(step) / 15.0f);
+        EXPECT_FALSE(renderer->PrepareSteadySize()) << step;
+    }
+    EXPECT_EQ(renderer->CachedImageCount(), 1u);
+    // The screen turns: the new size stays, and a few frames on it is made ahead, once.
+    bool made = false;
+    for (int step = 0; step < 10 && !made; ++step) {
+        frame(700.0f);
+        made = renderer->PrepareSteadySize();
+    }
+    EXPECT_TRUE(made);
+    EXPECT_EQ(renderer->CachedImageCount(), 2u);
+    frame(700.0f);
+    EXPECT_FALSE(renderer->PrepareSteadySize()) << "made once";
+    EXPECT_EQ(renderer->CachedImageCount(), 2u) << "and drawn from then on";
+}
+
 TEST(OffscreenRenderer, NineSlicePiecesMeetWithoutSeamsAtFractionalPositions)
 {
     ASSERT_TRUE(Sdl::InitializeMedia());

@@ -172,6 +172,38 @@ TEST_F(SdlTextTest, ATextGrowingInIsDrawnFromANearbySizeUntilASizeStays)
     }
 }
 
+TEST_F(SdlTextTest, ATextMadeAheadIsTheTextureItsFrameDrawsAtItsOwnSize)
+{
+    TextLook look;
+    look.pixelSize = 60.0f;
+    look.outlineColor = Color::Black();
+    look.outlinePixels = 4.0f;
+    EXPECT_TRUE(texts->Prepare("1180", look, 240, 100, 1)) << "made the first time";
+    EXPECT_FALSE(texts->Prepare("1180", look, 240, 100, 2)) << "and only then";
+    const std::size_t cached = texts->CachedCount();
+    const Sdl::TextRenderer::Drawn drawn = texts->Get("1180", look, 240, 100, 3);
+    ASSERT_NE(drawn.image, nullptr);
+    EXPECT_NE(drawn.image->outline, nullptr);
+    EXPECT_FLOAT_EQ(drawn.scale, 1.0f);
+    EXPECT_EQ(texts->CachedCount(), cached) << "the frame that shows it makes nothing";
+
+    // A text of a nearby size would stand in when drawn; made ahead, it gets its own size.
+    look.pixelSize = 66.0f;
+    EXPECT_TRUE(texts->Prepare("1180", look, 240, 100, 4));
+    const Sdl::TextRenderer::Drawn own = texts->Get("1180", look, 240, 100, 5);
+    EXPECT_NE(own.image, drawn.image);
+    EXPECT_FLOAT_EQ(own.scale, 1.0f);
+
+    // Asked for again and again, it stays; no longer asked for, it goes like any unused text.
+    for (std::uint64_t frame = 100; frame <= 1000; frame += 100) {
+        texts->Prepare("1180", look, 240, 100, frame);
+        texts->Evict(frame, 300);
+    }
+    EXPECT_FALSE(texts->Prepare("1180", look, 240, 100, 1001)) << "kept while asked for";
+    texts->Evict(2000, 300);
+    EXPECT_EQ(texts->CachedCount(), 0u);
+}
+
 TEST_F(SdlTextTest, AnAccentedCapitalKeepsTheRestOfTheLineWhole)
 {
     // The ink of "ingyen" (a dotted i up to the tails of g and y) is as tall with or without the

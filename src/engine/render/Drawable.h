@@ -37,6 +37,10 @@ public:
     virtual ~Drawable() = default;
     /// Adds this node's own commands; the renderer draws the children after it.
     virtual void Draw(const DrawContext& context) const = 0;
+    /// Adds the commands this node is likely to draw soon (a count about to change), as it would
+    /// draw them in this context, so a device can make their rasters in a frame with time to spare
+    /// instead of in the frame that shows them. Nothing is drawn from them.
+    virtual void DrawAhead(const DrawContext& context) const { (void)context; }
     /// A UI canvas starts a screen-space layer: returns true with its own transform to screen
     /// pixels and its layer (layers draw in increasing order, all after the world).
     virtual bool BeginsScreenLayer(ScreenSize screen, Affine& toScreen, int& layer) const

@@ -82,6 +82,8 @@ struct Walker {
     std::vector<DrawCommand> commands;
     std::vector<Keyed> keys;
     std::size_t sequence = 0;
+    /// Collects what the nodes will likely draw soon (Drawable::DrawAhead) instead of this frame.
+    bool ahead = false;
 
     void Emit(int layer, int drawOrder, const auto& addCommands)
     {
@@ -124,7 +126,11 @@ struct Walker {
         const int drawOrder = inLayer ? 0 : node.drawOrder;
         Emit(layer, drawOrder, [&] {
             // sprite.visible hides a node's own picture on every kind of node, widgets too.
-            if (drawable) {
+            if (ahead) {
+                if (drawable && node.sprite.visible) {
+                    drawable->DrawAhead(context);
+                }
+            } else if (drawable) {
                 if (node.sprite.visible) {
                     drawable->Draw(context);
                 }
@@ -258,6 +264,21 @@ void SceneRenderer::Collect(const std::vector<const Node*>& roots, const Camera&
     for (const Keyed& key : walker.keys) {
         commands.push_back(std::move(walker.commands[key.command]));
     }
+}
+
+void SceneRenderer::CollectAhead(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
+                                 std::vector<DrawCommand>& commands)
+{
+    Walker walker;
+    walker.screen = screen;
+    walker.ahead = true;
+    const Affine worldToScreen = camera.WorldToScreen(screen);
+    for (const Node* root : roots) {
+        if (root) {
+            walker.Visit(*root, worldToScreen, 1.0f, 0, false, false, {}, 100.0f);
+        }
+    }
+    commands = std::move(walker.commands);
 }
 
 void SceneRenderer::DrawFrame(GameLoop& loop, RenderDevice& device, ScreenSize screen)

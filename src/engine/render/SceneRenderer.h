@@ -17,6 +17,10 @@ public:
     /// The commands for these roots (drawn in this order when ties), sorted front to back last.
     static void Collect(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
                         std::vector<DrawCommand>& commands);
+    /// The commands the nodes under these roots are likely to draw soon (Drawable::DrawAhead: the
+    /// next values of a count), in no particular order, for devices to make ready ahead.
+    static void CollectAhead(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
+                             std::vector<DrawCommand>& commands);
     /// Draws the loop's scene and persistent roots with the main camera onto the device.
     static void DrawFrame(GameLoop& loop, RenderDevice& device, ScreenSize screen);
     /// DrawFrame onto the platform's renderer at the platform window's size.

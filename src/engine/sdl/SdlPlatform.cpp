@@ -1,7 +1,9 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include "engine/Keys.h"
+#include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlStartTimes.h"
@@ -329,6 +331,30 @@ bool LoadNextSoundEffect()
 {
     auto* audio = dynamic_cast<SdlAudio*>(&Platform::Audio());
     return audio && audio->LoadNextEffect();
+}
+
+bool PrepareNextText(GameLoop& loop)
+{
+    auto* renderer = dynamic_cast<SdlRenderer*>(&Platform::Renderer());
+    if (!renderer) {
+        return false;
+    }
+    // Kept between calls so a quiet frame does not allocate the list anew.
+    static std::vector<DrawCommand> ahead;
+    SceneRenderer::CollectAhead({&loop.SceneRoot(), &loop.PersistentRoot()}, Camera::Main(), Platform::Window().Size(), ahead);
+    // Those made earlier are marked used on the way, so they stay; one is made a frame.
+    for (const DrawCommand& command : ahead) {
+        if (renderer->Prepare(command)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PrepareSteadyImageSize()
+{
+    auto* renderer = dynamic_cast<SdlRenderer*>(&Platform::Renderer());
+    return renderer && renderer->PrepareSteadySize();
 }
 
 double SecondsSinceStart()

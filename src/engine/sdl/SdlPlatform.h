@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace Cordelo::Core {
+class GameLoop;
+}
+
 namespace Cordelo::Core::Sdl {
 
 struct WindowOptions {
@@ -37,6 +41,15 @@ bool OpenAudio();
 /// Loads one more sound effect ahead of its first use, when the installed audio is SDL's (see
 /// SdlAudio::LoadNextEffect); false once every effect is loaded, or when there is no sound card.
 bool LoadNextSoundEffect();
+
+/// Makes ahead the raster of one more text the scene is likely to show next (Drawable::DrawAhead:
+/// the next values of the HUD's counts), when the installed renderer is SDL's; false when every
+/// one is made. What is made ahead stays while the scene still offers it.
+bool PrepareNextText(GameLoop& loop);
+
+/// Makes the raster of one image whose new size has stayed a few frames (a turned screen), when
+/// the installed renderer is SDL's (see SdlRenderer::PrepareSteadySize); false when there is none.
+bool PrepareSteadyImageSize();
 
 /// A software renderer drawing into an offscreen image of this size, for screenshots without a
 /// window (no video system needed). Null (logged) when it cannot be made.

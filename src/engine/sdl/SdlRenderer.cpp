@@ -256,12 +256,33 @@ SDL_Texture* SdlRenderer::ImageTexture(const std::string& image, Vec2 pixelSize)
         wanted.last = frame;
         if (frame - wanted.since < 20) {
             if (SDL_Texture* standIn = StandIn(image, width, height)) {
+                wanted.image = image;
+                wanted.width = width;
+                wanted.height = height;
                 return standIn;
             }
         }
         wantedSince.erase(key);
     }
     return MakeImageTexture(image, key, vector, width, height);
+}
+
+bool SdlRenderer::PrepareSteadySize()
+{
+    for (auto wanted = wantedSince.begin(); wanted != wantedSince.end(); ++wanted) {
+        const Wanted& size = wanted->second;
+        if (size.image.empty() || size.last != frame || frame - size.since < SteadyFrames) {
+            continue;
+        }
+        const std::string key = wanted->first;
+        const std::string image = size.image;
+        const int width = size.width;
+        const int height = size.height;
+        wantedSince.erase(wanted);
+        MakeImageTexture(image, key, true, width, height);
+        return true;
+    }
+    return false;
 }
 
 SDL_Texture* SdlRenderer::MakeImageTexture(const std::string& image, const std::string& key, bool vector, int width, int height)
@@ -292,7 +313,12 @@ SDL_Texture* SdlRenderer::MakeImageTexture(const std::string& image, const std::
 
 bool SdlRenderer::Prepare(const DrawCommand& command)
 {
-    if (command.image.empty() || command.kind == DrawKind::Text || command.kind == DrawKind::Gradient) {
+    if (command.kind == DrawKind::Text) {
+        // The box as Resolve passes it, so the texture made is the one the frame will look up.
+        return !command.text.empty() && texts->Prepare(command.text, command.textLook, int(std::floor(std::max(command.pixelSize.x, 1.0f))),
+                                                       int(std::floor(std::max(command.pixelSize.y, 1.0f))), frame);
+    }
+    if (command.image.empty() || command.kind == DrawKind::Gradient) {
         return false;
     }
     bool vector = false;

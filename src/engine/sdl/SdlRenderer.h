@@ -53,9 +53,14 @@ public:
     /// times a layer has been drawn or extended, for tests and benchmarks.
     std::size_t LayeredCommandCount() const { return layerUsed; }
     std::size_t LayerDrawCount() const { return layerDraws; }
-    /// Makes the raster an image command will be drawn with, if it is not made yet; true when it
-    /// had to be made (the costly part). Marks it used, so what is made ahead stays.
+    /// Makes the raster an image or text command will be drawn with, if it is not made yet; true
+    /// when it had to be made (the costly part). Marks it used, so what is made ahead stays.
     bool Prepare(const DrawCommand& command);
+    /// Makes the raster of one image size drawn from a nearby size for a few frames in a row, up
+    /// to the last one (a turned screen's new sizes: they stay), which would otherwise be made in
+    /// whatever frame the wait ends in; true when one was made. Sizes an animation passes through
+    /// change within those frames and are left alone.
+    bool PrepareSteadySize();
     /// Off: every frame is drawn whole (to compare against, in tests).
     void SetKeepsLayer(bool on)
     {
@@ -142,11 +147,17 @@ private:
     std::unordered_map<std::string, bool> brokenImages;
     /// The cached raster sizes of each vector image.
     std::unordered_map<std::string, std::vector<std::pair<int, int>>> rasters;
-    /// Since which frame, and until which, a size without its own raster has been drawn.
+    /// Since which frame, and until which, a size without its own raster has been drawn, and the
+    /// raster it wants (the image is empty until a stand-in drew it).
     struct Wanted {
         std::uint64_t since = 0;
         std::uint64_t last = 0;
+        std::string image;
+        int width = 0;
+        int height = 0;
     };
+    /// Frames in a row a stood-in size is drawn before PrepareSteadySize takes it for one that stays.
+    static constexpr std::uint64_t SteadyFrames = 6;
     std::unordered_map<std::string, Wanted> wantedSince;
     Mesh mesh;
     std::vector<SDL_Vertex> vertices;

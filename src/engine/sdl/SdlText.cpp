@@ -281,34 +281,62 @@ TextFit TextRenderer::Fit(const std::string& text, const TextLook& look, int box
     return FitTextToBox(pixelSize, std::max(0, boxWidth - outline * 2), std::max(0, boxHeight - outline * 2), look.wrap, layoutAt);
 }
 
+TextRenderer::Key TextRenderer::KeyOf(const std::string& text, const TextLook& look, int wrapWidth, int boxHeight)
+{
+    Key key;
+    key.pixelSize = std::max(1, int(std::lround(look.pixelSize)));
+    key.outline = look.outlineColor.a > 0.0f ? std::max(0, int(std::lround(look.outlinePixels))) : 0;
+    key.wrap = look.wrap ? std::max(0, wrapWidth - key.outline * 2) : 0;
+    // The key ends with the family (what stays the same through a size animation), so the family
+    // is cut from it only when the text is not cached: a drawn text costs one string a frame.
+    const std::string sizes = std::to_string(key.pixelSize) + '\x1f' + std::to_string(key.outline) + '\x1f' + std::to_string(key.wrap) +
+                              '\x1f' + std::to_string(boxHeight) + '\x1f' + std::to_string(wrapWidth) + '\x1f';
+    key.familyAt = sizes.size();
+    key.text = sizes + look.font + '\x1f' + char('0' + int(look.horizontal)) + '\x1f' + text;
+    return key;
+}
+
 TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& look, int wrapWidth, int boxHeight,
                                       std::uint64_t frame)
 {
-    const int pixelSize = std::max(1, int(std::lround(look.pixelSize)));
-    const int outline = look.outlineColor.a > 0.0f ? std::max(0, int(std::lround(look.outlinePixels))) : 0;
-    const int wrap = look.wrap ? std::max(0, wrapWidth - outline * 2) : 0;
-    // The key ends with the family (what stays the same through a size animation), so the family
-    // is cut from it only when the text is not cached: a drawn text costs one string a frame.
-    const std::string sizes = std::to_string(pixelSize) + '\x1f' + std::to_string(outline) + '\x1f' + std::to_string(wrap) + '\x1f' +
-                              std::to_string(boxHeight) + '\x1f' + std::to_string(wrapWidth) + '\x1f';
-    const std::string key = sizes + look.font + '\x1f' + char('0' + int(look.horizontal)) + '\x1f' + text;
-    if (auto found = cache.find(key); found != cache.end()) {
+    const Key key = KeyOf(text, look, wrapWidth, boxHeight);
+    if (auto found = cache.find(key.text); found != cache.end()) {
         found->second.lastUsed = frame;
         return {found->second.fill ? &found->second : nullptr, 1.0f};
     }
-    const std::string family = key.substr(sizes.size());
+    const std::string family = key.text.substr(key.familyAt);
     // Only frames in a row count: a size passed through twice is not a size that stays.
-    Wanted& since = wanted[key];
+    Wanted& since = wanted[key.text];
     if (since.last + 1 < frame) {
         since.since = frame;
     }
     since.last = frame;
     if (frame - since.since < 20) {
-        if (Drawn standIn = StandIn(family, pixelSize, outline, wrap, frame); standIn.image) {
+        if (Drawn standIn = StandIn(family, key.pixelSize, key.outline, key.wrap, frame); standIn.image) {
             return standIn;
         }
     }
-    wanted.erase(key);
+    wanted.erase(key.text);
+    const TextImage& stored = Make(key, text, look, wrapWidth, boxHeight, frame);
+    return {stored.fill ? &stored : nullptr, 1.0f};
+}
+
+bool TextRenderer::Prepare(const std::string& text, const TextLook& look, int wrapWidth, int boxHeight, std::uint64_t frame)
+{
+    const Key key = KeyOf(text, look, wrapWidth, boxHeight);
+    if (auto found = cache.find(key.text); found != cache.end()) {
+        found->second.lastUsed = frame;
+        return false;
+    }
+    Make(key, text, look, wrapWidth, boxHeight, frame);
+    return true;
+}
+
+const TextImage& TextRenderer::Make(const Key& key, const std::string& text, const TextLook& look, int wrapWidth, int boxHeight,
+                                    std::uint64_t frame)
+{
+    const int pixelSize = key.pixelSize;
+    const int outline = key.outline;
     TextImage image;
     image.lastUsed = frame;
     // The size and wrapping that fit the box; the outline shrinks with the text.
@@ -347,9 +375,9 @@ TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& l
             SDL_SetTextureBlendMode(image.outline, SDL_BLENDMODE_BLEND);
         }
     }
-    auto& stored = cache[key] = image;
-    families[family].push_back({pixelSize, outline, wrap, key});
-    return {stored.fill ? &stored : nullptr, 1.0f};
+    auto& stored = cache[key.text] = image;
+    families[key.text.substr(key.familyAt)].push_back({pixelSize, outline, key.wrap, key.text});
+    return stored;
 }
 
 void TextRenderer::Evict(std::uint64_t frame, std::uint64_t frames)

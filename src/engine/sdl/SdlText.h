@@ -47,6 +47,10 @@ public:
     /// twice the size exists, which stands in until the size has stayed for a few frames.
     /// The text is fitted to its box of `wrapWidth` x `boxHeight` pixels (shrunk, then wrapped).
     Drawn Get(const std::string& text, const TextLook& look, int wrapWidth, int boxHeight, std::uint64_t frame);
+    /// Makes the texture Get would make for the text at its own size, if it is not made yet (no
+    /// stand-in: it is made ahead of the frame that shows it); true when it had to be made. Marks
+    /// it used, so what is made ahead stays while it is asked for.
+    bool Prepare(const std::string& text, const TextLook& look, int wrapWidth, int boxHeight, std::uint64_t frame);
     /// The size and lines the text gets in a box of that many pixels, without drawing it.
     TextFit Fit(const std::string& text, const TextLook& look, int boxWidth, int boxHeight);
     /// Destroys textures unused for `frames` frames.
@@ -66,6 +70,18 @@ private:
         std::vector<Run> runs;
         int width = 0;
     };
+    /// A text's cache key, the sizes it is made at, and where its family starts in the key.
+    struct Key {
+        int pixelSize = 0;
+        int outline = 0;
+        int wrap = 0;
+        std::size_t familyAt = 0;
+        std::string text;
+    };
+    static Key KeyOf(const std::string& text, const TextLook& look, int wrapWidth, int boxHeight);
+    /// Renders the text into the cache under its key, listed in its family.
+    const TextImage& Make(const Key& key, const std::string& text, const TextLook& look, int wrapWidth, int boxHeight,
+                          std::uint64_t frame);
     TTF_Font* OpenFont(const std::string& file, int pixelSize, int outline);
     /// The fonts of a role's chain at one size, each opened the first time it is asked for: a text
     /// asks for a fallback only for a character the fonts before it lack.

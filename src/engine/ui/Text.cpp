@@ -7,14 +7,23 @@ namespace Cordelo::Core::Ui {
 
 Text::Text(std::string name, std::string content) : Widget(std::move(name)), text(std::move(content)) {}
 
-void Text::Draw(const DrawContext& context) const
+void Text::Draw(const DrawContext& context) const { DrawAs(context, text); }
+
+void Text::DrawAhead(const DrawContext& context) const
 {
-    if (text.empty() || color.a <= 0.0f || rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
+    for (const std::string& next : textsAhead) {
+        DrawAs(context, next);
+    }
+}
+
+void Text::DrawAs(const DrawContext& context, const std::string& content) const
+{
+    if (content.empty() || color.a <= 0.0f || rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
         return;
     }
     DrawCommand command = context.Quad(rect.min, rect.size);
     command.kind = DrawKind::Text;
-    command.text = text;
+    command.text = content;
     command.tint = Tinted(color);
     const float scale = context.PixelScale().y;
     TextLook& look = command.textLook;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Cordelo::Core;
@@ -211,6 +212,39 @@ TEST_F(SceneRendering, TextSizesFollowTheCanvasScale)
     EXPECT_FLOAT_EQ(commands[0].textLook.pixelSize, 40.0f);
     EXPECT_FLOAT_EQ(commands[0].textLook.outlinePixels, 2.0f);
     EXPECT_FLOAT_EQ(commands[0].pixelSize.x, 1000.0f);
+}
+
+TEST_F(SceneRendering, ATextsNextValuesAreCollectedAheadAsItWouldDrawThemAndNothingElseIs)
+{
+    auto& canvas = loop.SceneRoot().CreateChild<Ui::Canvas>();
+    canvas.scaleMode = Ui::CanvasScaleMode::ConstantScale;
+    canvas.scaleFactor = 0.5f;
+    auto& moves = canvas.CreateChild<Ui::Text>("Moves", "12");
+    moves.AnchorAt({0.5f, 0.5f}, {200.0f, 100.0f}, {100.0f, -50.0f});
+    moves.fontSize = 110.0f;
+    moves.SetOutline(Color::Black(), 4.0f);
+    moves.textsAhead = {"11"};
+    auto& hidden = canvas.CreateChild<Ui::Text>("Hidden", "7");
+    hidden.textsAhead = {"6"};
+    hidden.SetActive(false);
+    Sprite(loop.SceneRoot(), "Fx/Burst", {0.0f, 0.0f});
+    canvas.Layout(Screen);
+
+    std::vector<DrawCommand> ahead;
+    SceneRenderer::CollectAhead({&loop.SceneRoot(), &loop.PersistentRoot()}, camera, Screen, ahead);
+    ASSERT_EQ(Images(ahead), std::vector<std::string>{"11"}) << "only the shown text's next value, no sprite, nothing hidden";
+    // What is made ahead must be what the frame showing "11" looks up: the same box and look.
+    moves.text = "11";
+    const auto drawn = Draw();
+    const auto shown = std::find_if(drawn.begin(), drawn.end(), [](const DrawCommand& command) { return command.text == "11"; });
+    ASSERT_NE(shown, drawn.end());
+    EXPECT_FLOAT_EQ(ahead[0].pixelSize.x, shown->pixelSize.x);
+    EXPECT_FLOAT_EQ(ahead[0].pixelSize.y, shown->pixelSize.y);
+    EXPECT_FLOAT_EQ(ahead[0].textLook.pixelSize, shown->textLook.pixelSize);
+    EXPECT_FLOAT_EQ(ahead[0].textLook.outlinePixels, shown->textLook.outlinePixels);
+    EXPECT_EQ(ahead[0].textLook.font, shown->textLook.font);
+    EXPECT_EQ(ahead[0].textLook.horizontal, shown->textLook.horizontal);
+    EXPECT_EQ(ahead[0].textLook.wrap, shown->textLook.wrap);
 }
 
 TEST_F(SceneRendering, AWidgetInTheWorldDrawsInWorldUnitsThroughTheCamera)
