@@ -84,44 +84,13 @@ PreLevelTutorialPopup::~PreLevelTutorialPopup()
 void PreLevelTutorialPopup::OnCreate()
 {
     Popup::OnCreate();
-    mask = WidgetAs<Core::Ui::CutoutOverlay>("Mask");
-    dialogPanel = WidgetAs<Core::Ui::Widget>("DialogPanel");
-    continueButton = WidgetAs<Core::AnimatedButton>("ContinueButton");
-    skipButton = WidgetAs<Core::AnimatedButton>("SkipButton");
-    boyAvatar = WidgetAs<Core::Ui::Image>("BoyAvatar");
-    girlAvatar = WidgetAs<Core::Ui::Image>("GirlAvatar");
-    nameText = WidgetAs<Core::Ui::Text>("NameText");
-    bodyLabel = WidgetAs<Core::Ui::Text>("BodyText");
-    finger = WidgetAs<Core::Ui::Image>("Finger");
-    if (bodyLabel) {
-        bodyText = &bodyLabel->CreateChild<Localization::TextTypeWriter>(*bodyLabel);
-        bodyText->playOnStart = false;
-    }
-    if (continueButton) {
-        continueButton->onClick.Add([this] { OnContinueButtonPressed(); });
-    }
-    if (skipButton) {
-        skipButton->onClick.Add([this] { OnSkipButtonPressed(); });
-    }
-    if (finger) {
-        finger->SetActive(false);
-        finger->raycastTarget = false;
-    }
+    FindDialogParts();
 }
 
 void PreLevelTutorialPopup::OnStart()
 {
     Popup::OnStart();
-    const bool boy = Common::ReadBoyAvatarSelected(Core::PreferenceStore::Instance());
-    if (girlAvatar) {
-        girlAvatar->SetActive(!boy);
-    }
-    if (boyAvatar) {
-        boyAvatar->SetActive(boy);
-    }
-    if (nameText) {
-        nameText->text = boy ? "Tolvin" : "Marwen";
-    }
+    ShowChosenHost();
 }
 
 void PreLevelTutorialPopup::SetChain(Popups::StartGamePopup& popup, Common::TutorialChain steps, int level)

@@ -16,6 +16,7 @@
 #include "presentation/AnimatedButton.h"
 #include "presentation/NodeRef.h"
 #include "presentation/Popup.h"
+#include "tutorial/TutorialDialogPopup.h"
 
 #include <optional>
 #include <string>
@@ -45,7 +46,7 @@ std::optional<Common::TutorialChain> LoadPreLevelChain(int levelId);
 /// Whether level `levelId` has a start-popup tutorial the player has not seen to its end.
 bool HasPreLevelTutorial(int levelId);
 
-class PreLevelTutorialPopup : public Core::Popup {
+class PreLevelTutorialPopup : public TutorialDialogPopup {
 public:
     static constexpr const char* Path = "Popups/PreLevelTutorialPopup";
 
@@ -56,8 +57,8 @@ public:
 
     /// Plays `chain` over `startPopup` from its first step.
     void SetChain(Popups::StartGamePopup& startPopup, Common::TutorialChain chain, int levelId);
-    void OnContinueButtonPressed();
-    void OnSkipButtonPressed();
+    void OnContinueButtonPressed() override;
+    void OnSkipButtonPressed() override;
     /// The booster cut-out was pressed: the pointed button does what a press on it does (arms
     /// the booster, or opens the shop when none is owned).
     void OnBoosterPressed();
@@ -86,16 +87,6 @@ private:
     int currentStep = -1;
     bool completed = false;
 
-    Core::Ui::CutoutOverlay* mask = nullptr;
-    Core::Ui::Widget* dialogPanel = nullptr;
-    Core::AnimatedButton* continueButton = nullptr;
-    Core::AnimatedButton* skipButton = nullptr;
-    Core::Ui::Image* boyAvatar = nullptr;
-    Core::Ui::Image* girlAvatar = nullptr;
-    Core::Ui::Text* nameText = nullptr;
-    Core::Ui::Text* bodyLabel = nullptr;
-    Localization::TextTypeWriter* bodyText = nullptr;
-    Core::Ui::Image* finger = nullptr;
     TutorialBoosterButton* boosterMask = nullptr;
     double fingerTime = 0.0;
     std::string bodyTarget;

@@ -26,10 +26,6 @@ using Common::TutorialStepTrigger;
 
 namespace {
 
-/// The girl host unless the player chose the boy (avatar_selected not 0).
-constexpr const char* GirlHostName = "Marwen";
-constexpr const char* BoyHostName = "Tolvin";
-
 /// Ease-in exponential, as the finger fades: nearly opaque most of the loop, gone at its end.
 float EaseInExpo(float t)
 {
@@ -87,30 +83,7 @@ TutorialPopup::~TutorialPopup()
 void TutorialPopup::OnCreate()
 {
     Popup::OnCreate();
-    mask = WidgetAs<Core::Ui::CutoutOverlay>("Mask");
-    dialogPanel = WidgetAs<Core::Ui::Widget>("DialogPanel");
-    continueButton = WidgetAs<Core::AnimatedButton>("ContinueButton");
-    skipButton = WidgetAs<Core::AnimatedButton>("SkipButton");
-    boyAvatar = WidgetAs<Core::Ui::Image>("BoyAvatar");
-    girlAvatar = WidgetAs<Core::Ui::Image>("GirlAvatar");
-    nameText = WidgetAs<Core::Ui::Text>("NameText");
-    bodyLabel = WidgetAs<Core::Ui::Text>("BodyText");
-    finger = WidgetAs<Core::Ui::Image>("Finger");
-    if (bodyLabel) {
-        bodyText = &bodyLabel->CreateChild<Localization::TextTypeWriter>(*bodyLabel);
-        bodyText->playOnStart = false;
-    }
-    if (continueButton) {
-        continueButton->onClick.Add([this] { OnContinueButtonPressed(); });
-    }
-    if (skipButton) {
-        skipButton->onClick.Add([this] { OnSkipButtonPressed(); });
-    }
-    if (finger) {
-        finger->SetActive(false);
-        // The finger points; it never takes a press meant for the board under it.
-        finger->raycastTarget = false;
-    }
+    FindDialogParts();
     if (dialogPanel) {
         dialogPanel->SetActive(false);
     }
@@ -133,17 +106,7 @@ void TutorialPopup::OnStart()
             }
         }
     }
-    const bool boy = Common::ReadBoyAvatarSelected(Core::PreferenceStore::Instance());
-    if (girlAvatar) {
-        girlAvatar->SetActive(!boy);
-    }
-    if (boyAvatar) {
-        boyAvatar->SetActive(boy);
-    }
-    hostName = boy ? BoyHostName : GirlHostName;
-    if (nameText) {
-        nameText->text = hostName;
-    }
+    hostName = ShowChosenHost();
     if (Core::LayoutManager* layout = Core::LayoutManager::Instance()) {
         layoutListener = layout->onLayoutChanged.Add([this](bool landscape) { OnLayoutChanged(landscape); });
     }

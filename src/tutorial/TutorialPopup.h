@@ -14,6 +14,7 @@
 #include "presentation/NodeRef.h"
 #include "presentation/Popup.h"
 #include "tutorial/TutorialController.h"
+#include "tutorial/TutorialDialogPopup.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ public:
     void OnPointerClick(const Core::Ui::PointerEvent& event) override;
 };
 
-class TutorialPopup : public Core::Popup, public Scenes::ITutorialControls {
+class TutorialPopup : public TutorialDialogPopup, public Scenes::ITutorialControls {
 public:
     /// The finger's loop: one glide or press per second.
     static constexpr double FingerLoopTime = 1.0;
@@ -63,8 +64,8 @@ public:
     void SetChain(Scenes::GameScene& scene, Common::TutorialChain chain, int levelId);
     /// Shows step `step` (the controller sets the board's restriction and listeners).
     void SetStep(int step);
-    void OnContinueButtonPressed();
-    void OnSkipButtonPressed();
+    void OnContinueButtonPressed() override;
+    void OnSkipButtonPressed() override;
     /// The booster cut-out was pressed: arms the booster it points at, as its button would.
     void OnBoosterPressed();
     /// The booster button the current step points at, or null.
@@ -123,20 +124,10 @@ private:
     Scenes::GameScene* gameScene = nullptr;
     std::unique_ptr<TutorialController> controller;
 
-    Core::Ui::CutoutOverlay* mask = nullptr;
-    Core::Ui::Widget* dialogPanel = nullptr;
     /// The dialog's place from the template for the current orientation, and the place last given
     /// to it here (a turn of the screen puts the template's back, which is then taken as home).
     Core::Vec2 dialogHome{0.0f, 0.0f};
     std::optional<Core::Vec2> dialogPlaced;
-    Core::AnimatedButton* continueButton = nullptr;
-    Core::AnimatedButton* skipButton = nullptr;
-    Core::Ui::Image* boyAvatar = nullptr;
-    Core::Ui::Image* girlAvatar = nullptr;
-    Core::Ui::Text* nameText = nullptr;
-    Core::Ui::Text* bodyLabel = nullptr;
-    Localization::TextTypeWriter* bodyText = nullptr;
-    Core::Ui::Image* finger = nullptr;
 
     struct CellCutout {
         Core::Ui::Cutout* cutout = nullptr;
