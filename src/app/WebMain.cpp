@@ -70,6 +70,9 @@ struct WebGame {
     bool paused = false;
     double nextSaveTryMs = 0.0;
     bool soundsAhead = true;
+    /// The packages fetched after the start (see tools/web/split-resources.py) that have arrived.
+    bool laterArrived = false;
+    bool cjkArrived = false;
     std::uint64_t framesDrawn = 0;
     std::uint64_t pointerDowns = 0;
     std::string reportedScene;
@@ -219,6 +222,30 @@ void Start()
     Web::OnNewVersionReady([] { UpdateOffer::SetReady(Web::StartNewVersion); });
 }
 
+/// The first frame comes from what the home scene shows; the music, the sound effects and the art
+/// of the other scenes are fetched once it is drawn, and the font of Japanese and Chinese only when
+/// one of them is the language. Until a file arrives the game draws or plays nothing in its place;
+/// once it has, the devices look again for what they found missing.
+void FetchLaterPackages(WebGame& game)
+{
+    // Asked for from the first frame on; looked at every few frames (it asks the page).
+    if (game.framesDrawn != 1 && game.framesDrawn % 8 != 0) {
+        return;
+    }
+    bool arrived = false;
+    if (!game.laterArrived && Web::PackageArrived("later")) {
+        game.laterArrived = arrived = true;
+    }
+    const std::string& language = Cordelo::Localization::LocalizationManager::Instance().Language();
+    if (!game.cjkArrived && (language == "jaJP" || language == "zhCN") && Web::PackageArrived("cjk")) {
+        game.cjkArrived = arrived = true;
+    }
+    if (arrived) {
+        Sdl::ForgetMissingFiles();
+        game.soundsAhead = true;
+    }
+}
+
 void Frame(double seconds)
 {
     WebGame& game = Game();
@@ -230,13 +257,16 @@ void Frame(double seconds)
     if (!StepFrame(*game.loop, seconds, "Web")) {
         return;
     }
-    // A sound effect decodes, and a changed HUD number or a turned screen's new picture sizes are
-    // rasterised, in milliseconds at their first use, a stutter when that falls in a cascade: quiet
-    // frames make them ahead, one a frame (the HUD's next numbers and the new sizes first: they
-    // follow the play, the sounds are made once).
-    if (Web::PageMilliseconds() - startMs < QuietFrameMs && !Sdl::PrepareNextText(*game.loop) && !Sdl::PrepareSteadyImageSize() &&
-        game.soundsAhead) {
-        game.soundsAhead = Sdl::LoadNextSoundEffect();
+    // A sound effect decodes, and a changed HUD number, a turned screen's new picture sizes and an
+    // effect's picture are rasterised, in milliseconds at their first use, a stutter when that
+    // falls in a cascade: quiet frames make them ahead, one a frame (the HUD's next numbers and
+    // the new sizes first: they follow the play; the sounds, then the effects, are made once).
+    if (Web::PageMilliseconds() - startMs < QuietFrameMs && !Sdl::PrepareNextText(*game.loop) && !Sdl::PrepareSteadyImageSize()) {
+        if (game.soundsAhead) {
+            game.soundsAhead = Sdl::LoadNextSoundEffect();
+        } else {
+            Sdl::PrepareNextImage(*game.loop);
+        }
     }
     // A page can be closed at any moment without running any of the game's code, so what a frame
     // wrote to the store (a spent life, coins) is saved at its end; the save copies it on to the
@@ -246,6 +276,7 @@ void Frame(double seconds)
         game.nextSaveTryMs = now + SaveRetrySeconds * 1000.0;
     }
     ++game.framesDrawn;
+    FetchLaterPackages(game);
     if (game.framesDrawn == 1) {
         const double milliseconds = Web::PageMilliseconds();
         Web::SetStatus("firstFrameMs", milliseconds);

@@ -19,24 +19,51 @@ target_link_libraries(jellomix PRIVATE jellomix_app jellomix_sdl jellomix_web je
 set_target_properties(jellomix PROPERTIES OUTPUT_NAME index SUFFIX .html
   RUNTIME_OUTPUT_DIRECTORY ${JELLOMIX_WEB_SITE})
 
-# The packed resources are made at link time, so any change to them (or to the page) relinks.
+# The resources and fonts go into three packages (tools/web/split-resources.py says what goes
+# where): index.data, packed at link time, holds what the first frame of the home scene needs and
+# the page waits for it; later.data follows once that frame is drawn; cjk.data only when Japanese
+# or Chinese is chosen. Any change to a resource splits them again and relinks.
 file(GLOB_RECURSE JELLOMIX_WEB_PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
-# SHELL: keeps each "--preload-file X" pair whole (CMake drops repeated link options otherwise).
-set(JELLOMIX_WEB_PACK "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources@/resources")
 if(JELLOMIX_WEB_FONTS)
   # The fonts with their licence texts, as tools/copy-fonts.sh lays them out.
   file(GLOB_RECURSE JELLOMIX_WEB_FONT_FILES CONFIGURE_DEPENDS ${JELLOMIX_WEB_FONTS}/*)
   list(APPEND JELLOMIX_WEB_PACKED ${JELLOMIX_WEB_FONT_FILES})
-  list(APPEND JELLOMIX_WEB_PACK "SHELL:--preload-file ${JELLOMIX_WEB_FONTS}@/resources/fonts")
 endif()
-set_property(TARGET jellomix APPEND PROPERTY LINK_DEPENDS ${JELLOMIX_WEB_PACKED} ${JELLOMIX_WEB_SHELL}
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(JELLOMIX_WEB_PACKS ${CMAKE_BINARY_DIR}/packs)
+set(JELLOMIX_FILE_PACKAGER ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
+add_custom_command(OUTPUT ${JELLOMIX_WEB_PACKS}/split.stamp
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/split-resources.py ${CMAKE_SOURCE_DIR}/resources
+          "${JELLOMIX_WEB_FONTS}" ${JELLOMIX_WEB_PACKS}
+  COMMAND ${CMAKE_COMMAND} -E touch ${JELLOMIX_WEB_PACKS}/split.stamp
+  DEPENDS ${JELLOMIX_WEB_PACKED} ${CMAKE_SOURCE_DIR}/tools/web/split-resources.py
+  COMMENT "Splitting the resources into the page's packages"
+  VERBATIM)
+# The packages fetched after the start: their data and the script that unpacks it into the page's
+# files (loaded by src/engine/web/WebPlatform.js).
+set(JELLOMIX_WEB_LATE_PACKAGES)
+foreach(package later cjk)
+  add_custom_command(OUTPUT ${JELLOMIX_WEB_SITE}/${package}.data ${JELLOMIX_WEB_SITE}/${package}.js
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${JELLOMIX_WEB_SITE}
+    # From the site's folder, so the script names its data by the bare file name.
+    COMMAND ${CMAKE_COMMAND} -E chdir ${JELLOMIX_WEB_SITE} ${Python3_EXECUTABLE} ${JELLOMIX_FILE_PACKAGER} ${package}.data
+            --preload ${JELLOMIX_WEB_PACKS}/${package}@/resources --js-output=${package}.js
+    DEPENDS ${JELLOMIX_WEB_PACKS}/split.stamp
+    COMMENT "Packing ${package}.data"
+    VERBATIM)
+  list(APPEND JELLOMIX_WEB_LATE_PACKAGES ${JELLOMIX_WEB_SITE}/${package}.data ${JELLOMIX_WEB_SITE}/${package}.js)
+endforeach()
+add_custom_target(jellomix_web_packages DEPENDS ${JELLOMIX_WEB_PACKS}/split.stamp ${JELLOMIX_WEB_LATE_PACKAGES})
+add_dependencies(jellomix jellomix_web_packages)
+# SHELL: keeps the "--preload-file X" pair whole (CMake drops repeated link options otherwise).
+set(JELLOMIX_WEB_PACK "SHELL:--preload-file ${JELLOMIX_WEB_PACKS}/first@/resources")
+set_property(TARGET jellomix APPEND PROPERTY LINK_DEPENDS ${JELLOMIX_WEB_PACKS}/split.stamp ${JELLOMIX_WEB_SHELL}
   ${CMAKE_SOURCE_DIR}/src/engine/web/WebPlatform.js)
 
 target_link_options(jellomix PRIVATE
   "SHELL:--shell-file ${JELLOMIX_WEB_SHELL}"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/engine/web/WebPlatform.js"
   ${JELLOMIX_WEB_PACK}
-  "SHELL:--exclude-file *.md"
   -lidbfs.js
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -54,14 +81,13 @@ set(JELLOMIX_WEB_ICON_PATHS)
 foreach(icon ${JELLOMIX_WEB_ICON_FILES})
   list(APPEND JELLOMIX_WEB_ICON_PATHS ${JELLOMIX_WEB_ICONS}/${icon})
 endforeach()
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_custom_command(OUTPUT ${JELLOMIX_WEB_SITE}/service-worker.js
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${JELLOMIX_WEB_BESIDE} ${JELLOMIX_WEB_SITE}/
   COMMAND ${CMAKE_COMMAND} -E make_directory ${JELLOMIX_WEB_SITE}/icons
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${JELLOMIX_WEB_ICON_PATHS} ${JELLOMIX_WEB_SITE}/icons/
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/make-service-worker.py ${JELLOMIX_WEB_SITE}
           ${CMAKE_SOURCE_DIR}/web/service-worker.js
-  DEPENDS jellomix $<TARGET_FILE:jellomix> ${JELLOMIX_WEB_BESIDE} ${JELLOMIX_WEB_ICON_PATHS}
+  DEPENDS jellomix $<TARGET_FILE:jellomix> ${JELLOMIX_WEB_LATE_PACKAGES} ${JELLOMIX_WEB_BESIDE} ${JELLOMIX_WEB_ICON_PATHS}
           ${CMAKE_SOURCE_DIR}/web/service-worker.js ${CMAKE_SOURCE_DIR}/tools/web/make-service-worker.py
   COMMENT "Writing the offline cache's worker"
   VERBATIM)

@@ -45,12 +45,12 @@
 // page's console to console.txt.
 
 import { createServer } from 'node:http';
-import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { appendFileSync, cpSync, existsSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { inflateSync } from 'node:zlib';
+import { gzipSync, inflateSync } from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -113,6 +113,34 @@ function serve(site) {
   });
   return new Promise((done) => server.listen(0, '127.0.0.1', () => done(server)));
 }
+
+// ---- Download sizes ------------------------------------------------------------------------
+
+/// The files of the site at these addresses, each as served and compressed with gzip -9 (what a
+/// server that compresses sends), with the totals.
+function downloadOf(addresses) {
+  const files = [];
+  for (const address of new Set(addresses)) {
+    const path = decodeURIComponent(new URL(address).pathname);
+    if (!path.startsWith(SitePath)) continue;
+    const relative = path.slice(SitePath.length) || 'index.html';
+    const file = join(options.site, relative);
+    if (!existsSync(file) || !statSync(file).isFile()) continue;
+    const bytes = readFileSync(file);
+    files.push({ file: relative, bytes: bytes.length, gzipBytes: gzipSync(bytes, { level: 9 }).length });
+  }
+  files.sort((first, second) => second.gzipBytes - first.gzipBytes);
+  const sum = (key) => files.reduce((total, entry) => total + entry[key], 0);
+  return { files, bytes: sum('bytes'), gzipBytes: sum('gzipBytes') };
+}
+
+/// Every file of the site folder, for the whole game's size.
+function siteFiles(folder, prefix = '') {
+  return readdirSync(join(folder, prefix), { withFileTypes: true }).flatMap((entry) =>
+    entry.isDirectory() ? siteFiles(folder, join(prefix, entry.name)) : [join(prefix, entry.name)]);
+}
+
+const megabytes = (bytes) => (bytes / 1e6).toFixed(2);
 
 // ---- Reading screenshots -------------------------------------------------------------------
 
@@ -399,6 +427,17 @@ async function run() {
       return info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : 'unknown';
     });
     report.firstFrameMs = Math.round(first.firstFrameMs);
+    // What the page had fetched by its first frame: the time to interactive is the first frame's,
+    // as the home scene takes a tap from that frame on.
+    const fetchedFirst = await page.evaluate((firstFrame) => [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')]
+      .filter((entry) => entry.responseEnd <= firstFrame).map((entry) => entry.name), first.firstFrameMs);
+    report.firstFrameDownload = downloadOf(fetchedFirst);
+    report.interactiveMs = report.firstFrameMs;
+    const whole = downloadOf(siteFiles(options.site).map((file) => new URL(file, url).href));
+    report.wholeGame = { files: whole.files.length, bytes: whole.bytes, gzipBytes: whole.gzipBytes };
+    console.log(`     first frame of the home scene: ${megabytes(report.firstFrameDownload.gzipBytes)} MB with gzip -9 ` +
+      `(${megabytes(report.firstFrameDownload.bytes)} MB as served: ${report.firstFrameDownload.files.map((entry) => `${entry.file} ${megabytes(entry.gzipBytes)}`).join(', ')}); ` +
+      `interactive ${report.interactiveMs} ms after navigation; the whole game ${megabytes(whole.bytes)} MB (${megabytes(whole.gzipBytes)} MB with gzip -9)`);
     check(!first.fault, `the game started${first.fault ? ': ' + first.fault : ''}`);
     check(first.scene === 'HomeScene', `the home scene is open (${first.scene})`);
     check(first.width === Portrait.width * 3 && first.height === Portrait.height * 3, `the game draws at ${first.width}x${first.height} device pixels`);
@@ -472,7 +511,7 @@ async function run() {
     report.cascadeWithSwipe = move.withSwipe;
     check(move.scored && move.after.score > move.before.score, `a touch drag makes the swap and the score changes (${move.before.score} to ${move.after.score})`);
     check(move.after.moves === move.before.moves - 1, `the move is counted (${move.before.moves} moves left, then ${move.after.moves})`);
-    console.log(`     frames from the release to the settled board: ${move.frames.count}, work median ${move.frames.workMedianMs} ms, max ${move.frames.workMaxMs} ms; ` +
+    console.log(`     frames from the release to the settled board: ${move.frames.count}, work median ${move.frames.workMedianMs} ms, 95th percentile ${move.frames.workP95Ms} ms, max ${move.frames.workMaxMs} ms; ` +
       `between frames median ${move.frames.intervalMedianMs} ms, max ${move.frames.intervalMaxMs} ms (with the swipe: max ${move.withSwipe.intervalMaxMs} ms)`);
     report.game = await screenshot(page, 'game-portrait.png', Portrait);
     // The same board with the keyboard alone (a desktop player without a mouse).
@@ -839,6 +878,7 @@ report.failures = failures;
 mkdirSync(options.out, { recursive: true });
 writeFileSync(join(options.out, 'report.json'), JSON.stringify(report, null, 2) + '\n');
 console.log(`smoke-test: ${failures.length === 0 ? 'passed' : failures.length + ' failed'}; first frame ${report.firstFrameMs} ms after navigation (reload ${report.reloadFirstFrameMs} ms); ` +
-  `cascade frames: work median ${report.cascade?.workMedianMs} ms, max ${report.cascade?.workMaxMs} ms, between frames max ${report.cascade?.intervalMaxMs} ms; ` +
+  `first frame from ${report.firstFrameDownload ? megabytes(report.firstFrameDownload.gzipBytes) : '?'} MB (gzip -9), whole game ${report.wholeGame ? megabytes(report.wholeGame.bytes) : '?'} MB; ` +
+  `cascade frames: work median ${report.cascade?.workMedianMs} ms, 95th percentile ${report.cascade?.workP95Ms} ms, max ${report.cascade?.workMaxMs} ms, between frames max ${report.cascade?.intervalMaxMs} ms; ` +
   `screenshots and report.json in ${options.out}`);
 process.exit(failures.length === 0 ? 0 : 1);

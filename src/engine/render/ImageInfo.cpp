@@ -129,6 +129,14 @@ std::optional<Vec2> ParseSvgSize(std::string_view svgText)
     return Vec2{values[2], values[3]};
 }
 
+void ForgetMissingImageSizes()
+{
+    auto& cache = Cache();
+    for (auto entry = cache.begin(); entry != cache.end();) {
+        entry = entry->second ? std::next(entry) : cache.erase(entry);
+    }
+}
+
 std::optional<Vec2> ImageNaturalSize(std::string_view image)
 {
     auto& cache = Cache();

@@ -12,6 +12,8 @@ namespace Cordelo::Core {
 /// Size in pixels of the image at resource path `image`, or nothing (logged once) when the file is
 /// missing or its size cannot be read. Results are cached per path.
 std::optional<Vec2> ImageNaturalSize(std::string_view image);
+/// Forgets the images found missing, so they are looked for again (files arrived since).
+void ForgetMissingImageSizes();
 
 /// Parses the size out of SVG text: width/height in px (or unitless), else the viewBox.
 std::optional<Vec2> ParseSvgSize(std::string_view svgText);

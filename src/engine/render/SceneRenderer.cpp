@@ -2,6 +2,7 @@
 
 #include "engine/GameLoop.h"
 #include "engine/Node.h"
+#include "engine/ObjectPool.h"
 #include "engine/render/Drawable.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/ImageInfo.h"
@@ -150,6 +151,41 @@ struct Walker {
         }
     }
 
+    /// Only the pools' idle copies: the first of each, as it would draw under its pool.
+    void VisitPools(const Node& node, const Affine& parentToScreen, float pixelsPerUnit)
+    {
+        if (!node.IsActiveSelf() || node.IsDestroyPending()) {
+            return;
+        }
+        const auto* drawable = dynamic_cast<const Drawable*>(&node);
+        Affine toScreen;
+        int layer = 0;
+        if (drawable && drawable->BeginsScreenLayer(screen, toScreen, layer)) {
+            pixelsPerUnit = 1.0f;
+        } else {
+            toScreen = parentToScreen * node.LocalTransform();
+        }
+        if (dynamic_cast<const ObjectPool*>(&node)) {
+            for (const auto& child : node.Children()) {
+                if (child->IsActiveSelf() || !dynamic_cast<const PooledObject*>(child.get())) {
+                    continue;
+                }
+                if (!dynamic_cast<const Drawable*>(child.get())) {
+                    DrawContext context;
+                    context.screen = screen;
+                    context.toScreen = toScreen * child->LocalTransform();
+                    context.pixelsPerUnit = pixelsPerUnit;
+                    context.sink = &commands;
+                    EmitSprite(*child, context);
+                }
+                break;
+            }
+        }
+        for (const auto& child : node.Children()) {
+            VisitPools(*child, toScreen, pixelsPerUnit);
+        }
+    }
+
     /// The look of a piece's named animations, drawn from the trigger it last fired and how long
     /// ago: a pulse while it is the suggested match, a squash as it lands, a pop as it goes, a lift
     /// while it is held.
@@ -276,6 +312,20 @@ void SceneRenderer::CollectAhead(const std::vector<const Node*>& roots, const Ca
     for (const Node* root : roots) {
         if (root) {
             walker.Visit(*root, worldToScreen, 1.0f, 0, false, false, {}, 100.0f);
+        }
+    }
+    commands = std::move(walker.commands);
+}
+
+void SceneRenderer::CollectIdlePooled(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
+                                      std::vector<DrawCommand>& commands)
+{
+    Walker walker;
+    walker.screen = screen;
+    const Affine worldToScreen = camera.WorldToScreen(screen);
+    for (const Node* root : roots) {
+        if (root) {
+            walker.VisitPools(*root, worldToScreen, 100.0f);
         }
     }
     commands = std::move(walker.commands);

@@ -21,6 +21,10 @@ public:
     /// next values of a count), in no particular order, for devices to make ready ahead.
     static void CollectAhead(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
                              std::vector<DrawCommand>& commands);
+    /// The commands that one idle copy of each object pool under these roots would draw, where the
+    /// pool stands: what the game will show soon (its effects), for devices to make ready ahead.
+    static void CollectIdlePooled(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
+                                  std::vector<DrawCommand>& commands);
     /// Draws the loop's scene and persistent roots with the main camera onto the device.
     static void DrawFrame(GameLoop& loop, RenderDevice& device, ScreenSize screen);
     /// DrawFrame onto the platform's renderer at the platform window's size.

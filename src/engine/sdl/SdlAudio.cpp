@@ -158,6 +158,19 @@ bool SdlAudio::LoadNextEffect()
     return false;
 }
 
+void SdlAudio::ForgetMissingFiles()
+{
+    for (auto clip = clips.begin(); clip != clips.end();) {
+        clip = clip->second ? std::next(clip) : clips.erase(clip);
+    }
+    effectsListed = false;
+    effectsAhead.clear();
+    if (!music && !musicName.empty()) {
+        const std::string name = musicName;
+        PlayMusic(name, musicLoops);
+    }
+}
+
 int SdlAudio::PlayEffect(std::string_view name, bool loop)
 {
     if (effectsMuted) {

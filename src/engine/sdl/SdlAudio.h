@@ -44,6 +44,9 @@ public:
 
     /// Loads the next effect of the Sounds folder not loaded yet; false once all are.
     bool LoadNextEffect();
+    /// Looks again for the effects and the music that were missing (files have arrived since):
+    /// the music asked for starts, and the effects are loaded ahead again.
+    void ForgetMissingFiles();
 
 private:
     enum class State { Waiting, Open, Failed };

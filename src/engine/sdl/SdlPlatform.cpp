@@ -3,6 +3,7 @@
 #include "engine/Keys.h"
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/render/ImageInfo.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -351,10 +352,37 @@ bool PrepareNextText(GameLoop& loop)
     return false;
 }
 
+bool PrepareNextImage(GameLoop& loop)
+{
+    auto* renderer = dynamic_cast<SdlRenderer*>(&Platform::Renderer());
+    if (!renderer) {
+        return false;
+    }
+    static std::vector<DrawCommand> idle;
+    SceneRenderer::CollectIdlePooled({&loop.SceneRoot(), &loop.PersistentRoot()}, Camera::Main(), Platform::Window().Size(), idle);
+    for (const DrawCommand& command : idle) {
+        if (renderer->Prepare(command)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PrepareSteadyImageSize()
 {
     auto* renderer = dynamic_cast<SdlRenderer*>(&Platform::Renderer());
     return renderer && renderer->PrepareSteadySize();
+}
+
+void ForgetMissingFiles()
+{
+    ForgetMissingImageSizes();
+    if (auto* renderer = dynamic_cast<SdlRenderer*>(&Platform::Renderer())) {
+        renderer->ForgetMissingFiles();
+    }
+    if (auto* audio = dynamic_cast<SdlAudio*>(&Platform::Audio())) {
+        audio->ForgetMissingFiles();
+    }
 }
 
 double SecondsSinceStart()

@@ -50,6 +50,15 @@ bool PrepareNextText(GameLoop& loop);
 /// Makes the raster of one image whose new size has stayed a few frames (a turned screen), when
 /// the installed renderer is SDL's (see SdlRenderer::PrepareSteadySize); false when there is none.
 bool PrepareSteadyImageSize();
+/// Files have arrived since the start (the browser fetches some after the first frame): the
+/// installed renderer and audio look again for the images, fonts, effects and music that were
+/// missing.
+void ForgetMissingFiles();
+
+/// Makes ahead the raster of one more picture the scene will show soon (the idle copies of its
+/// pools: the effects), when the installed renderer is SDL's; false when every one is made.
+/// What is made ahead stays while the scene holds it.
+bool PrepareNextImage(GameLoop& loop);
 
 /// A software renderer drawing into an offscreen image of this size, for screenshots without a
 /// window (no video system needed). Null (logged) when it cannot be made.

@@ -136,6 +136,26 @@ void SdlRenderer::EndFrame()
     }
 }
 
+void SdlRenderer::ForgetMissingFiles()
+{
+    for (auto source = sources.begin(); source != sources.end();) {
+        if (source->second.kind != Source::Missing) {
+            ++source;
+            continue;
+        }
+        const std::string image = source->first;
+        brokenImages.erase(image);
+        for (auto entry = images.begin(); entry != images.end();) {
+            entry = !entry->second.texture && entry->second.image == image ? images.erase(entry) : std::next(entry);
+        }
+        source = sources.erase(source);
+    }
+    texts->ForgetFonts();
+    // The kept commands name textures that are gone now.
+    DropLayer();
+    before.clear();
+}
+
 SDL_Surface* SdlRenderer::LoadSurface(const std::string& image, int width, int height)
 {
     SourceFile& source = SourceOf(image);

@@ -61,6 +61,9 @@ public:
     /// whatever frame the wait ends in; true when one was made. Sizes an animation passes through
     /// change within those frames and are left alone.
     bool PrepareSteadySize();
+    /// Looks again for the images that were missing, and opens the fonts anew: files have arrived
+    /// since (a package the browser fetched after the start).
+    void ForgetMissingFiles();
     /// Off: every frame is drawn whole (to compare against, in tests).
     void SetKeepsLayer(bool on)
     {

@@ -380,6 +380,29 @@ const TextImage& TextRenderer::Make(const Key& key, const std::string& text, con
     return stored;
 }
 
+void TextRenderer::ForgetFonts()
+{
+    for (auto& entry : cache) {
+        if (entry.second.fill) {
+            SDL_DestroyTexture(entry.second.fill);
+        }
+        if (entry.second.outline) {
+            SDL_DestroyTexture(entry.second.outline);
+        }
+    }
+    cache.clear();
+    families.clear();
+    wanted.clear();
+    for (auto& entry : fonts) {
+        if (entry.second) {
+            TTF_CloseFont(entry.second);
+        }
+    }
+    fonts.clear();
+    brokenFonts.clear();
+    chainFiles.clear();
+}
+
 void TextRenderer::Evict(std::uint64_t frame, std::uint64_t frames)
 {
     for (auto entry = cache.begin(); entry != cache.end();) {

@@ -58,6 +58,9 @@ public:
     std::size_t CachedCount() const { return cache.size(); }
     /// How many fonts (a file at a size and outline) are open.
     std::size_t OpenFontCount() const { return fonts.size(); }
+    /// Closes the fonts and drops every text's texture: the chains are looked up again, as font
+    /// files have arrived since.
+    void ForgetFonts();
 
 private:
     struct Run {

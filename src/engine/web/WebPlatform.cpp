@@ -22,6 +22,7 @@ void JellomixWebRecordFrame(double workMs, double intervalMs);
 int JellomixWebPageParameter(const char* name, char* buffer, int size);
 void JellomixWebWatchForNewVersion();
 void JellomixWebStartNewVersion();
+int JellomixWebPackageState(const char* name);
 }
 
 namespace Cordelo::Core::Web {
@@ -162,6 +163,11 @@ void SetStatusJson(std::string_view key, std::string_view json)
     const std::string name(key);
     const std::string text(json);
     JellomixWebSetStatusJson(name.c_str(), text.c_str());
+}
+
+bool PackageArrived(std::string_view name)
+{
+    return JellomixWebPackageState(std::string(name).c_str()) == 2;
 }
 
 std::optional<std::string> PageParameter(std::string_view name)

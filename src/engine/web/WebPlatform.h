@@ -51,6 +51,11 @@ void OnNewVersionReady(std::function<void()> ready);
 /// Lets the waiting build take over and reloads the page into it; nothing without one.
 void StartNewVersion();
 
+/// Fetches a package of files the page does not wait for (`later`, `cjk`: NAME.js unpacks NAME.data
+/// into the page's files), once; true when it has arrived. A failed fetch is logged, and asked
+/// for again at the next call a minute later.
+bool PackageArrived(std::string_view name);
+
 /// Milliseconds since the page's navigation started.
 double PageMilliseconds();
 

@@ -2,6 +2,42 @@
 // the browser's storage, the audio context, the status object window.jellomix and the record of
 // frame times behind window.jellomix.frameStats.
 mergeInto(LibraryManager.library, {
+  // 0: not asked for yet (asked now), 1: on its way, 2: arrived. The package's script unpacks its
+  // data into the page's files; it counts as arrived once the last of them is in place, the run
+  // dependency it holds meanwhile released.
+  JellomixWebPackageState: function(namePointer) {
+    var name = UTF8ToString(namePointer);
+    var packages = Module.jellomixPackages = Module.jellomixPackages || {};
+    var entry = packages[name];
+    if (entry && entry.state === 'failed' && performance.now() - entry.failedAt > 60000) entry = null;
+    if (!entry) {
+      entry = packages[name] = { state: 'loading' };
+      if (!Module.jellomixPackageWatch) {
+        // The package scripts hold a run dependency while their data arrives and is unpacked.
+        var release = Module['removeRunDependency'];
+        Module.jellomixPackageWatch = true;
+        Module['removeRunDependency'] = function(id) {
+          release(id);
+          var match = /^datafile_(.*)$/.exec(String(id));
+          if (!match) return;
+          for (var key in packages) {
+            if (match[1].indexOf(key + '.data') >= 0) packages[key].state = 'arrived';
+          }
+        };
+      }
+      var script = document.createElement('script');
+      script.src = name + '.js';
+      script.async = true;
+      script.onerror = function() {
+        console.error('[ERROR] Web: the package ' + name + ' cannot be fetched; asking again in a minute');
+        entry.state = 'failed';
+        entry.failedAt = performance.now();
+      };
+      document.body.appendChild(script);
+    }
+    return entry.state === 'arrived' ? 2 : 1;
+  },
+
   JellomixWebMountPersistentFolder__deps: ['$FS', '$IDBFS'],
   JellomixWebMountPersistentFolder: function(folderPointer) {
     var folder = UTF8ToString(folderPointer);

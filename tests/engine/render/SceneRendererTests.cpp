@@ -1,5 +1,6 @@
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
+#include "engine/ObjectPool.h"
 #include "engine/render/Geometry.h"
 #include "engine/render/ImageInfo.h"
 #include "engine/render/ParticleEmitter.h"
@@ -109,6 +110,36 @@ TEST_F(SceneRendering, AHintedPieceGlowsBehindItselfAndNothingElseDoes)
         << "centred on the piece";
     piece.SetTrigger("Reset");
     EXPECT_EQ(Draw().size(), 1u);
+}
+
+TEST_F(SceneRendering, APoolsIdleCopyIsOfferedAheadAtTheSizeItWillBeDrawnAt)
+{
+    // An effect's pool under a board drawn at twice the size: what is made ahead must be the
+    // raster the effect will show, not one of its template's own size.
+    auto& board = loop.SceneRoot().CreateChild<Node>("Board");
+    board.localScale = {2.0f, 2.0f};
+    auto& bursts = board.CreateChild<ObjectPool>("Bursts", [] {
+        auto burst = std::make_unique<AutoKillPooled>("Burst");
+        burst->sprite.image = "Fx/Burst";
+        burst->sprite.size = {0.5f, 0.5f};
+        return burst;
+    }, 2);
+    bursts.Initialize();
+    Sprite(board, "Game/Cell", {0.0f, 0.0f});
+    std::vector<DrawCommand> ahead;
+    SceneRenderer::CollectIdlePooled({&loop.SceneRoot(), &loop.PersistentRoot()}, camera, Screen, ahead);
+    ASSERT_EQ(Images(ahead), std::vector<std::string>{"Fx/Burst"}) << "one idle copy per pool, and nothing else";
+    EXPECT_TRUE(Images(Draw()) == std::vector<std::string>{"Game/Cell"}) << "idle copies are not drawn";
+
+    PoolHandle<AutoKillPooled> shown = bursts.Take<AutoKillPooled>();
+    ASSERT_TRUE(shown);
+    shown->localPosition = {1.5f, -1.0f};
+    const std::vector<DrawCommand> drawn = Draw();
+    const auto burst = std::find_if(drawn.begin(), drawn.end(), [](const DrawCommand& command) { return command.image == "Fx/Burst"; });
+    ASSERT_NE(burst, drawn.end());
+    EXPECT_FLOAT_EQ(ahead.front().pixelSize.x, burst->pixelSize.x);
+    EXPECT_FLOAT_EQ(ahead.front().pixelSize.y, burst->pixelSize.y);
+    EXPECT_FLOAT_EQ(burst->pixelSize.x, 100.0f);
 }
 
 TEST_F(SceneRendering, TheCameraMapsWorldUnitsYUpToPixelsYDown)
