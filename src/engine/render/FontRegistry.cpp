@@ -17,12 +17,15 @@ using Chains = std::map<std::string, std::vector<std::string>, std::less<>>;
 
 Chains DefaultChains()
 {
-    // Display -> Text -> CJK, as resources/fonts/README lays out; DejaVu closes every chain.
+    // Display -> Text -> CJK, as resources/fonts/README lays out; DejaVu closes every chain. The
+    // body text chains end with Comfortaa, which covers every language but Japanese and Chinese:
+    // in the browser the body fonts arrive after the first frame, and a text drawn before then
+    // still shows.
     return {
         {"Display", {"Comfortaa-Bold.ttf", "NotoSans-Bold.ttf", "DroidSansFallbackFull.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}},
         {"DisplayRegular", {"Comfortaa-Regular.ttf", "NotoSans-Regular.ttf", "DroidSansFallbackFull.ttf", "DejaVuSans.ttf"}},
-        {"Text", {"NotoSans-Regular.ttf", "DroidSansFallbackFull.ttf", "DejaVuSans.ttf"}},
-        {"TextBold", {"NotoSans-Bold.ttf", "DroidSansFallbackFull.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf"}},
+        {"Text", {"NotoSans-Regular.ttf", "DroidSansFallbackFull.ttf", "DejaVuSans.ttf", "Comfortaa-Regular.ttf"}},
+        {"TextBold", {"NotoSans-Bold.ttf", "DroidSansFallbackFull.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans.ttf", "Comfortaa-Bold.ttf"}},
     };
 }
 
