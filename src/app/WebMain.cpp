@@ -41,6 +41,7 @@
 #include "engine/EventLog.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
+#include "presentation/SoundManager.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <emscripten/eventloop.h>
@@ -243,6 +244,12 @@ void FetchLaterPackages(WebGame& game)
     if (arrived) {
         Sdl::ForgetMissingFiles();
         game.soundsAhead = true;
+        // The scene's music was missing when the scene asked for it: it starts now.
+        auto* music = Cordelo::Core::BackgroundMusic::instance;
+        const std::string& scene = SceneRegistry::CurrentSceneName();
+        if (music && music->Current().empty() && music->musicConnections.count(scene)) {
+            music->Play(scene);
+        }
     }
 }
 
