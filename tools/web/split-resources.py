@@ -29,6 +29,9 @@ LATER = [
     "Game/",
     "fonts/NotoSans-Regular.ttf",
     "fonts/NotoSans-Bold.ttf",
+    # The gift chest's opening frames, shown only after a tap on the chest (the closed and the open
+    # chest stay: the daily wheel checks its prizes' pictures when it is read, at the start).
+    "UI/ChestOpening",
 ]
 CJK = ["fonts/DroidSansFallbackFull.ttf"]
 # Art of the folders above that the home scene shows from its first frame (its candies and the
