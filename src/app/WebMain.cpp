@@ -5,8 +5,12 @@
 // "?seed=N" seeds the random generator so the boards repeat.
 // window.jellomix reports to the page and its tests:
 //   visits        how many times this browser opened the game (a value kept in the preference store)
-//   firstFrameMs  milliseconds from navigation to the first drawn frame of the first scene
-//   frames        frames drawn so far;  scene  the current scene's name
+//   firstFrameMs  milliseconds from navigation to the first drawn frame of the first scene;
+//                 mainMs, startMs  to the game's main() and to its start once the saved data is read;
+//                 devicesMs, startedMs  to the window and its devices made, and to the start's end;
+//                 sceneBuildMs, firstStepMs  what building the first scene and its first frame took
+//   frames        frames drawn so far;  scene  the current scene's name;  language  the texts' language
+//   packages      {later, cjk}: "loading", "unpacking", "arrived" or "failed" (see WebPlatform.js)
 //   width, height the drawing size in device pixels;  paused  1 while the page is hidden
 //   pointerDowns  presses of the pointer (a finger or the mouse) so far, the last one at
 //                 pointerX, pointerY in device pixels
@@ -23,6 +27,7 @@
 #include "engine/PlatformLoop.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
+#include "engine/Resources.h"
 #include "engine/UpdateOffer.h"
 #include "engine/WallClock.h"
 #include "data/FileUtils.h"
@@ -42,6 +47,7 @@
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
 #include "presentation/SoundManager.h"
+#include "progression/HomeScene.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <emscripten/eventloop.h>
@@ -63,6 +69,8 @@ const char* const SavedDataFolder = "/persist";
 
 /// A frame whose step took less than this has time to spare for work done ahead.
 const double QuietFrameMs = 4.0;
+/// The longest the first scene waits for a package it needs before it starts without it.
+const double StartWaitMs = 15000.0;
 /// After a save failed (logged), the next try waits this long, so a broken store does not log every frame.
 const double SaveRetrySeconds = 10.0;
 
@@ -71,12 +79,20 @@ struct WebGame {
     bool paused = false;
     double nextSaveTryMs = 0.0;
     bool soundsAhead = true;
-    /// The packages fetched after the start (see tools/web/split-resources.py) that have arrived.
+    /// The packages fetched after the start (see tools/web/split-resources.py): asked for, in (a
+    /// failed fetch is asked for again ten seconds later).
+    bool laterWanted = false;
     bool laterArrived = false;
     bool cjkArrived = false;
+    /// The language the player chose whose font could not be fetched: English is shown meanwhile.
+    std::string cjkFallbackFrom;
+    /// The first scene waits for the packages it needs (see StartWhenReady); when it started waiting.
+    bool sceneLoaded = false;
+    double startWaitFromMs = 0.0;
     std::uint64_t framesDrawn = 0;
     std::uint64_t pointerDowns = 0;
     std::string reportedScene;
+    std::string reportedLanguage;
     ScreenSize reportedSize;
 };
 
@@ -156,9 +172,12 @@ std::uint64_t ChooseSeed()
     return std::uint64_t(WallClock::Now().ticks);
 }
 
+void FetchPackages(WebGame& game);
+
 /// Runs once the saved data has arrived: the store, the devices, the first scene.
 void Start()
 {
+    Web::SetStatus("startMs", Web::PageMilliseconds());
     Paths::SetUserDataDir(SavedDataFolder);
     Random::SetSeed(ChooseSeed());
     PreferenceStore::SetInstance(std::make_unique<SqlitePreferenceStore>(Paths::UserDataDir() + "/progress.db"));
@@ -168,18 +187,22 @@ void Start()
     Cordelo::Game::Common::StartLocalAnalytics(Paths::UserDataDir());
     CountVisit();
 
-    if (auto fault = Sdl::InitializeVideo()) {
+    // The controllers come after the first frame (see Frame).
+    if (auto fault = Sdl::InitializeVideoWithoutControllers()) {
         Log::Error("Web: cannot start the video system: " + *fault);
         Web::SetStatus("fault", *fault);
         return;
     }
+    Web::SetStatus("videoMs", Web::PageMilliseconds());
     Sdl::InitializeMedia();
+    Web::SetStatus("mediaMs", Web::PageMilliseconds());
     Sdl::WindowOptions windowOptions;
     Web::CanvasCssSize(windowOptions.logicalSize.width, windowOptions.logicalSize.height);
     if (!Sdl::InstallDevices(windowOptions)) {
         Web::SetStatus("fault", "no canvas could be opened");
         return;
     }
+    Web::SetStatus("devicesMs", Web::PageMilliseconds());
     Web::ManageAudioContext();
     PlatformServices::Install(std::make_unique<Web::WebPlatformServices>());
     NotificationDevice::Install(std::make_unique<Web::WebNotifications>());
@@ -205,10 +228,16 @@ void Start()
     });
     game.loop->Step(0.0);
     Cordelo::Game::StartRunServices(*game.loop);
-    const std::string firstScene = ChooseFirstScene(*game.loop);
-    if (!SceneRegistry::Load(firstScene)) {
-        Log::Error("Web: the scene \"" + firstScene + "\" cannot be opened");
-    }
+    // Most files come after the first frame; the language is known now, so a player of Japanese or
+    // Chinese asks for its font at once.
+    Resources::SetFilesArriving(true);
+    Cordelo::Game::Scenes::ChooseLanguageOnce();
+    game.startWaitFromMs = Web::PageMilliseconds();
+    // The rest is asked for once the first frame is drawn (its unpacking would delay that frame),
+    // unless the first scene is one that needs it.
+    game.laterWanted = Web::PageParameter("level") || Web::PageParameter("scene").value_or("HomeScene") != "HomeScene";
+    FetchPackages(game);
+    Web::SetStatus("startedMs", Web::PageMilliseconds());
     Web::OnVisibilityChange([](bool visible) {
         Game().paused = !visible;
         Web::SetStatus("paused", visible ? 0 : 1);
@@ -223,24 +252,49 @@ void Start()
     Web::OnNewVersionReady([] { UpdateOffer::SetReady(Web::StartNewVersion); });
 }
 
-/// The first frame comes from what the home scene shows; the music, the sound effects and the art
-/// of the other scenes are fetched once it is drawn, and the font of Japanese and Chinese only when
-/// one of them is the language. Until a file arrives the game draws or plays nothing in its place;
-/// once it has, the devices look again for what they found missing.
-void FetchLaterPackages(WebGame& game)
+/// The game's languages whose texts only the CJK font draws.
+bool NeedsCjkFont(std::string_view language)
 {
-    // Asked for from the first frame on; looked at every few frames (it asks the page).
-    if (game.framesDrawn != 1 && game.framesDrawn % 8 != 0) {
-        return;
-    }
+    return language == "jaJP" || language == "zhCN";
+}
+
+/// The first frame comes from what the home scene shows; the levels, the music, the sound effects
+/// and the art of the other scenes are fetched once the game has started, and the font of Japanese
+/// and Chinese only when one of them is the language. Until a file arrives the game draws or plays
+/// nothing in its place (a scene change waits for it, a text the fonts cannot draw yet is left
+/// out); once it has, the devices look again for what they found missing.
+void FetchPackages(WebGame& game)
+{
     bool arrived = false;
-    if (!game.laterArrived && Web::PackageArrived("later")) {
-        game.laterArrived = arrived = true;
+    if (!game.laterArrived && game.laterWanted) {
+        const Web::Package later = Web::PackageState("later");
+        game.laterArrived = arrived = later == Web::Package::Arrived;
     }
-    const std::string& language = Cordelo::Localization::LocalizationManager::Instance().Language();
-    if (!game.cjkArrived && (language == "jaJP" || language == "zhCN") && Web::PackageArrived("cjk")) {
-        game.cjkArrived = arrived = true;
+    using Cordelo::Localization::LocalizationManager;
+    LocalizationManager& localization = LocalizationManager::Instance();
+    bool cjkOnItsWay = false;
+    if (!game.cjkArrived && (NeedsCjkFont(localization.Language()) || !game.cjkFallbackFrom.empty())) {
+        const Web::Package cjk = Web::PackageState("cjk");
+        if (cjk == Web::Package::Arrived) {
+            game.cjkArrived = arrived = true;
+            if (!game.cjkFallbackFrom.empty() && localization.Language() == "enUS") {
+                localization.SetLanguage(game.cjkFallbackFrom);
+            }
+            game.cjkFallbackFrom.clear();
+        } else if (cjk == Web::Package::Failed && NeedsCjkFont(localization.Language())) {
+            // Its texts would be empty boxes: English until the font arrives (asked for again in
+            // ten seconds); the choice itself stays stored.
+            game.cjkFallbackFrom = localization.Language();
+            // (The page has logged the failed download, with its file and fault.)
+            Log::Warning("Web: the font of " + game.cjkFallbackFrom + " has not arrived; English is shown until it does");
+            localization.SetLanguage("enUS");
+        } else {
+            cjkOnItsWay = cjk == Web::Package::OnItsWay && game.cjkFallbackFrom.empty();
+        }
     }
+    // A failed later package is asked for again shortly (see WebPlatform.js): it still counts as
+    // on its way, so a scene change waits for it a while rather than opening a level without it.
+    Resources::SetFilesArriving(!game.laterArrived || cjkOnItsWay);
     if (arrived) {
         Sdl::ForgetMissingFiles();
         game.soundsAhead = true;
@@ -253,11 +307,42 @@ void FetchLaterPackages(WebGame& game)
     }
 }
 
+/// The first scene starts once its files are in: the home scene needs only the first package,
+/// other scenes (the address's "?level=", "?scene=") the later one too, and a language of the CJK
+/// font that font (failed: English meanwhile). A download that takes longer than StartWaitMs, or
+/// keeps failing that long, does not hold the start.
+void StartWhenReady(WebGame& game)
+{
+    const bool waitForLater = game.laterWanted && !game.laterArrived;
+    const bool waitForCjk = Resources::FilesArriving() && !game.cjkArrived && game.cjkFallbackFrom.empty() &&
+                            NeedsCjkFont(Cordelo::Localization::LocalizationManager::Instance().Language());
+    if ((waitForLater || waitForCjk) && Web::PageMilliseconds() - game.startWaitFromMs < StartWaitMs) {
+        return;
+    }
+    game.sceneLoaded = true;
+    const double buildFromMs = Web::PageMilliseconds();
+    const std::string firstScene = ChooseFirstScene(*game.loop);
+    if (!SceneRegistry::Load(firstScene)) {
+        Log::Error("Web: the scene \"" + firstScene + "\" cannot be opened");
+    }
+    Web::SetStatus("sceneBuildMs", Web::PageMilliseconds() - buildFromMs);
+}
+
 void Frame(double seconds)
 {
     WebGame& game = Game();
     if (!game.loop || game.paused) {
         return;
+    }
+    // Every frame while a package is on its way (it asks the page, a few microseconds).
+    if (!game.laterArrived || Resources::FilesArriving() || !game.cjkFallbackFrom.empty()) {
+        FetchPackages(game);
+    }
+    if (!game.sceneLoaded) {
+        StartWhenReady(game);
+        if (!game.sceneLoaded) {
+            return;
+        }
     }
     const double startMs = Web::PageMilliseconds();
     // Exceptions do not cross the frame loop: this frame is lost, the game goes on.
@@ -283,13 +368,21 @@ void Frame(double seconds)
         game.nextSaveTryMs = now + SaveRetrySeconds * 1000.0;
     }
     ++game.framesDrawn;
-    FetchLaterPackages(game);
+    game.laterWanted = true;
+    if (game.framesDrawn == 2) {
+        Sdl::InitializeControllers();
+    }
     if (game.framesDrawn == 1) {
         const double milliseconds = Web::PageMilliseconds();
+        Web::SetStatus("firstStepMs", milliseconds - startMs);
         Web::SetStatus("firstFrameMs", milliseconds);
         Log::Info("Web: first frame drawn " + std::to_string(int(milliseconds)) + " ms after navigation");
     }
     Web::SetStatus("frames", double(game.framesDrawn));
+    if (const std::string& language = Cordelo::Localization::LocalizationManager::Instance().Language(); language != game.reportedLanguage) {
+        game.reportedLanguage = language;
+        Web::SetStatus("language", language);
+    }
     if (SceneRegistry::CurrentSceneName() != game.reportedScene) {
         game.reportedScene = SceneRegistry::CurrentSceneName();
         Web::SetStatus("scene", game.reportedScene);
@@ -302,6 +395,7 @@ void Frame(double seconds)
 
 int main()
 {
+    Web::SetStatus("mainMs", Web::PageMilliseconds());
     RegisterScenes();
     // ?videos=0 turns the rewarded videos off, as --no-videos does on the desktop.
     Cordelo::Game::SetTrickClipsEnabled(Web::PageParameter("videos").value_or("1") != "0");

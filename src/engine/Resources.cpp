@@ -322,4 +322,20 @@ void Resources::ClearOverlays()
     State().overlays.clear();
 }
 
+namespace {
+
+bool filesArriving = false;
+
+} // namespace
+
+void Resources::SetFilesArriving(bool arriving)
+{
+    filesArriving = arriving;
+}
+
+bool Resources::FilesArriving()
+{
+    return filesArriving;
+}
+
 } // namespace Cordelo::Core

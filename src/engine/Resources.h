@@ -40,6 +40,12 @@ public:
     /// inline levels and configurations through the real loaders.
     static void SetOverlay(std::string_view path, std::string text);
     static void ClearOverlays();
+
+    /// Whether files are still on their way (the browser fetches most of them after its first
+    /// frame). Meanwhile a scene change waits for them, a bounded while, and a text that no font
+    /// of its chain can draw yet is left out instead of drawn as empty boxes.
+    static void SetFilesArriving(bool arriving);
+    static bool FilesArriving();
 };
 
 } // namespace Cordelo::Core

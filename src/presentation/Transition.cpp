@@ -3,6 +3,7 @@
 #include "engine/GameLoop.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
+#include "engine/Resources.h"
 #include "presentation/SceneRegistry.h"
 
 #include <algorithm>
@@ -10,6 +11,9 @@
 namespace Cordelo::Core {
 
 namespace {
+
+/// The longest a covered screen waits for files still on their way before the scene loads without them.
+constexpr double FilesWaitSeconds = 20.0;
 
 double FrameTime()
 {
@@ -106,6 +110,13 @@ Routine Transition::RunFade(std::string level, double duration, Color fadeColor)
     }
     m_overlay->opacity = 1.0f;
     co_await WaitForEndOfFrame();
+
+    // The next scene's files may still be on their way (the browser fetches them after its first
+    // frame): the screen stays covered until they are in, rather than showing the scene without
+    // its art; a download that takes too long does not hold the game.
+    for (double waited = 0.0; Resources::FilesArriving() && waited < FilesWaitSeconds; waited += FrameTime()) {
+        co_await WaitForEndOfFrame();
+    }
 
     SceneRegistry::Load(level);
 

@@ -2,6 +2,7 @@
 
 #include "PresentationTestSupport.h"
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "presentation/BaseScene.h"
 #include "presentation/SceneRegistry.h"
 
@@ -143,4 +144,38 @@ TEST_F(TransitionTest, AFactoryThatThrowsLeavesTheSceneInPlace)
     EXPECT_FALSE(SceneRegistry::Load("Broken"));
     EXPECT_TRUE(log.Contains("building \"Broken\" failed (no board)"));
     EXPECT_EQ(SceneRegistry::CurrentSceneName(), "HomeScene");
+}
+
+TEST_F(TransitionTest, ACoveredScreenWaitsForFilesOnTheirWayButNotForEver)
+{
+    // Files still arriving (the browser's later download) hold the load while the screen is
+    // covered; their arrival lets it go on at once, and a download that never ends holds it 20 s.
+    struct Case {
+        const char* what;
+        double arriveAfter; // seconds after the fade starts; < 0: never
+        double loadedAt;
+    };
+    const Case cases[] = {
+        {"the files arrive after 2 s", 2.0, 2.0},
+        {"the files never arrive", -1.0, 20.5},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        loads.clear();
+        Resources::SetFilesArriving(true);
+        const double start = loop->Time();
+        Transition::LoadLevel("GameScene", 1.0, Color::Black());
+        while (loads.empty() && loop->Time() - start < 30.0) {
+            if (test.arriveAfter >= 0.0 && loop->Time() - start >= test.arriveAfter) {
+                Resources::SetFilesArriving(false);
+            }
+            Frames(1);
+        }
+        Resources::SetFilesArriving(false);
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_NEAR(loads[0].time - start, test.loadedAt, 3 * Frame);
+        EXPECT_EQ(loads[0].cover, 1.0f) << "covered all the while";
+        Frames(int(1.0 / Frame));
+        SceneRegistry::Load("HomeScene");
+    }
 }

@@ -3,6 +3,7 @@
 // changing size every frame is drawn from a nearby size until a size stays. A fallback font is
 // opened only for a character the fonts before it lack (the CJK one is 4 MB).
 
+#include "engine/Resources.h"
 #include "engine/render/FontRegistry.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlText.h"
@@ -247,3 +248,37 @@ TEST_F(SdlTextTest, AnAccentedCapitalKeepsTheRestOfTheLineWhole)
 }
 
 } // namespace
+
+TEST_F(SdlTextTest, WhileFontsAreOnTheirWayATextTheChainCannotDrawIsLeftOutNotBoxed)
+{
+    // The browser's CJK font arrives after the start: until then a Japanese text is not drawn
+    // (no empty boxes), a text the chain can draw is; once nothing more is coming, the chain's
+    // first font draws whatever it has.
+    FontRegistry::SetChain("LatinOnly", {"Comfortaa-Bold.ttf"});
+    if (FontRegistry::Chain("LatinOnly").empty()) {
+        FontRegistry::ResetChains();
+        GTEST_SKIP() << "Comfortaa is not installed";
+    }
+    TextLook look;
+    look.font = "LatinOnly";
+    look.pixelSize = 24.0f;
+    struct Case {
+        const char* text;
+        bool arriving;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"設定", true, false},
+        {"Réglages « 1 »", true, true},
+        {"Level 設定", true, false},
+        {"設定", false, true},
+    };
+    std::uint64_t frame = 1;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.text) + (test.arriving ? ", fonts arriving" : ", nothing arriving"));
+        Resources::SetFilesArriving(test.arriving);
+        EXPECT_EQ(texts->Get(test.text, look, 0, 0, frame++).image != nullptr, test.drawn);
+    }
+    Resources::SetFilesArriving(false);
+    FontRegistry::ResetChains();
+}

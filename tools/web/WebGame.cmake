@@ -21,7 +21,7 @@ set_target_properties(jellomix PROPERTIES OUTPUT_NAME index SUFFIX .html
 
 # The resources and fonts go into three packages (tools/web/split-resources.py says what goes
 # where): index.data, packed at link time, holds what the first frame of the home scene needs and
-# the page waits for it; later.data follows once that frame is drawn; cjk.data only when Japanese
+# the page waits for it; later.data follows once the game has started; cjk.data only when Japanese
 # or Chinese is chosen. Any change to a resource splits them again and relinks.
 file(GLOB_RECURSE JELLOMIX_WEB_PACKED CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*)
 if(JELLOMIX_WEB_FONTS)
@@ -29,14 +29,17 @@ if(JELLOMIX_WEB_FONTS)
   file(GLOB_RECURSE JELLOMIX_WEB_FONT_FILES CONFIGURE_DEPENDS ${JELLOMIX_WEB_FONTS}/*)
   list(APPEND JELLOMIX_WEB_PACKED ${JELLOMIX_WEB_FONT_FILES})
 endif()
+# The CJK font keeps the glyphs of the texts written in the code too (the languages' own names).
+file(GLOB_RECURSE JELLOMIX_WEB_CODE_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(JELLOMIX_WEB_PACKS ${CMAKE_BINARY_DIR}/packs)
 set(JELLOMIX_FILE_PACKAGER ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py)
 add_custom_command(OUTPUT ${JELLOMIX_WEB_PACKS}/split.stamp
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/tools/web/split-resources.py ${CMAKE_SOURCE_DIR}/resources
-          "${JELLOMIX_WEB_FONTS}" ${JELLOMIX_WEB_PACKS}
+          "${JELLOMIX_WEB_FONTS}" ${JELLOMIX_WEB_PACKS} ${CMAKE_SOURCE_DIR}/src
   COMMAND ${CMAKE_COMMAND} -E touch ${JELLOMIX_WEB_PACKS}/split.stamp
-  DEPENDS ${JELLOMIX_WEB_PACKED} ${CMAKE_SOURCE_DIR}/tools/web/split-resources.py
+  DEPENDS ${JELLOMIX_WEB_PACKED} ${JELLOMIX_WEB_CODE_TEXTS} ${CMAKE_SOURCE_DIR}/tools/web/split-resources.py
+          ${CMAKE_SOURCE_DIR}/tools/web/subset-font.py
   COMMENT "Splitting the resources into the page's packages"
   VERBATIM)
 # The packages fetched after the start: their data and the script that unpacks it into the page's
@@ -60,7 +63,10 @@ set(JELLOMIX_WEB_PACK "SHELL:--preload-file ${JELLOMIX_WEB_PACKS}/first@/resourc
 set_property(TARGET jellomix APPEND PROPERTY LINK_DEPENDS ${JELLOMIX_WEB_PACKS}/split.stamp ${JELLOMIX_WEB_SHELL}
   ${CMAKE_SOURCE_DIR}/src/engine/web/WebPlatform.js)
 
+# The code is compiled for speed (-O3); the link's optimiser works for size (-Oz, the last -O of
+# the link line wins): 0.15 MB less to download, the same frame times in the smoke test.
 target_link_options(jellomix PRIVATE
+  -Oz
   "SHELL:--shell-file ${JELLOMIX_WEB_SHELL}"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/src/engine/web/WebPlatform.js"
   ${JELLOMIX_WEB_PACK}

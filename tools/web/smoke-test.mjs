@@ -433,11 +433,14 @@ async function run() {
       .filter((entry) => entry.responseEnd <= firstFrame).map((entry) => entry.name), first.firstFrameMs);
     report.firstFrameDownload = downloadOf(fetchedFirst);
     report.interactiveMs = report.firstFrameMs;
+    report.start = Object.fromEntries(['mainMs', 'startMs', 'devicesMs', 'startedMs', 'sceneBuildMs', 'firstStepMs'].map((key) => [key, Math.round(first[key])]));
     const whole = downloadOf(siteFiles(options.site).map((file) => new URL(file, url).href));
     report.wholeGame = { files: whole.files.length, bytes: whole.bytes, gzipBytes: whole.gzipBytes };
     console.log(`     first frame of the home scene: ${megabytes(report.firstFrameDownload.gzipBytes)} MB with gzip -9 ` +
       `(${megabytes(report.firstFrameDownload.bytes)} MB as served: ${report.firstFrameDownload.files.map((entry) => `${entry.file} ${megabytes(entry.gzipBytes)}`).join(', ')}); ` +
-      `interactive ${report.interactiveMs} ms after navigation; the whole game ${megabytes(whole.bytes)} MB (${megabytes(whole.gzipBytes)} MB with gzip -9)`);
+      `interactive ${report.interactiveMs} ms after navigation (the game's main at ${report.start.mainMs} ms, its start at ${report.start.startMs} ms, ` +
+      `its devices made at ${report.start.devicesMs} ms, the start done at ${report.start.startedMs} ms, ` +
+      `building the home scene ${report.start.sceneBuildMs} ms, its first frame ${report.start.firstStepMs} ms); the whole game ${megabytes(whole.bytes)} MB (${megabytes(whole.gzipBytes)} MB with gzip -9)`);
     check(!first.fault, `the game started${first.fault ? ': ' + first.fault : ''}`);
     check(first.scene === 'HomeScene', `the home scene is open (${first.scene})`);
     check(first.width === Portrait.width * 3 && first.height === Portrait.height * 3, `the game draws at ${first.width}x${first.height} device pixels`);
@@ -860,6 +863,112 @@ async function run() {
     check(!halfState.buttons?.UpdateButton && halfState.offline?.version === updated.offline?.version && half.caches === 1,
       `nothing is offered and the running build keeps its cache whole (${halfState.offline?.version}, ${half.caches} cache)`);
     check(consoleErrors.length === 0, `no console errors${consoleErrors.length ? ':\n  ' + consoleErrors.join('\n  ') : ''}`);
+
+    // 11. The packages after the start, each case in a browser of its own (no offline cache yet):
+    // a player of Japanese gets the font of its script before any text shows; a package the server
+    // cannot give is one line on the console, and the game goes on (English for a language without
+    // its font, a level without the later package); and from when on a tap is taken.
+    site.root = options.site;
+    const packageCases = [
+      { name: 'Japanese', languages: ['ja-JP', 'ja'], failing: [], language: 'jaJP', cjk: 'arrived', shot: 'home-japanese.png' },
+      { name: 'Japanese, its font unavailable', languages: ['ja-JP', 'ja'], failing: [['cjk.data', 1000]], language: 'enUS', cjk: 'failed', shot: 'home-japanese-without-font.png' },
+      // Refused once: the screen stays covered after the tap on play until the next try brings it.
+      { name: 'the later package refused once', languages: ['en-US', 'en'], failing: [['later.data', 1]], language: 'enUS', play: true },
+      { name: 'taps from the navigation on', languages: ['en-US', 'en'], failing: [], language: 'enUS', probe: true },
+    ];
+    for (const entry of packageCases) {
+      const context = await browser.createBrowserContext();
+      try {
+        const other = await context.newPage();
+        const errors = [];
+        other.on('console', (message) => {
+          consoleLines.push(`(${entry.name}) ${message.type()}: ${message.text()}`);
+          // The browser's own line for the refused download is not the game's.
+          if (message.type() === 'error' && !/^Failed to load resource/.test(message.text())) errors.push(message.text());
+        });
+        other.on('pageerror', (error) => errors.push(`page error: ${error.message}`));
+        await other.emulate({ viewport: Portrait, userAgent: await browser.userAgent() });
+        await other.evaluateOnNewDocument((languages) => {
+          Object.defineProperty(navigator, 'languages', { get: () => languages });
+          Object.defineProperty(navigator, 'language', { get: () => languages[0] });
+          // When each finger came down, in the page's time (for the taps from the navigation on).
+          window.probeTaps = [];
+          document.addEventListener('touchstart', () => window.probeTaps.push(performance.now()), true);
+        }, entry.languages);
+        // The page's own requests (not the offline cache's): a refused one is answered with nothing.
+        const refusals = new Map(entry.failing);
+        await other.setRequestInterception(true);
+        other.on('request', (request) => {
+          const file = new URL(request.url()).pathname.slice(SitePath.length);
+          const left = refusals.get(file) ?? 0;
+          if (left > 0) {
+            refusals.set(file, left - 1);
+            request.respond({ status: 503, contentType: 'text/plain', body: 'unavailable' });
+          } else {
+            request.continue();
+          }
+        });
+        const navigated = other.goto(`${url}?seed=${Seed}`, { waitUntil: 'load', timeout: StartTimeoutMs });
+        if (entry.probe) {
+          // A finger on the title screen's background every 20 ms from the navigation on, until
+          // the game has counted one, as an impatient player would.
+          for (let tries = 0; tries < 1000; ++tries) {
+            try {
+              if ((await other.evaluate(() => window.jellomix?.pointerDowns ?? 0)) > 0) break;
+              await other.touchscreen.tap(60, 700);
+            } catch { /* the page is not there yet */ }
+            await sleep(20);
+          }
+        }
+        await navigated;
+        const opened = await waitForFirstFrame(other);
+        check(!opened.fault && opened.scene === 'HomeScene' && opened.language === entry.language,
+          `${entry.name}: the home scene opens in ${opened.language} (${opened.scene}, the font package ${opened.packages?.cjk ?? 'not asked for'})`);
+        if (entry.cjk) check(opened.packages?.cjk === entry.cjk, `${entry.name}: at the first frame the CJK font has ${opened.packages?.cjk}`);
+        if (entry.shot) {
+          await sleep(1500);
+          await screenshot(other, entry.shot, Portrait);
+        }
+        if (entry.play) {
+          const failed = await waitFor(other, '(game) => game.packages && game.packages.later === "failed"', 10000);
+          check(await tapButton(other, 'PlayButton', Portrait), `${entry.name}: the home scene shows its play button`);
+          const covered = await waitFor(other, '(game) => game.scene === "GameScene"', 3000);
+          const went = await waitFor(other, '(game) => game.scene === "GameScene" && game.level && game.level.started', 30000);
+          check(failed && !covered && went, `${entry.name}: a tap on play waits for the next try, then level 1 starts (${(await status(other)).scene})`);
+        }
+        if (entry.probe) {
+          await waitFor(other, '(game) => game.pointerDowns > 0', 10000);
+          await sleep(300);
+          const probe = await other.evaluate(() => {
+            const taps = window.probeTaps;
+            const counted = window.jellomix.pointerDowns;
+            const timing = (file) => performance.getEntriesByType('resource').find((item) => item.name.endsWith(file));
+            const navigation = performance.getEntriesByType('navigation')[0];
+            return {
+              firstTakenMs: taps[Math.max(0, taps.length - counted)], counted,
+              pageMs: navigation.responseEnd, scriptMs: timing('index.js')?.responseEnd, wasmMs: timing('index.wasm')?.responseEnd,
+              dataMs: timing('index.data')?.responseEnd, mainMs: window.jellomix.mainMs, startMs: window.jellomix.startMs,
+              devicesMs: window.jellomix.devicesMs, startedMs: window.jellomix.startedMs,
+              firstFrameMs: window.jellomix.firstFrameMs, sceneBuildMs: window.jellomix.sceneBuildMs, firstStepMs: window.jellomix.firstStepMs,
+            };
+          });
+          report.interactive = Object.fromEntries(Object.entries(probe).map(([key, value]) => [key, value === undefined ? null : Math.round(value)]));
+          console.log(`     from the navigation: the page ${report.interactive.pageMs} ms, index.js ${report.interactive.scriptMs} ms, index.wasm ${report.interactive.wasmMs} ms, ` +
+            `index.data ${report.interactive.dataMs} ms, the game's main ${report.interactive.mainMs} ms, its start (saved data read) ${report.interactive.startMs} ms, ` +
+            `its devices ${report.interactive.devicesMs} ms, the start done ${report.interactive.startedMs} ms, ` +
+            `first frame ${report.interactive.firstFrameMs} ms (building the scene ${report.interactive.sceneBuildMs} ms, its first frame ${report.interactive.firstStepMs} ms); ` +
+            `a tap is taken from ${report.interactive.firstTakenMs} ms on`);
+          check(probe.counted > 0, `${entry.name}: a press made while the page loads is taken (from ${report.interactive.firstTakenMs} ms)`);
+        }
+        // Only the package's own line: the page names the file and the fault; nothing else fails.
+        const expected = entry.failing.map(([file]) => new RegExp(`package ${file.replace('.', '\\.')} cannot be fetched`));
+        const unexpected = errors.filter((line) => !expected.some((pattern) => pattern.test(line)));
+        check(expected.every((pattern) => errors.filter((line) => pattern.test(line)).length === 1) && unexpected.length === 0,
+          `${entry.name}: ${expected.length ? 'one line names the package that failed' : 'no console errors'}${errors.length ? ':\n  ' + errors.join('\n  ') : ''}`);
+      } finally {
+        await context.close();
+      }
+    }
   } finally {
     writeFileSync(join(options.out, 'console.txt'), consoleLines.join('\n') + '\n');
     await browser.close();

@@ -200,7 +200,9 @@ private:
 
 } // namespace
 
-std::optional<std::string> InitializeVideo()
+namespace {
+
+std::optional<std::string> InitializeVideoWith(Uint32 subsystems)
 {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -210,12 +212,31 @@ std::optional<std::string> InitializeVideo()
     // goes back), so a controller that prints its letters the other way round (A on the right)
     // reports its buttons by position, not by label.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
+    if (SDL_Init(subsystems) != 0) {
         return std::string(SDL_GetError());
     }
     // A puzzle is watched more than touched: the screen must not dim or lock while it is open.
     SDL_DisableScreenSaver();
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> InitializeVideo()
+{
+    return InitializeVideoWith(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
+std::optional<std::string> InitializeVideoWithoutControllers()
+{
+    return InitializeVideoWith(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void InitializeControllers()
+{
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::Error(std::string("Controllers: cannot start them (") + SDL_GetError() + "); touch, mouse and keyboard still play");
+    }
 }
 
 bool InitializeMedia()

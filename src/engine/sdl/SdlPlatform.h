@@ -24,6 +24,12 @@ struct WindowOptions {
 
 /// Why SDL could not start, or nothing when it did.
 std::optional<std::string> InitializeVideo();
+/// The same without the game controllers, whose start (reading the controller mappings) costs
+/// the browser a good part of its start; InitializeControllers adds them later.
+std::optional<std::string> InitializeVideoWithoutControllers();
+/// Starts the game controllers after InitializeVideoWithoutControllers (a failure is logged, the
+/// game goes on with touch, mouse and keyboard); controllers already plugged in are announced then.
+void InitializeControllers();
 /// Starts the image and font libraries (no window needed); false (logged) when fonts cannot start,
 /// in which case texts are not drawn.
 bool InitializeMedia();

@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlText.h"
 
 #include "engine/Log.h"
+#include "engine/Resources.h"
 #include "engine/render/FontRegistry.h"
 #include "engine/render/TextLayout.h"
 
@@ -317,6 +318,9 @@ TextRenderer::Drawn TextRenderer::Get(const std::string& text, const TextLook& l
         }
     }
     wanted.erase(key.text);
+    if (!ReadyToDraw(text, look, key.pixelSize)) {
+        return {nullptr, 1.0f};
+    }
     const TextImage& stored = Make(key, text, look, wrapWidth, boxHeight, frame);
     return {stored.fill ? &stored : nullptr, 1.0f};
 }
@@ -328,7 +332,32 @@ bool TextRenderer::Prepare(const std::string& text, const TextLook& look, int wr
         found->second.lastUsed = frame;
         return false;
     }
+    if (!ReadyToDraw(text, look, key.pixelSize)) {
+        return false;
+    }
     Make(key, text, look, wrapWidth, boxHeight, frame);
+    return true;
+}
+
+bool TextRenderer::ReadyToDraw(const std::string& text, const TextLook& look, int pixelSize)
+{
+    if (!Resources::FilesArriving()) {
+        return true;
+    }
+    // A character no font of the chain has yet: its font is on its way (the browser's fonts of
+    // other scripts arrive after the start). Nothing now, rather than boxes; asked again later.
+    FontChain fonts = FontsFor(look.font, pixelSize, 0);
+    for (std::size_t index = 0; index < text.size();) {
+        const std::uint32_t codepoint = NextCodepoint(text, index);
+        bool provided = codepoint <= 0x20; // spaces and line breaks need no glyph
+        for (std::size_t font = 0; !provided && font < fonts.Size(); ++font) {
+            TTF_Font* opened = fonts.At(font);
+            provided = opened && TTF_GlyphIsProvided32(opened, codepoint);
+        }
+        if (!provided) {
+            return false;
+        }
+    }
     return true;
 }
 

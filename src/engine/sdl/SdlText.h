@@ -108,6 +108,8 @@ private:
         std::vector<bool> tried;
     };
     FontChain FontsFor(const std::string& role, int pixelSize, int outline);
+    /// False while files are on their way and no font of the chain has some character of the text.
+    bool ReadyToDraw(const std::string& text, const TextLook& look, int pixelSize);
     SDL_Surface* RenderLines(const std::vector<Line>& lines, const TextLook& look, int outline, bool outlinePass,
                              int boxWidth, int lineHeight, int ascent);
     std::vector<Line> Layout(const std::string& text, FontChain& fonts, FontChain& outlineFonts, int wrapWidth);

@@ -165,9 +165,16 @@ void SetStatusJson(std::string_view key, std::string_view json)
     JellomixWebSetStatusJson(name.c_str(), text.c_str());
 }
 
-bool PackageArrived(std::string_view name)
+Package PackageState(std::string_view name)
 {
-    return JellomixWebPackageState(std::string(name).c_str()) == 2;
+    switch (JellomixWebPackageState(std::string(name).c_str())) {
+    case 2:
+        return Package::Arrived;
+    case 3:
+        return Package::Failed;
+    default:
+        return Package::OnItsWay;
+    }
 }
 
 std::optional<std::string> PageParameter(std::string_view name)

@@ -51,10 +51,12 @@ void OnNewVersionReady(std::function<void()> ready);
 /// Lets the waiting build take over and reloads the page into it; nothing without one.
 void StartNewVersion();
 
-/// Fetches a package of files the page does not wait for (`later`, `cjk`: NAME.js unpacks NAME.data
-/// into the page's files), once; true when it has arrived. A failed fetch is logged, and asked
-/// for again at the next call a minute later.
-bool PackageArrived(std::string_view name);
+/// Where a package of files the page does not wait for stands (`later`, `cjk`: NAME.data with the
+/// script that unpacks it into the page's files).
+enum class Package { OnItsWay, Arrived, Failed };
+/// Asks for the package the first time, and again ten seconds after a failed fetch (logged on the
+/// page's console in one line, with the file and the fault).
+Package PackageState(std::string_view name);
 
 /// Milliseconds since the page's navigation started.
 double PageMilliseconds();

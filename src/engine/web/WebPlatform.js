@@ -2,40 +2,71 @@
 // the browser's storage, the audio context, the status object window.jellomix and the record of
 // frame times behind window.jellomix.frameStats.
 mergeInto(LibraryManager.library, {
-  // 0: not asked for yet (asked now), 1: on its way, 2: arrived. The package's script unpacks its
-  // data into the page's files; it counts as arrived once the last of them is in place, the run
-  // dependency it holds meanwhile released.
+  // 1: on its way (asked for now if it was not), 2: arrived, 3: failed (logged; asked for again
+  // at the next call ten seconds after the failure). The page fetches the package's data and its
+  // unpacking script itself, so a failed or cut-short download is seen (the script's own request
+  // would throw from an event handler and leave the package waiting for ever); the script then
+  // unpacks the data into the page's files, holding a run dependency until the last is in place.
   JellomixWebPackageState: function(namePointer) {
     var name = UTF8ToString(namePointer);
     var packages = Module.jellomixPackages = Module.jellomixPackages || {};
     var entry = packages[name];
-    if (entry && entry.state === 'failed' && performance.now() - entry.failedAt > 60000) entry = null;
+    if (entry && entry.state === 'failed' && performance.now() - entry.failedAt > 10000) entry = null;
     if (!entry) {
-      entry = packages[name] = { state: 'loading' };
+      entry = packages[name] = { state: 'loading', askedAt: performance.now() };
       if (!Module.jellomixPackageWatch) {
-        // The package scripts hold a run dependency while their data arrives and is unpacked.
-        var release = Module['removeRunDependency'];
         Module.jellomixPackageWatch = true;
+        var release = Module['removeRunDependency'];
         Module['removeRunDependency'] = function(id) {
           release(id);
-          var match = /^datafile_(.*)$/.exec(String(id));
-          if (!match) return;
-          for (var key in packages) {
-            if (match[1].indexOf(key + '.data') >= 0) packages[key].state = 'arrived';
+          var match = /^datafile_(.*)\.data$/.exec(String(id));
+          if (match && packages[match[1]] && packages[match[1]].state === 'unpacking') {
+            packages[match[1]].state = 'arrived';
+            packages[match[1]].arrivedAt = performance.now();
           }
         };
+        // The unpacking script asks for its data here before fetching it itself.
+        var preloaded = Module['getPreloadedPackage'];
+        Module['getPreloadedPackage'] = function(remoteName, size) {
+          var match = /^(.*)\.data$/.exec(String(remoteName));
+          var waiting = match && packages[match[1]];
+          if (waiting && waiting.data) {
+            var data = waiting.data;
+            waiting.data = null;
+            return data;
+          }
+          return preloaded ? preloaded(remoteName, size) : null;
+        };
       }
-      var script = document.createElement('script');
-      script.src = name + '.js';
-      script.async = true;
-      script.onerror = function() {
-        console.error('[ERROR] Web: the package ' + name + ' cannot be fetched; asking again in a minute');
+      var fail = function(why) {
+        console.error('[ERROR] Web: the package ' + name + '.data cannot be fetched (' + why + '); asking again in ten seconds');
         entry.state = 'failed';
         entry.failedAt = performance.now();
+        entry.data = null;
       };
-      document.body.appendChild(script);
+      var fetchOk = function(file, as) {
+        return fetch(file).then(function(response) {
+          if (!response.ok) throw new Error(file + ': HTTP ' + response.status);
+          return as === 'text' ? response.text() : response.arrayBuffer();
+        });
+      };
+      Promise.all([fetchOk(name + '.js', 'text'), fetchOk(name + '.data', 'bytes')]).then(function(parts) {
+        var size = /"remote_package_size":\s*(\d+)/.exec(parts[0]);
+        if (!size) throw new Error(name + '.js names no package size');
+        if (Number(size[1]) !== parts[1].byteLength) {
+          throw new Error(name + '.data holds ' + parts[1].byteLength + ' bytes of ' + size[1]);
+        }
+        entry.data = parts[1];
+        entry.state = 'unpacking';
+        var script = document.createElement('script');
+        script.text = parts[0];
+        document.body.appendChild(script);
+      }).catch(function(error) { fail(String(error && error.message || error)); });
     }
-    return entry.state === 'arrived' ? 2 : 1;
+    var status = window.jellomix = window.jellomix || {};
+    status.packages = status.packages || {};
+    status.packages[name] = entry.state;
+    return entry.state === 'arrived' ? 2 : entry.state === 'failed' ? 3 : 1;
   },
 
   JellomixWebMountPersistentFolder__deps: ['$FS', '$IDBFS'],
