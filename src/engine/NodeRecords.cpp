@@ -4,6 +4,8 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
+#include <unordered_map>
+
 // Sections: the keepers' registry; the tween manager's lists; the routine scheduler's lists.
 
 namespace Cordelo::Core {
@@ -34,6 +36,39 @@ std::vector<RoutineScheduler*>& LiveRoutineSchedulers()
     return *live;
 }
 
+// A manager's or scheduler's list for a node: the node's own record when it keeps it, else its
+// own map's entry for nodes whose record another one keeps.
+template <class Lists>
+Lists* ListKeptBy(NodeRecord<Lists>& record, std::uint64_t keeper,
+                  const std::unordered_map<const Node*, Lists>& others, const Node* node)
+{
+    if (record.keeper == keeper) {
+        return &record.lists;
+    }
+    if (others.empty()) {
+        return nullptr;
+    }
+    const auto found = others.find(node);
+    return found == others.end() ? nullptr : const_cast<Lists*>(&found->second);
+}
+
+// The same list, made when there is none: in the node's own record when no other keeper has
+// anything on it, else in the map.
+template <class Lists>
+Lists& ListToKeep(NodeRecord<Lists>& record, std::uint64_t keeper, std::unordered_map<const Node*, Lists>& others,
+                  const Node* node)
+{
+    if (Lists* list = ListKeptBy(record, keeper, others, node)) {
+        return *list;
+    }
+    if (!record.lists.first) {
+        record.lists = {};
+        record.keeper = keeper;
+        return record.lists;
+    }
+    return others[node];
+}
+
 } // namespace detail
 
 // ============================================================================================
@@ -42,29 +77,12 @@ std::vector<RoutineScheduler*>& LiveRoutineSchedulers()
 
 detail::NodeTweens* TweenManager::ListOf(const Node* node) const
 {
-    if (node->tweenRecord.keeper == serial) {
-        return &node->tweenRecord.lists;
-    }
-    if (otherNodeTweens.empty()) {
-        return nullptr;
-    }
-    const auto found = otherNodeTweens.find(node);
-    return found == otherNodeTweens.end() ? nullptr : const_cast<detail::NodeTweens*>(&found->second);
+    return detail::ListKeptBy(node->tweenRecord, serial, otherNodeTweens, node);
 }
 
 detail::NodeTweens& TweenManager::ListFor(const Node* node)
 {
-    if (detail::NodeTweens* list = ListOf(node)) {
-        return *list;
-    }
-    // The node's own list is free when no other manager has a tween on it.
-    detail::NodeRecord<detail::NodeTweens>& record = node->tweenRecord;
-    if (!record.lists.first) {
-        record.lists = {};
-        record.keeper = serial;
-        return record.lists;
-    }
-    return otherNodeTweens[node];
+    return detail::ListToKeep(node->tweenRecord, serial, otherNodeTweens, node);
 }
 
 void TweenManager::ReleaseNode(const Node* node)
@@ -88,29 +106,12 @@ void TweenManager::ReleaseNode(const Node* node)
 
 detail::NodeRoutines* RoutineScheduler::ListOf(const Node* owner) const
 {
-    if (owner->routineRecord.keeper == serial) {
-        return &owner->routineRecord.lists;
-    }
-    if (otherOwners.empty()) {
-        return nullptr;
-    }
-    const auto found = otherOwners.find(owner);
-    return found == otherOwners.end() ? nullptr : const_cast<detail::NodeRoutines*>(&found->second);
+    return detail::ListKeptBy(owner->routineRecord, serial, otherOwners, owner);
 }
 
 detail::NodeRoutines& RoutineScheduler::ListFor(const Node* owner)
 {
-    if (detail::NodeRoutines* list = ListOf(owner)) {
-        return *list;
-    }
-    // The node's own list is free when no other scheduler has a routine on it.
-    detail::NodeRecord<detail::NodeRoutines>& record = owner->routineRecord;
-    if (!record.lists.first) {
-        record.lists = {};
-        record.keeper = serial;
-        return record.lists;
-    }
-    return otherOwners[owner];
+    return detail::ListToKeep(owner->routineRecord, serial, otherOwners, owner);
 }
 
 void RoutineScheduler::ReleaseNode(const Node* node)

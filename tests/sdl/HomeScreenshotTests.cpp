@@ -252,21 +252,25 @@ TEST(OffscreenRenderer, RasterSizesComeInBucketsSoResizingReusesTextures)
     }
 }
 
+// One frame of the logo alone at `width` pixels wide.
+void DrawLogoFrame(Sdl::SdlRenderer& renderer, float width)
+{
+    renderer.BeginFrame(Color::Black());
+    DrawCommand command;
+    command.image = "UI/Logo";
+    command.transform = {width, 0, 0, width * 0.4f, 0, 0};
+    command.pixelSize = {width, width * 0.4f};
+    renderer.Draw(command);
+    renderer.EndFrame();
+}
+
 TEST(OffscreenRenderer, AShrinkingImageDrawsFromALargerRasterUntilItsSizeSettles)
 {
     ASSERT_TRUE(Sdl::InitializeMedia());
     auto device = Sdl::CreateOffscreenRenderer({1200, 600});
     auto* renderer = dynamic_cast<Sdl::SdlRenderer*>(device.get());
     ASSERT_NE(renderer, nullptr);
-    auto frame = [&](float width) {
-        renderer->BeginFrame(Color::Black());
-        DrawCommand command;
-        command.image = "UI/Logo";
-        command.transform = {width, 0, 0, width * 0.4f, 0, 0};
-        command.pixelSize = {width, width * 0.4f};
-        renderer->Draw(command);
-        renderer->EndFrame();
-    };
+    auto frame = [&](float width) { DrawLogoFrame(*renderer, width); };
     frame(1000.0f);
     ASSERT_EQ(renderer->CachedImageCount(), 1u);
     // Shrinking to 60% over 15 frames crosses several size buckets.
@@ -292,15 +296,7 @@ TEST(OffscreenRenderer, ASizeThatStaysAfterATurnIsMadeAheadAndOneAnAnimationPass
     auto device = Sdl::CreateOffscreenRenderer({1200, 600});
     auto* renderer = dynamic_cast<Sdl::SdlRenderer*>(device.get());
     ASSERT_NE(renderer, nullptr);
-    auto frame = [&](float width) {
-        renderer->BeginFrame(Color::Black());
-        DrawCommand command;
-        command.image = "UI/Logo";
-        command.transform = {width, 0, 0, width * 0.4f, 0, 0};
-        command.pixelSize = {width, width * 0.4f};
-        renderer->Draw(command);
-        renderer->EndFrame();
-    };
+    auto frame = [&](float width) { DrawLogoFrame(*renderer, width); };
     frame(1000.0f);
     ASSERT_EQ(renderer->CachedImageCount(), 1u);
     EXPECT_FALSE(renderer->PrepareSteadySize()) << "nothing stands in";

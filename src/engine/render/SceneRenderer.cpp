@@ -273,19 +273,28 @@ struct Walker {
     }
 };
 
-} // namespace
-
-void SceneRenderer::Collect(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
-                            std::vector<DrawCommand>& commands)
+// Every root's commands, in the order the walk meets them; `ahead` asks for what the nodes will
+// likely draw next instead of what they draw now.
+Walker WalkRoots(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen, bool ahead)
 {
     Walker walker;
     walker.screen = screen;
+    walker.ahead = ahead;
     const Affine worldToScreen = camera.WorldToScreen(screen);
     for (const Node* root : roots) {
         if (root) {
             walker.Visit(*root, worldToScreen, 1.0f, 0, false, false, {}, 100.0f);
         }
     }
+    return walker;
+}
+
+} // namespace
+
+void SceneRenderer::Collect(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
+                            std::vector<DrawCommand>& commands)
+{
+    Walker walker = WalkRoots(roots, camera, screen, false);
     std::stable_sort(walker.keys.begin(), walker.keys.end(), [](const Keyed& first, const Keyed& second) {
         if (first.layer != second.layer) {
             return first.layer < second.layer;
@@ -305,16 +314,7 @@ void SceneRenderer::Collect(const std::vector<const Node*>& roots, const Camera&
 void SceneRenderer::CollectAhead(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
                                  std::vector<DrawCommand>& commands)
 {
-    Walker walker;
-    walker.screen = screen;
-    walker.ahead = true;
-    const Affine worldToScreen = camera.WorldToScreen(screen);
-    for (const Node* root : roots) {
-        if (root) {
-            walker.Visit(*root, worldToScreen, 1.0f, 0, false, false, {}, 100.0f);
-        }
-    }
-    commands = std::move(walker.commands);
+    commands = WalkRoots(roots, camera, screen, true).commands;
 }
 
 void SceneRenderer::CollectIdlePooled(const std::vector<const Node*>& roots, const Camera& camera, ScreenSize screen,
