@@ -146,29 +146,34 @@ void GameBoard::ApplyGravityInternal()
             }
             continue;
         }
+        // A column with holes or ice is walked once too. The empty cells a piece can reach are
+        // queued lowest first as the walk climbs: a piece takes the lowest and leaves its own cell
+        // at the back. A fixed piece, or a hole that cannot be fallen through, ends what the
+        // pieces above can reach. Whether a hole can be fallen through changes only when a piece
+        // lands right under it, and that piece took the last cell reachable below the hole, so
+        // the queue then holds only cells above it, as the hole's closing asks.
+        std::vector<int>& reachable = vacancyBuffer;
+        reachable.clear();
+        std::size_t lowest = 0;
         for (int y = height - 1; y >= 0; --y) {
-            Tile* tile = cell(x, y);
-            if (!IsDynamicTile(tile)) {
+            if (IsHole(x, y)) {
+                if (!IsPassableHole(x, y)) {
+                    reachable.clear();
+                    lowest = 0;
+                }
                 continue;
             }
-            int landing = -1;
-            for (int r = y + 1; r < height; ++r) {
-                if (IsHole(x, r)) {
-                    if (IsPassableHole(x, r)) {
-                        continue;
-                    }
-                    break;
-                }
-                Tile* below = cell(x, r);
-                if (!below) {
-                    landing = r;
-                } else if (!IsDynamicTile(below)) {
-                    break;
-                }
-            }
-            if (landing >= 0) {
+            Tile* tile = cell(x, y);
+            if (!tile) {
+                reachable.push_back(y);
+            } else if (!IsDynamicTile(tile)) {
+                reachable.clear();
+                lowest = 0;
+            } else if (lowest < reachable.size()) {
+                const int landing = reachable[lowest++];
                 moveInGrid(tile, x, y, x, landing);
                 MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, landing), step));
+                reachable.push_back(y);
             }
         }
     }

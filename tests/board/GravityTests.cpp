@@ -84,6 +84,42 @@ TEST_F(GravityTest, PiecesPassThroughAHoleWithClosedSides)
         ub B ub)"));
 }
 
+TEST_F(GravityTest, AHoleClosesOnceTheCellUnderItIsFilled)
+{
+    // The lower piece falls first. With one cell under the hole it fills that cell and the hole
+    // becomes a wall for the piece above; with two cells both pieces pass through.
+    struct Case {
+        std::string_view before, after;
+    };
+    const Case cases[] = {
+        {R"(
+        ub G ub
+        ub Y ub
+        ub # ub
+        ub . ub
+        ub B ub)", R"(
+        ub R ub
+        ub G ub
+        ub # ub
+        ub Y ub
+        ub B ub)"},
+        {R"(
+        ub G ub
+        ub Y ub
+        ub # ub
+        ub . ub
+        ub . ub)", R"(
+        ub R ub
+        ub R ub
+        ub # ub
+        ub G ub
+        ub Y ub)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Fall(c.before), Trimmed(c.after)) << c.before;
+    }
+}
+
 TEST_F(GravityTest, HoleWithAnOpenSideStopsTheFall)
 {
     // The yellow candy beside the hole makes it a wall: the green candy stays above it, and the
