@@ -7,7 +7,9 @@
 //   visits        how many times this browser opened the game (a value kept in the preference store)
 //   firstFrameMs  milliseconds from navigation to the first drawn frame of the first scene;
 //                 mainMs, startMs  to the game's main() and to its start once the saved data is read;
+//                 videoMs, mediaMs  to SDL's video and to the image and font libraries started;
 //                 devicesMs, startedMs  to the window and its devices made, and to the start's end;
+//                 audioOpenMs  what opening the audio took (after the first frame);
 //                 sceneBuildMs, firstStepMs  what building the first scene and its first frame took
 //   frames        frames drawn so far;  scene  the current scene's name;  language  the texts' language
 //   packages      {later, cjk}: "loading", "unpacking", "arrived" or "failed" (see WebPlatform.js)
@@ -197,6 +199,9 @@ void Start()
     Sdl::InitializeMedia();
     Web::SetStatus("mediaMs", Web::PageMilliseconds());
     Sdl::WindowOptions windowOptions;
+    // The audio context and its mixer open after the first frame (see Frame); an effect asked for
+    // before opens them on the spot, the music asked for starts as they open.
+    windowOptions.audioLater = true;
     Web::CanvasCssSize(windowOptions.logicalSize.width, windowOptions.logicalSize.height);
     if (!Sdl::InstallDevices(windowOptions)) {
         Web::SetStatus("fault", "no canvas could be opened");
@@ -377,6 +382,9 @@ void Frame(double seconds)
         Web::SetStatus("firstStepMs", milliseconds - startMs);
         Web::SetStatus("firstFrameMs", milliseconds);
         Log::Info("Web: first frame drawn " + std::to_string(int(milliseconds)) + " ms after navigation");
+        // The title's music starts now; what opening the audio took is reported for the start's figures.
+        Sdl::OpenAudio();
+        Web::SetStatus("audioOpenMs", Web::PageMilliseconds() - milliseconds);
     }
     Web::SetStatus("frames", double(game.framesDrawn));
     if (const std::string& language = Cordelo::Localization::LocalizationManager::Instance().Language(); language != game.reportedLanguage) {

@@ -433,14 +433,16 @@ async function run() {
       .filter((entry) => entry.responseEnd <= firstFrame).map((entry) => entry.name), first.firstFrameMs);
     report.firstFrameDownload = downloadOf(fetchedFirst);
     report.interactiveMs = report.firstFrameMs;
-    report.start = Object.fromEntries(['mainMs', 'startMs', 'devicesMs', 'startedMs', 'sceneBuildMs', 'firstStepMs'].map((key) => [key, Math.round(first[key])]));
+    report.start = Object.fromEntries(['mainMs', 'startMs', 'videoMs', 'mediaMs', 'devicesMs', 'startedMs', 'sceneBuildMs', 'firstStepMs', 'audioOpenMs'].map((key) => [key, first[key] === undefined ? null : Math.round(first[key])]));
     const whole = downloadOf(siteFiles(options.site).map((file) => new URL(file, url).href));
     report.wholeGame = { files: whole.files.length, bytes: whole.bytes, gzipBytes: whole.gzipBytes };
     console.log(`     first frame of the home scene: ${megabytes(report.firstFrameDownload.gzipBytes)} MB with gzip -9 ` +
       `(${megabytes(report.firstFrameDownload.bytes)} MB as served: ${report.firstFrameDownload.files.map((entry) => `${entry.file} ${megabytes(entry.gzipBytes)}`).join(', ')}); ` +
       `interactive ${report.interactiveMs} ms after navigation (the game's main at ${report.start.mainMs} ms, its start at ${report.start.startMs} ms, ` +
+      `SDL's video at ${report.start.videoMs} ms, images and fonts at ${report.start.mediaMs} ms, ` +
       `its devices made at ${report.start.devicesMs} ms, the start done at ${report.start.startedMs} ms, ` +
-      `building the home scene ${report.start.sceneBuildMs} ms, its first frame ${report.start.firstStepMs} ms); the whole game ${megabytes(whole.bytes)} MB (${megabytes(whole.gzipBytes)} MB with gzip -9)`);
+      `building the home scene ${report.start.sceneBuildMs} ms, its first frame ${report.start.firstStepMs} ms, ` +
+      `the audio opened after it in ${report.start.audioOpenMs} ms); the whole game ${megabytes(whole.bytes)} MB (${megabytes(whole.gzipBytes)} MB with gzip -9)`);
     check(!first.fault, `the game started${first.fault ? ': ' + first.fault : ''}`);
     check(first.scene === 'HomeScene', `the home scene is open (${first.scene})`);
     check(first.width === Portrait.width * 3 && first.height === Portrait.height * 3, `the game draws at ${first.width}x${first.height} device pixels`);
