@@ -113,17 +113,6 @@ protected:
         return false;
     }
 
-    bool WaitForPopup(Core::BaseScene& scene, std::string_view templatePath, double limit = 120.0)
-    {
-        for (double waited = 0.0; waited < limit; waited += 0.25) {
-            if (Core::Popup* popup = scene.GetCurrentPopup(); popup && popup->TemplatePath() == templatePath) {
-                return true;
-            }
-            Run(0.25);
-        }
-        return false;
-    }
-
     static std::pair<int, int> CellOf(const Common::GameBoard& board, const Common::Tile* tile)
     {
         const int index = board.FindTileIndex(tile);

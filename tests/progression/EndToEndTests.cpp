@@ -151,18 +151,6 @@ protected:
         return made;
     }
 
-    /// Runs until the popup in front comes from `templatePath`; false after `limit` seconds.
-    bool WaitForPopup(Core::BaseScene& scene, std::string_view templatePath, double limit = 120.0)
-    {
-        for (double waited = 0.0; waited < limit; waited += 0.25) {
-            if (Core::Popup* popup = scene.GetCurrentPopup(); popup && popup->TemplatePath() == templatePath) {
-                return true;
-            }
-            Run(0.25);
-        }
-        return false;
-    }
-
     Core::Ui::Widget& PopupWidget(Core::BaseScene& scene, std::string_view name)
     {
         Core::Ui::Widget* widget = scene.GetCurrentPopup()->WidgetAs<Core::Ui::Widget>(name);

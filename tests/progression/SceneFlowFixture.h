@@ -129,6 +129,18 @@ protected:
         return true;
     }
 
+    /// Runs until the popup in front comes from `templatePath`; false after `limit` seconds.
+    bool WaitForPopup(Core::BaseScene& scene, std::string_view templatePath, double limit = 120.0)
+    {
+        for (double waited = 0.0; waited < limit; waited += 0.25) {
+            if (Core::Popup* popup = scene.GetCurrentPopup(); popup && popup->TemplatePath() == templatePath) {
+                return true;
+            }
+            Run(0.25);
+        }
+        return false;
+    }
+
     Core::PreferenceStore& Store() { return Core::PreferenceStore::Instance(); }
 
     std::unique_ptr<Core::GameLoop> loop;
