@@ -172,6 +172,36 @@ void HomeSceneFrameSoftware(benchmark::State& state)
 }
 BENCHMARK(HomeSceneFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+/// The title with its settings popup open: the shade and the popup over the logo's sparkles.
+void HomeScenePopupFrameSoftware(benchmark::State& state)
+{
+    const ScreenSize screen{1080, 1920};
+    const HeadlessAfterwards afterwards;
+    auto renderer = SoftwareRendererFor(state, screen);
+    if (!renderer) {
+        return;
+    }
+    GameLoop loop;
+    Cordelo::Game::RegisterGameScenesAndPopups();
+    Cordelo::Game::StartRunServices(loop);
+    OpenHomeScene(loop);
+    auto* home = dynamic_cast<Cordelo::Game::Scenes::HomeScene*>(BaseScene::Current());
+    if (!home) {
+        state.SkipWithError("the title did not load");
+        return;
+    }
+    home->OnSettingsButtonPressed();
+    for (int frame = 0; frame < 60; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    if (!home->IsPopupOpen()) {
+        state.SkipWithError("the settings popup did not open");
+        return;
+    }
+    DrawFramesOf(state, loop, *renderer, screen);
+}
+BENCHMARK(HomeScenePopupFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void HomeSceneCollectCommands(benchmark::State& state)
 {
     const ScreenSize screen{1080, 1920};
@@ -278,6 +308,46 @@ void CascadeFramesOf(benchmark::State& state, ScreenSize screen)
         state.SkipWithError("level 1 ran out of moves on this seed");
     }
 }
+
+/// Level 1 paused at 1080 x 1920: the pause popup and its shade over the board at rest.
+void GameScenePausedFrameSoftware(benchmark::State& state)
+{
+    const ScreenSize screen{1080, 1920};
+    const HeadlessAfterwards afterwards;
+    auto renderer = SoftwareRendererFor(state, screen);
+    if (!renderer) {
+        return;
+    }
+    Random::SetSeed(7);
+    GameLoop loop;
+    Cordelo::Game::RegisterGameScenesAndPopups();
+    Cordelo::Game::StartRunServices(loop);
+    Cordelo::Game::Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+    using Cordelo::Localization::LocalizationManager;
+    LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
+    if (!SceneRegistry::Load("GameScene")) {
+        state.SkipWithError("the game scene did not load");
+        return;
+    }
+    auto* scene = dynamic_cast<Cordelo::Game::Scenes::GameScene*>(BaseScene::Current());
+    for (int frame = 0; frame < 60 * 4 && scene && !scene->gameStarted; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    if (!scene || !scene->gameStarted) {
+        state.SkipWithError("level 1 did not start");
+        return;
+    }
+    scene->OnPauseButtonPressed();
+    for (int frame = 0; frame < 60; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    if (!scene->IsPopupOpen()) {
+        state.SkipWithError("the pause popup did not open");
+        return;
+    }
+    DrawFramesOf(state, loop, *renderer, screen);
+}
+BENCHMARK(GameScenePausedFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 /// The cascade's frames at 1080 x 1920, a phone held upright.
 void GameSceneCascadeFrameSoftware(benchmark::State& state) { CascadeFramesOf(state, {1080, 1920}); }

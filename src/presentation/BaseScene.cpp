@@ -104,7 +104,11 @@ Routine BaseScene::OpenPopupAsync(std::string popupName, std::function<void(Popu
     auto& panel = canvas->CreateChild<PopupPanel>();
     currentPanels.emplace_back(&panel);
     if (darkenBackground) {
-        panel.fade = panel.StartRoutine(FadeIn(panel, PanelFadeTime));
+        // The panel dies with the scene's canvas, so the scene outlives the fade.
+        panel.fade = panel.StartRoutine(FadeAlpha(panel, PanelAlpha, PanelFadeTime, [this, &panel] {
+            panel.shades = true;
+            RefreshDecorationHold();
+        }));
     }
 
     Popup& popup = static_cast<Popup&>(canvas->AddChild(std::move(built)));
@@ -190,9 +194,12 @@ void BaseScene::RemoveEntryAt(std::size_t index)
         if (panel) {
             // An unfinished fade-in would go on writing against the fade-out.
             panel->fade.Stop();
+            panel->shades = false;
             panel->fade = panel->StartRoutine(FadeOut(*panel, PanelFadeTime, [panel] { panel->Destroy(); }));
         }
     }
+    // The decoration goes on as the shade fades out, not after.
+    RefreshDecorationHold();
     if (!wasFront) {
         return;
     }
@@ -212,6 +219,18 @@ void BaseScene::GiveFocus(Node* control)
     }
     if (auto* selectable = dynamic_cast<Ui::Selectable*>(control)) {
         ui.Select(selectable);
+    }
+}
+
+void BaseScene::RefreshDecorationHold()
+{
+    const bool shaded = std::any_of(currentPanels.begin(), currentPanels.end(), [](const WeakRef<PopupPanel>& panel) {
+        const PopupPanel* shown = panel.Get();
+        return shown && shown->Shades();
+    });
+    if (shaded != decorationHeld) {
+        decorationHeld = shaded;
+        HoldDecoration(shaded);
     }
 }
 

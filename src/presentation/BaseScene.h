@@ -26,6 +26,12 @@ public:
 
     void SetAlpha(float alpha);
     float Alpha() const { return color.a; }
+    /// Faded in to its resting darkness: the scene under it shows only dimly and is held still.
+    bool Shades() const { return shades; }
+
+private:
+    friend class BaseScene;
+    bool shades = false;
 };
 
 /// The base of every scene controller.
@@ -92,7 +98,24 @@ public:
     /// The same towards 0, then `onComplete`.
     Routine FadeOut(PopupPanel& image, double time, std::function<void()> onComplete);
 
+    // ---- Decoration under a shade --------------------------------------------------------
+    /// True from the moment a popup's darkening panel has faded in until that popup (the last
+    /// such one) closes: the scene's idle decoration then stands still.
+    bool IsDecorationHeld() const { return decorationHeld; }
+
+protected:
+    /// Holds the scene's idle decoration (sparkles, a floating pin) still under a popup's shade,
+    /// and lets it go on from where it stood as the popup closes. A drawn picture that does not
+    /// change is drawn once by the software renderer, not blended anew under the shade and the
+    /// popup each frame. Only decoration: what the player waits for (coins flying to a counter, a
+    /// board settling, a walk that holds the map) goes on.
+    virtual void HoldDecoration(bool held) { (void)held; }
+
 private:
+    /// Holds or lets go of the decoration as the panels on the stack say.
+    void RefreshDecorationHold();
+    bool decorationHeld = false;
+
     void RemoveEntryAt(std::size_t index);
     void GiveFocus(Node* control);
 

@@ -129,6 +129,13 @@ HomeScene::HomeScene() : BaseScene("HomeScene")
     });
 }
 
+void HomeScene::HoldDecoration(bool held)
+{
+    if (logoSparkles) {
+        logoSparkles->Hold(held);
+    }
+}
+
 void HomeScene::BuildScene()
 {
     CreateChild<Common::Loader>();
@@ -174,6 +181,7 @@ void HomeScene::BuildScene()
     sparkles.emissionRate = 6.0f;
     sparkles.SetSeed(7);
     sparkles.Play();
+    logoSparkles = &sparkles;
 
     playButton = &content.CreateChild<Core::AnimatedButton>("PlayButton", "UI/Button");
     playButton->AnchorAt({0.5f, 0.36f}, {576.0f, 192.0f});

@@ -13,6 +13,10 @@
 
 #include <string_view>
 
+namespace Cordelo::Core {
+class ParticleEmitter;
+}
+
 namespace Cordelo::Game::Scenes {
 
 /// Where the play button leads with this progress: "GameScene" (level 1) while no "next_level"
@@ -66,10 +70,15 @@ public:
     /// The fade the play button runs (its scene is chosen at the press).
     Core::SceneTransition playTransition;
 
+protected:
+    /// The logo's sparkles.
+    void HoldDecoration(bool held) override;
+
 private:
     void BuildScene();
     /// The sound and music buttons show whether each is on.
     void ShowSoundState();
+    Core::ParticleEmitter* logoSparkles = nullptr;
 };
 
 /// Registers the factory "HomeScene" (replacing any earlier one of that name).

@@ -102,6 +102,11 @@ void LevelButton::Refresh()
     ShowAvailability();
 }
 
+void LevelButton::HoldShine(bool held)
+{
+    static_cast<Core::ParticleEmitter*>(shineAnimation)->Hold(held);
+}
+
 void LevelButton::MarkUnavailable()
 {
     unavailable = true;
@@ -143,7 +148,7 @@ void LevelAvatar::StartFloatingAnimation()
 void LevelAvatar::Update(float deltaTime)
 {
     Image::Update(deltaTime);
-    if (!floating) {
+    if (!floating || floatingHeld) {
         return;
     }
     anchoredPosition = {restingPosition.x, restingPosition.y + FloatAmplitude * std::sin(runningTime)};

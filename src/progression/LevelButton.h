@@ -52,6 +52,8 @@ public:
     Core::Ui::Image* star3 = nullptr;
     /// The sparkles around the current level.
     Core::Node* shineAnimation = nullptr;
+    /// Holds the sparkles still where they are (under a popup's shade), or lets them go on.
+    void HoldShine(bool held);
 
 private:
     void ShowAvailability();
@@ -71,6 +73,9 @@ public:
     void Refresh();
     /// Bobs around where it stands now.
     void StartFloatingAnimation();
+    /// Holds the bob where it is (under a popup's shade), or lets it go on from there.
+    void HoldFloating(bool held) { floatingHeld = held; }
+    bool IsFloatingHeld() const { return floatingHeld; }
     void Update(float deltaTime) override;
 
     std::string girlAvatarSprite = "Avatars/MarwenMap";
@@ -80,6 +85,7 @@ public:
 
 private:
     Core::Vec2 restingPosition;
+    bool floatingHeld = false;
 };
 
 } // namespace Cordelo::Game::Scenes

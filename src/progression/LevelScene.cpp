@@ -351,6 +351,16 @@ Core::Routine LevelScene::WalkAvatar(Vec2 from, Vec2 to)
     scrollRect->vertical = true;
 }
 
+void LevelScene::HoldDecoration(bool held)
+{
+    if (avatar) {
+        avatar->HoldFloating(held);
+    }
+    for (LevelButton* button : levelButtons) {
+        button->HoldShine(held);
+    }
+}
+
 void LevelScene::Update(float deltaTime)
 {
     BaseScene::Update(deltaTime);

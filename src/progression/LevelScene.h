@@ -124,6 +124,10 @@ public:
     /// The coin video, in the map manager's video slot.
     Core::AnimatedButton* rewardedAdButton = nullptr;
 
+protected:
+    /// The avatar's bob and the current level's sparkles; a walk to a new level goes on.
+    void HoldDecoration(bool held) override;
+
 private:
     void BuildScene(int levelCount);
     /// Over the map's bottom in portrait, in the grass beside it on a wide screen.

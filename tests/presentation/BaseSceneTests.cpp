@@ -52,6 +52,16 @@ constexpr const char* AnimatedTemplate = R"({
 constexpr const char* StillTemplate = R"({ "class": "TestPopup", "animated": false,
   "widgets": [ { "name": "OkButton", "type": "button" } ] })";
 
+/// Records each time it is told to hold its decoration or let it go.
+class TestScene : public BaseScene {
+public:
+    TestScene() : BaseScene("TestScene") {}
+    std::vector<bool> holds;
+
+protected:
+    void HoldDecoration(bool held) override { holds.push_back(held); }
+};
+
 class BaseSceneTest : public PresentationTest {
 protected:
     void SetUp() override
@@ -60,7 +70,7 @@ protected:
         RegisterPopupClass<TestPopup>("TestPopup");
         Resources::SetOverlay("Popups/Animated", AnimatedTemplate);
         Resources::SetOverlay("Popups/Still", StillTemplate);
-        scene = &loop->SceneRoot().CreateChild<BaseScene>("TestScene");
+        scene = &loop->SceneRoot().CreateChild<TestScene>();
     }
     void TearDown() override
     {
@@ -90,7 +100,7 @@ protected:
         return false;
     }
 
-    BaseScene* scene = nullptr;
+    TestScene* scene = nullptr;
 };
 
 } // namespace
@@ -420,6 +430,67 @@ TEST_F(BaseSceneTest, ClosingDuringTheFadeInFadesOutWithoutTheFadeInFightingBack
         EXPECT_LE(panel->Alpha(), previous) << "frame " << frame;
         previous = panel->Alpha();
     }
+}
+
+// ---- Decoration under a shade -------------------------------------------------------------
+
+TEST_F(BaseSceneTest, TheDecorationHoldsOnceTheShadeIsDownAndGoesOnAsItLifts)
+{
+    TestPopup* popup = Open("Popups/Still");
+    Frames(3);
+    EXPECT_TRUE(scene->holds.empty()) << "still fading in: what lies under shows and goes on";
+    loop->AdvanceBy(BaseScene::PanelFadeTime);
+    EXPECT_EQ(scene->holds, std::vector<bool>{true});
+    EXPECT_TRUE(scene->IsDecorationHeld());
+    popup->Close();
+    // At once, not after the fade-out: the scene coming back into view moves.
+    EXPECT_EQ(scene->holds, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(scene->IsDecorationHeld());
+    loop->AdvanceBy(1.0);
+    EXPECT_EQ(scene->holds.size(), 2u);
+}
+
+TEST_F(BaseSceneTest, TheDecorationHoldsWhileAnyShadingPopupStaysOpen)
+{
+    struct Case {
+        const char* what;
+        bool backDarkens;
+        bool frontDarkens;
+        bool closeFrontFirst;
+        /// Held while both are open, and once the first of them closed.
+        bool heldWithBoth;
+        bool heldWithOne;
+    };
+    const Case cases[] = {
+        {"two shades, the front one closed first", true, true, true, true, true},
+        {"two shades, the one behind closed first", true, true, false, true, true},
+        {"a clear popup over a shade, closed first", true, false, true, true, true},
+        {"a clear popup over a shade, the shade closed first", true, false, false, true, false},
+        {"two clear popups", false, false, true, false, false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        TestPopup* back = Open("Popups/Still", test.backDarkens);
+        TestPopup* front = Open("Popups/Still", test.frontDarkens);
+        ASSERT_TRUE(back && front);
+        loop->AdvanceBy(0.5);
+        EXPECT_EQ(scene->IsDecorationHeld(), test.heldWithBoth);
+        (test.closeFrontFirst ? front : back)->Close();
+        EXPECT_EQ(scene->IsDecorationHeld(), test.heldWithOne);
+        (test.closeFrontFirst ? back : front)->Close();
+        EXPECT_FALSE(scene->IsDecorationHeld());
+        loop->AdvanceBy(1.0);
+        ASSERT_FALSE(scene->IsPopupOpen());
+    }
+}
+
+TEST_F(BaseSceneTest, APopupClosedDuringItsFadeInNeverHoldsTheDecoration)
+{
+    TestPopup* popup = Open("Popups/Still");
+    Frames(3);
+    popup->Close();
+    loop->AdvanceBy(1.0);
+    EXPECT_TRUE(scene->holds.empty());
 }
 
 TEST_F(BaseSceneTest, AButtonWithTheCloseActionClosesItsPopupAndTheSoundsPlay)

@@ -452,6 +452,51 @@ TEST_F(SceneFlowTest, AfterUnlockingALevelTheAvatarWalksThereOnce)
     EXPECT_FLOAT_EQ(Scene<Scenes::LevelScene>()->avatar->anchoredPosition.x, to.x);
 }
 
+TEST_F(SceneFlowTest, UnderAPopupTheAvatarHoldsItsBobAndGoesOnFromThereWhenItCloses)
+{
+    Store().SetInt(Keys::NextLevel, 3);
+    Open("LevelScene");
+    auto* map = Scene<Scenes::LevelScene>();
+    ASSERT_TRUE(map->avatar->floating);
+    map->OnLevelButtonPressed(3);
+    Run(0.5);
+    ASSERT_TRUE(map->IsPopupOpen());
+    const Core::Vec2 held = map->avatar->anchoredPosition;
+    Run(1.3);
+    EXPECT_EQ(map->avatar->anchoredPosition.x, held.x);
+    EXPECT_EQ(map->avatar->anchoredPosition.y, held.y) << "it stands still under the shade";
+    map->CloseCurrentPopup();
+    // From where it stood, a frame's step of the bob at a time: no jump for the time it was held.
+    float previous = held.y;
+    float moved = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        loop->Step(loop->frameStep);
+        const float now = map->avatar->anchoredPosition.y;
+        EXPECT_LT(std::abs(now - previous), 1.0f) << "frame " << frame;
+        moved = std::max(moved, std::abs(now - held.y));
+        previous = now;
+    }
+    EXPECT_GT(moved, 0.5f) << "it bobs again";
+}
+
+TEST_F(SceneFlowTest, AWalkToANewLevelGoesOnUnderAPopup)
+{
+    // The walk holds the player's scrolling: a popup opened over it must not make the wait longer.
+    Store().SetInt(Keys::NextLevel, 3);
+    Open("HomeScene");
+    Common::PuzzleMatchManager::instance->lastSelectedLevel = 2;
+    Common::PuzzleMatchManager::instance->unlockedNextLevel = true;
+    ASSERT_TRUE(Core::SceneRegistry::Load("LevelScene"));
+    loop->Step(loop->frameStep);
+    auto* map = Scene<Scenes::LevelScene>();
+    map->OnLevelButtonPressed(2);
+    Run(Scenes::LevelScene::AvatarWalkDelay);
+    ASSERT_TRUE(map->IsDecorationHeld());
+    Run(Scenes::LevelScene::AvatarWalkTime + 0.1);
+    EXPECT_FLOAT_EQ(map->avatar->anchoredPosition.x, map->ButtonOf(3)->anchoredPosition.x);
+    EXPECT_TRUE(map->scrollRect->vertical);
+}
+
 TEST_F(SceneFlowTest, TheBackButtonOpensTheSettingsWhoseHomeButtonGoesHome)
 {
     Open("LevelScene");

@@ -5,7 +5,9 @@
 // after frame.
 
 #include "app/GameRegistration.h"
+#include "data/PreferenceKeys.h"
 #include "engine/GameLoop.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/render/FontRegistry.h"
 #include "engine/render/SceneRenderer.h"
@@ -16,6 +18,8 @@
 #include "presentation/BaseScene.h"
 #include "presentation/LocalizationManager.h"
 #include "presentation/SceneRegistry.h"
+#include "progression/HomeScene.h"
+#include "progression/LevelScene.h"
 #include "progression/PuzzleMatchManager.h"
 
 #include <SDL.h>
@@ -247,6 +251,82 @@ TEST_F(SdlRendererLayer, TheGameLooksTheSameWithTheLayerFrameAfterFrame)
         Ui::UiSystem::Instance().Reset();
         Platform::ResetToHeadless();
         EXPECT_GT(mostLayered, 0u) << "the layer was in use";
+    }
+}
+
+TEST_F(SdlRendererLayer, APopupOverAMovingSceneComesFromTheLayerWithTheSceneUnderIt)
+{
+    // The map of a hundred levels opens on the middle level's chest gift, over the avatar's bob
+    // and the level's sparkles; the title's settings popup lies over the logo's sparkles. Once
+    // the shade is down the scene under it holds still, and the frame is the layer with only the
+    // popup's own moving parts drawn over it - the same pixels as the frame drawn whole, also as
+    // the popup closes and the scene moves on.
+    struct Case {
+        const char* scene;
+        ScreenSize screen;
+    };
+    const Case cases[] = {
+        {"LevelScene", {360, 640}}, {"LevelScene", {640, 360}}, {"HomeScene", {360, 640}}, {"HomeScene", {640, 360}}};
+    constexpr int OpenAt = 30;
+    constexpr int CloseAt = 330;
+    constexpr int Frames = 390;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.scene) + " at " + std::to_string(test.screen.width) + "x" + std::to_string(test.screen.height));
+        Platform::ResetToHeadless(test.screen);
+        Random::SetSeed(7);
+        Offscreen kept(test.screen);
+        Offscreen whole(test.screen);
+        whole.sdl->SetKeepsLayer(false);
+        {
+            // A fresh store each time: the chest is handed out once.
+            PreferenceStore::SetInstance(std::make_unique<MemoryPreferenceStore>());
+            GameLoop loop;
+            Cordelo::Game::RegisterGameScenesAndPopups();
+            Cordelo::Game::StartRunServices(loop);
+            Cordelo::Game::Common::WriteNextLevel(PreferenceStore::Instance(), 50);
+            SceneRegistry::Register("LevelScene", [] { return std::make_unique<Cordelo::Game::Scenes::LevelScene>(100); });
+            using Cordelo::Localization::LocalizationManager;
+            LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
+            ASSERT_TRUE(SceneRegistry::Load(test.scene));
+            bool sawHeld = false;
+            for (int frame = 0; frame < Frames; ++frame) {
+                BaseScene* scene = BaseScene::Current();
+                ASSERT_NE(scene, nullptr);
+                if (auto* home = dynamic_cast<Cordelo::Game::Scenes::HomeScene*>(scene); home && frame == OpenAt) {
+                    home->OnSettingsButtonPressed();
+                }
+                if (frame == CloseAt) {
+                    ASSERT_TRUE(scene->IsPopupOpen()) << "the popup opened";
+                    // Held, the last frames drew nothing under the shade anew: the layer holds
+                    // every command up to the shade, which covers the whole screen.
+                    EXPECT_TRUE(scene->IsDecorationHeld());
+                    std::vector<DrawCommand> commands;
+                    SceneRenderer::Collect({&loop.SceneRoot(), &loop.PersistentRoot()}, Camera::Main(), test.screen, commands);
+                    std::size_t shade = commands.size();
+                    for (std::size_t index = 0; index < commands.size(); ++index) {
+                        const PixelRect box = BoundsOfUnitQuad(commands[index].transform);
+                        if (commands[index].image.empty() && commands[index].tint.a > 0.5f && commands[index].tint.r == 0.0f &&
+                            box.width >= float(test.screen.width) && box.height >= float(test.screen.height)) {
+                            shade = index;
+                        }
+                    }
+                    ASSERT_LT(shade, commands.size()) << "the shade is drawn";
+                    EXPECT_GT(kept.sdl->LayeredCommandCount(), shade);
+                    scene->CloseCurrentPopup();
+                }
+                sawHeld = sawHeld || scene->IsDecorationHeld();
+                loop.Step(1.0 / 60.0);
+                SceneRenderer::DrawFrame(loop, *kept.device, test.screen);
+                SceneRenderer::DrawFrame(loop, *whole.device, test.screen);
+                if (frame % 3 == 0 || (frame >= CloseAt && frame < CloseAt + 20) || frame + 1 == Frames) {
+                    ASSERT_EQ(kept.Pixels(), whole.Pixels()) << "frame " << frame;
+                }
+            }
+            EXPECT_TRUE(sawHeld);
+            EXPECT_FALSE(BaseScene::Current()->IsDecorationHeld()) << "let go once the popup closed";
+        }
+        Ui::UiSystem::Instance().Reset();
+        Platform::ResetToHeadless();
     }
 }
 

@@ -56,6 +56,9 @@ void ParticleEmitter::Stop()
 
 void ParticleEmitter::Update(float deltaTime)
 {
+    if (held) {
+        return;
+    }
     if (playing && emissionRate > 0.0f) {
         pending += emissionRate * deltaTime;
         while (pending >= 1.0f) {

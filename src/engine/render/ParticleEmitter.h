@@ -45,6 +45,10 @@ public:
     /// Stops emitting; living particles finish their lives.
     void Stop();
     bool IsPlaying() const { return playing; }
+    /// Held: its particles stand where they are and none are emitted, until it is let go, when it
+    /// goes on from there (the time held is not made up). For decoration under a popup.
+    void Hold(bool still) { held = still; }
+    bool IsHeld() const { return held; }
     int AliveCount() const { return int(particles.size()); }
     /// Reseeds the generator so a run looks the same each time.
     void SetSeed(std::uint32_t seed) { state = seed ? seed : 1u; }
@@ -69,6 +73,7 @@ private:
     std::uint32_t state = 0x9E3779B9u;
     float pending = 0.0f;
     bool playing = false;
+    bool held = false;
 };
 
 } // namespace Cordelo::Core

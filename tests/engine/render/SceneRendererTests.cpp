@@ -324,6 +324,43 @@ TEST_F(SceneRendering, ParticlesFlyFadeAndDieAndLookTheSameForTheSameSeed)
     EXPECT_FALSE(second->IsUpdateEnabled()) << "an idle emitter leaves the update list";
 }
 
+TEST_F(SceneRendering, HeldParticlesStandStillAndGoOnFromThereWhenLetGo)
+{
+    auto& emitter = loop.SceneRoot().CreateChild<ParticleEmitter>("Stream");
+    emitter.SetSeed(5);
+    emitter.lifetime = {0.5f, 1.0f};
+    emitter.emissionRate = 20.0f;
+    emitter.Play();
+    loop.Step(0.3);
+    const int alive = emitter.AliveCount();
+    ASSERT_GT(alive, 0);
+    const auto atHold = Draw();
+    emitter.Hold(true);
+    for (int frame = 0; frame < 120; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    EXPECT_EQ(emitter.AliveCount(), alive) << "none emitted, none aged out";
+    const auto held = Draw();
+    ASSERT_EQ(held.size(), atHold.size());
+    for (std::size_t index = 0; index < held.size(); ++index) {
+        EXPECT_EQ(held[index].transform.tx, atHold[index].transform.tx);
+        EXPECT_EQ(held[index].transform.ty, atHold[index].transform.ty);
+        EXPECT_EQ(held[index].tint.a, atHold[index].tint.a);
+    }
+    // Let go, it takes one frame's step from where it stood: the two seconds held are not made
+    // up, which would throw every particle metres away or kill it.
+    emitter.Hold(false);
+    loop.Step(1.0 / 60.0);
+    const auto after = Draw();
+    ASSERT_GE(after.size(), atHold.size());
+    for (std::size_t index = 0; index < atHold.size(); ++index) {
+        EXPECT_LT(std::hypot(after[index].transform.tx - atHold[index].transform.tx, after[index].transform.ty - atHold[index].transform.ty),
+                  10.0f)
+            << "particle " << index;
+        EXPECT_LE(after[index].tint.a, atHold[index].tint.a) << "fades on";
+    }
+}
+
 TEST(ImageInfo, ReadsTheSizeOfSvgText)
 {
     struct Case {
