@@ -15,6 +15,7 @@
 #include "data/Level.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlPlatformServices.h"
+#include "engine/sdl/SdlQuietFrames.h"
 #include "engine/sdl/SdlStartTimes.h"
 #include "engine/sdl/SdlNotifications.h"
 #include "engine/NotificationDevice.h"
@@ -273,7 +274,8 @@ int RunWindowed(const Options& options)
         }
         Sdl::MarkStartStep("scene");
         bool firstFrameShown = false;
-        bool soundsAhead = true;
+        // The desktop's chain ends with the sounds (the browser's also makes the effects' pictures).
+        Sdl::QuietFrameChain quietFrames(false);
         double last = Sdl::SecondsSinceStart();
         double nextSave = last + SaveIntervalSeconds;
         while (running) {
@@ -292,13 +294,7 @@ int RunWindowed(const Options& options)
                 // The sound card waited for the first frame; the title's music starts now.
                 Sdl::OpenAudio();
             } else if (Sdl::SecondsSinceStart() - now < QuietFrameSeconds) {
-                // An effect decodes, and a changed HUD number or a resized window's new picture
-                // sizes are rasterised, in milliseconds at their first use, a stutter when that
-                // falls in a cascade: quiet frames make them ahead, one a frame (the HUD's next
-                // numbers and the new sizes first: they follow the play, the effects load once).
-                if (!Sdl::PrepareNextText(loop) && !Sdl::PrepareSteadyImageSize() && soundsAhead) {
-                    soundsAhead = Sdl::LoadNextSoundEffect();
-                }
+                quietFrames.MakeOneAhead(loop);
             }
             // Some writes (a spent life, a slider being dragged) are not saved where they happen;
             // the game saves what is pending now and then, so a crash or a killed process loses at

@@ -36,6 +36,7 @@
 #include "data/Level.h"
 #include "engine/scenes/WidgetGallery.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlQuietFrames.h"
 #include "engine/web/WebPlatform.h"
 #include "engine/web/WebPlatformServices.h"
 #include "engine/web/WebNotifications.h"
@@ -80,7 +81,8 @@ struct WebGame {
     std::unique_ptr<GameLoop> loop;
     bool paused = false;
     double nextSaveTryMs = 0.0;
-    bool soundsAhead = true;
+    /// What quiet frames make ahead; in the browser the effects' pictures as well.
+    Sdl::QuietFrameChain quietFrames{true};
     /// The packages fetched after the start (see tools/web/split-resources.py): asked for, in (a
     /// failed fetch is asked for again ten seconds later).
     bool laterWanted = false;
@@ -302,7 +304,7 @@ void FetchPackages(WebGame& game)
     Resources::SetFilesArriving(!game.laterArrived || cjkOnItsWay);
     if (arrived) {
         Sdl::ForgetMissingFiles();
-        game.soundsAhead = true;
+        game.quietFrames.SoundsArrived();
         // The scene's music was missing when the scene asked for it: it starts now.
         auto* music = Cordelo::Core::BackgroundMusic::instance;
         const std::string& scene = SceneRegistry::CurrentSceneName();
@@ -354,16 +356,8 @@ void Frame(double seconds)
     if (!StepFrame(*game.loop, seconds, "Web")) {
         return;
     }
-    // A sound effect decodes, and a changed HUD number, a turned screen's new picture sizes and an
-    // effect's picture are rasterised, in milliseconds at their first use, a stutter when that
-    // falls in a cascade: quiet frames make them ahead, one a frame (the HUD's next numbers and
-    // the new sizes first: they follow the play; the sounds, then the effects, are made once).
-    if (Web::PageMilliseconds() - startMs < QuietFrameMs && !Sdl::PrepareNextText(*game.loop) && !Sdl::PrepareSteadyImageSize()) {
-        if (game.soundsAhead) {
-            game.soundsAhead = Sdl::LoadNextSoundEffect();
-        } else {
-            Sdl::PrepareNextImage(*game.loop);
-        }
+    if (Web::PageMilliseconds() - startMs < QuietFrameMs) {
+        game.quietFrames.MakeOneAhead(*game.loop);
     }
     // A page can be closed at any moment without running any of the game's code, so what a frame
     // wrote to the store (a spent life, coins) is saved at its end; the save copies it on to the
