@@ -86,7 +86,8 @@ public:
     /// The button a back press (Escape, a controller's B, a phone's back) stands for: the first
     /// shown and usable one of the template's CloseButton, ResumeButton, LaterButton, ExitButton
     /// and ActionButton. Null for a popup without any (one that goes away by itself, or the
-    /// tutorial's dialog): back then does nothing there.
+    /// level's tutorial, whose board takes the keys under its overlay): back then does nothing
+    /// there.
     virtual Ui::Button* BackButton() const;
     /// Presses BackButton as a tap would, with its press animation; false when there is none or
     /// the popup is closing already.

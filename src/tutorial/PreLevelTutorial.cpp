@@ -208,6 +208,11 @@ void PreLevelTutorialPopup::OnSkipButtonPressed()
     Close();
 }
 
+Core::Ui::Button* PreLevelTutorialPopup::BackButton() const
+{
+    return skipButton && skipButton->IsUsable() ? skipButton : nullptr;
+}
+
 void PreLevelTutorialPopup::OnBoosterPressed()
 {
     if (UI::BuyBoosterButton* button = PointedButton()) {

@@ -59,6 +59,9 @@ public:
     void SetChain(Popups::StartGamePopup& startPopup, Common::TutorialChain chain, int levelId);
     void OnContinueButtonPressed() override;
     void OnSkipButtonPressed() override;
+    /// Skip: a back press (Escape, a controller's B) puts the tutorial away as a tap on skip
+    /// does, and the start popup under it stays.
+    Core::Ui::Button* BackButton() const override;
     /// The booster cut-out was pressed: the pointed button does what a press on it does (arms
     /// the booster, or opens the shop when none is owned).
     void OnBoosterPressed();

@@ -155,6 +155,72 @@ TEST_F(PreLevelTutorialTest, ReturnArmsThePointedBooster)
     EXPECT_FALSE(Scene<Scenes::LevelScene>() == nullptr) << "still on the map: Return did not press Play";
 }
 
+// Back, from a keyboard or a controller, puts the tutorial away as a tap on skip does, with the
+// same sounds, and leaves the start popup, which a second back then closes.
+TEST_F(PreLevelTutorialTest, BackPutsTheTutorialAwayAsSkipDoes)
+{
+    const struct {
+        const char* way;
+        Core::InputEventType down;
+        Core::InputEventType up;
+        int key;
+    } backs[] = {
+        {"Escape", Core::InputEventType::KeyDown, Core::InputEventType::KeyUp, Core::KeyEscape},
+        {"controller B", Core::InputEventType::ControllerButtonDown, Core::InputEventType::ControllerButtonUp, Core::ButtonB},
+        {"controller back", Core::InputEventType::ControllerButtonDown, Core::InputEventType::ControllerButtonUp, Core::ButtonBack},
+    };
+    auto& audio = dynamic_cast<Core::HeadlessAudio&>(Core::Platform::Audio());
+    const auto effectsPlayed = [&audio] {
+        std::vector<std::string> names;
+        for (const Core::HeadlessAudio::Played& played : audio.Log()) {
+            if (!played.music) {
+                names.push_back(played.name);
+            }
+        }
+        return names;
+    };
+    const auto openTutorial = [&] {
+        Store().SetInt(Keys::PreLevelTutorialCompletedKey(52), 0);
+        OpenMapAt(52);
+        OpenStartPopup(52);
+        audio.ClearLog();
+    };
+
+    openTutorial();
+    ASSERT_NE(Tutorial(), nullptr);
+    TapAndWait(*Tutorial()->WidgetAs<Core::Ui::Widget>("SkipButton"), 0.6);
+    ASSERT_EQ(Tutorial(), nullptr);
+    const std::vector<std::string> skipSounds = effectsPlayed();
+    StartPopup()->Close();
+    Run(0.8);
+
+    for (const auto& back : backs) {
+        SCOPED_TRACE(back.way);
+        const auto pressBack = [&] {
+            for (const Core::InputEventType type : {back.down, back.up}) {
+                Core::InputEvent event;
+                event.type = type;
+                event.key = back.key;
+                input->Push(event);
+                Run(1.0 / 60.0);
+            }
+        };
+        openTutorial();
+        ASSERT_NE(Tutorial(), nullptr);
+        pressBack();
+        Run(0.6);
+        EXPECT_EQ(Tutorial(), nullptr) << "back leaves the tutorial up";
+        EXPECT_TRUE(Common::ReadPreLevelTutorialCompleted(Store(), 52));
+        EXPECT_EQ(effectsPlayed(), skipSounds) << "back sounds as skip does";
+        ASSERT_NE(StartPopup(), nullptr) << "one back puts away one popup";
+        EXPECT_FALSE(StartPopup()->boosterBar->ButtonFor(BoosterType::ExtraMoves)->IsActivated()) << "back arms nothing";
+        pressBack();
+        Run(1.0);
+        ASSERT_NE(Scene<Scenes::LevelScene>(), nullptr);
+        EXPECT_FALSE(Scene<Scenes::LevelScene>()->IsPopupOpen()) << "the second back closes the start popup";
+    }
+}
+
 // Put away in any way (skip, or the start popup closed under it), the tutorial counts as seen;
 // a level without a chain shows none.
 TEST_F(PreLevelTutorialTest, SkippedOrClosedItCountsAsSeen)
