@@ -179,7 +179,7 @@ TEST_P(PreLevelTutorialScreenshot, PointsAtTheBoosterInTheStartPopup)
 
 INSTANTIATE_TEST_SUITE_P(Levels, PreLevelTutorialScreenshot,
                          ::testing::Combine(::testing::Values(ScreenSize{1080, 1920}, ScreenSize{1920, 1080}),
-                                            ::testing::Values("enUS", "jaJP"), ::testing::Values(20, 31, 52)),
+                                            ::testing::Values("enUS", "jaJP", "zhCN"), ::testing::Values(20, 31, 52)),
                          [](const auto& info) {
                              const ScreenSize size = std::get<0>(info.param);
                              return "Level" + std::to_string(std::get<2>(info.param)) + "_" + std::get<1>(info.param) + "_" +

@@ -28,6 +28,13 @@ bool NoBreakAfter(std::uint32_t codepoint)
     case 0x300E: // 『
     case 0xFF08: // （
     case 0x3010: // 【
+    case 0x3014: // 〔
+    case 0x3008: // 〈
+    case 0x300A: // 《
+    case 0xFF3B: // ［
+    case 0xFF5B: // ｛
+    case 0x201C: // “ (Chinese quotes; in Latin text a space follows it anyway)
+    case 0x2018: // ‘
     case '(':
         return true;
     default:
@@ -35,8 +42,35 @@ bool NoBreakAfter(std::uint32_t codepoint)
     }
 }
 
-bool NoBreakBefore(std::uint32_t codepoint)
+bool EndsSentence(std::uint32_t codepoint)
 {
+    switch (codepoint) {
+    case 0x3002: // 。
+    case 0xFF0E: // ．
+    case 0xFF01: // ！
+    case 0xFF1F: // ？
+    case 0x2026: // …
+    case 0x300D: // 」
+    case 0x300F: // 』
+    case 0xFF09: // ）
+    case 0x201D: // ”
+    case '.':
+    case '!':
+    case '?':
+    case ')':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool NoBreakBefore(std::uint32_t codepoint, std::uint32_t previous)
+{
+    // Chinese closing quotes and ellipses stay with the character before them; after a Latin
+    // space they may open a quotation or stand alone, and Latin breaking stays as it was.
+    if (codepoint == 0x201D || codepoint == 0x2019 || codepoint == 0x2026 || codepoint == 0x2025) {
+        return IsWide(previous);
+    }
     switch (codepoint) {
     // Small kana and the iteration marks belong to the character before them.
     case 0x3041: case 0x3043: case 0x3045: case 0x3047: case 0x3049: case 0x3063: case 0x3083: case 0x3085:
@@ -44,6 +78,13 @@ bool NoBreakBefore(std::uint32_t codepoint)
     case 0x30A9: case 0x30C3: case 0x30E3: case 0x30E5: case 0x30E7: case 0x30EE: case 0x30F5: case 0x30F6:
     case 0x309D: case 0x309E: case 0x30FD: case 0x30FE: case 0x3005:
     case 0x3011: // 】
+    case 0x3015: // 〕
+    case 0x3009: // 〉
+    case 0x300B: // 》
+    case 0xFF3D: // ］
+    case 0xFF5D: // ｝
+    case 0x301C: // 〜
+    case 0xFF1B: // ；
     case 0x30FB: // ・
     case 0xFF5E: // ～
     case 0x3001: // 、
@@ -76,8 +117,129 @@ struct Piece {
     std::vector<TextRun> runs;
     int width = 0;
     int trailingSpace = 0;
+    int characters = 0; ///< without spaces
+    bool wide = false;  ///< holds a Chinese or Japanese character
+    bool endsSentence = false;
     bool endsLine = false;
 };
+
+/// Where lines start when pieces [begin, end) are packed greedily into `wrapWidth` (0: no limit):
+/// `begin`, then each piece that no longer fits and each piece after a newline.
+std::vector<std::size_t> PackGreedily(const std::vector<Piece>& pieces, std::size_t begin, std::size_t end, int wrapWidth)
+{
+    std::vector<std::size_t> starts{begin};
+    int width = 0;
+    int trailing = 0;
+    bool inked = false;
+    for (std::size_t index = begin; index < end; ++index) {
+        const Piece& piece = pieces[index];
+        // A space at the edge does not push the piece down: trailing spaces are not measured.
+        if (wrapWidth > 0 && inked && width - trailing + piece.width - piece.trailingSpace > wrapWidth) {
+            starts.push_back(index);
+            width = 0;
+            inked = false;
+        }
+        width += piece.width;
+        trailing = piece.trailingSpace;
+        inked = inked || !piece.runs.empty();
+        if (piece.endsLine) {
+            starts.push_back(index + 1);
+            width = 0;
+            trailing = 0;
+            inked = false;
+        }
+    }
+    return starts;
+}
+
+/// The measured width of pieces [begin, end) on one line.
+int SpanWidth(const std::vector<Piece>& pieces, std::size_t begin, std::size_t end)
+{
+    int width = 0;
+    for (std::size_t index = begin; index < end; ++index) {
+        width += pieces[index].width;
+    }
+    return end > begin ? width - pieces[end - 1].trailingSpace : 0;
+}
+
+int SpanCharacters(const std::vector<Piece>& pieces, std::size_t begin, std::size_t end)
+{
+    int characters = 0;
+    for (std::size_t index = begin; index < end; ++index) {
+        characters += pieces[index].characters;
+    }
+    return characters;
+}
+
+/// A Chinese or Japanese paragraph should not end on a line of one or two characters (a widow
+/// such as "よ。"). First the line above gives it pieces, as long as it stays the longer of the
+/// two; when it is too short for that, the whole paragraph is packed narrower, step by step,
+/// while it keeps its number of lines. Nothing changes when neither helps, nor for a paragraph
+/// whose last break is between Latin words. Only a paragraph that ends its sentence is mended:
+/// a text being typed out letter by letter keeps its lines until its closing mark lands, rather
+/// than pulling characters down and back at the start of every line.
+void AvoidWidows(const std::vector<Piece>& pieces, int wrapWidth, std::vector<std::size_t>& starts)
+{
+    constexpr int Shortest = 3;
+    const auto endOf = [&](std::size_t line) { return line + 1 < starts.size() ? starts[line + 1] : pieces.size(); };
+    std::size_t paragraphFirst = 0;
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        const std::size_t end = endOf(line);
+        const bool paragraphEnds = end == pieces.size() || (end > starts[line] && pieces[end - 1].endsLine);
+        if (!paragraphEnds) {
+            continue;
+        }
+        const std::size_t first = paragraphFirst;
+        paragraphFirst = line + 1;
+        const std::size_t begin = starts[line];
+        const int characters = SpanCharacters(pieces, begin, end);
+        if (line == first || characters == 0 || characters >= Shortest || !pieces[end - 1].endsSentence ||
+            !(pieces[begin - 1].wide || pieces[begin].wide)) {
+            continue;
+        }
+        // The line above gives its last pieces, as far as the box allows.
+        const std::size_t above = starts[line - 1];
+        bool mended = false;
+        for (std::size_t from = begin - 1; from > above && !mended; --from) {
+            const int moved = SpanCharacters(pieces, from, end);
+            if (SpanWidth(pieces, from, end) > wrapWidth || SpanCharacters(pieces, above, from) < moved) {
+                break;
+            }
+            if (moved >= Shortest) {
+                starts[line] = from;
+                mended = true;
+            }
+        }
+        // The paragraph packed narrower: each try is a pixel narrower than its widest line that
+        // can give a piece away (a line of one piece cannot), so every try moves a break.
+        const std::size_t lineCount = line - first + 1;
+        std::vector<std::size_t> packed(starts.begin() + std::ptrdiff_t(first), starts.begin() + std::ptrdiff_t(line + 1));
+        while (!mended) {
+            int widest = 0;
+            for (std::size_t each = 0; each < packed.size(); ++each) {
+                const std::size_t from = packed[each];
+                const std::size_t to = each + 1 < packed.size() ? packed[each + 1] : end;
+                if (to - from > 1) {
+                    widest = std::max(widest, SpanWidth(pieces, from, to));
+                }
+            }
+            if (widest <= 1) {
+                break;
+            }
+            packed = PackGreedily(pieces, starts[first], end, widest - 1);
+            if (packed.back() == end) {
+                packed.pop_back(); // the newline's next line belongs to the next paragraph
+            }
+            if (packed.size() != lineCount) {
+                break;
+            }
+            if (SpanCharacters(pieces, packed.back(), end) >= Shortest) {
+                std::copy(packed.begin(), packed.end(), starts.begin() + std::ptrdiff_t(first));
+                mended = true;
+            }
+        }
+    }
+}
 
 } // namespace
 
@@ -125,7 +287,7 @@ std::vector<TextLine> BreakIntoLines(const std::string& text, const TextMeasure&
         const bool space = codepoint == ' ';
         const bool wide = IsWide(codepoint);
         const bool insideWord = IsKatakana(previous) && IsKatakana(codepoint);
-        if (!space && !NoBreakBefore(codepoint) && !NoBreakAfter(previous) && !insideWord && !pieces.back().runs.empty() &&
+        if (!space && !NoBreakBefore(codepoint, previous) && !NoBreakAfter(previous) && !insideWord && !pieces.back().runs.empty() &&
             (breakAllowed || wide)) {
             pieces.emplace_back();
         }
@@ -135,6 +297,11 @@ std::vector<TextLine> BreakIntoLines(const std::string& text, const TextMeasure&
             piece.runs.push_back({font, {}, 0});
         }
         piece.runs.back().text.append(text, start, index - start);
+        if (!space) {
+            ++piece.characters;
+            piece.endsSentence = EndsSentence(codepoint);
+        }
+        piece.wide = piece.wide || wide;
         breakAllowed = space || wide;
     }
     for (Piece& piece : pieces) {
@@ -153,47 +320,40 @@ std::vector<TextLine> BreakIntoLines(const std::string& text, const TextMeasure&
             }
         }
     }
-    std::vector<TextLine> lines(1);
-    int trailing = 0;
-    // A finished line drops its trailing spaces, so alignment sees its inked width.
-    auto close = [&](TextLine& line) {
-        line.width -= trailing;
-        if (!line.runs.empty()) {
-            std::string& last = line.runs.back().text;
+    std::vector<std::size_t> starts = PackGreedily(pieces, 0, pieces.size(), wrapWidth);
+    if (wrapWidth > 0) {
+        AvoidWidows(pieces, wrapWidth, starts);
+    }
+    std::vector<TextLine> lines;
+    lines.reserve(starts.size());
+    for (std::size_t line = 0; line < starts.size(); ++line) {
+        const std::size_t end = line + 1 < starts.size() ? starts[line + 1] : pieces.size();
+        TextLine& built = lines.emplace_back();
+        for (std::size_t index = starts[line]; index < end; ++index) {
+            for (const TextRun& run : pieces[index].runs) {
+                if (!built.runs.empty() && built.runs.back().font == run.font) {
+                    built.runs.back().text += run.text;
+                    built.runs.back().width += run.width;
+                } else {
+                    built.runs.push_back(run);
+                }
+            }
+            built.width += pieces[index].width;
+        }
+        // A finished line drops its trailing spaces, so alignment sees its inked width.
+        const int trailing = end > starts[line] ? pieces[end - 1].trailingSpace : 0;
+        built.width -= trailing;
+        if (!built.runs.empty()) {
+            std::string& last = built.runs.back().text;
             while (!last.empty() && last.back() == ' ') {
                 last.pop_back();
             }
-            line.runs.back().width -= trailing;
+            built.runs.back().width -= trailing;
             if (last.empty()) {
-                line.runs.pop_back();
+                built.runs.pop_back();
             }
-        }
-        trailing = 0;
-    };
-    for (const Piece& piece : pieces) {
-        TextLine* line = &lines.back();
-        const bool fits = wrapWidth <= 0 || line->runs.empty() || line->width - trailing + piece.width - piece.trailingSpace <= wrapWidth;
-        if (!fits) {
-            close(*line);
-            lines.emplace_back();
-            line = &lines.back();
-        }
-        for (const TextRun& run : piece.runs) {
-            if (!line->runs.empty() && line->runs.back().font == run.font) {
-                line->runs.back().text += run.text;
-                line->runs.back().width += run.width;
-            } else {
-                line->runs.push_back(run);
-            }
-        }
-        line->width += piece.width;
-        trailing = piece.trailingSpace;
-        if (piece.endsLine) {
-            close(*line);
-            lines.emplace_back();
         }
     }
-    close(lines.back());
     return lines;
 }
 

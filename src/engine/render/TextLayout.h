@@ -3,7 +3,9 @@
 // (the first font of the chain that has the character), and runs are packed greedily into lines
 // no wider than the wrap width. A line breaks after spaces, and before or after any Chinese or
 // Japanese character, except before closing punctuation and small kana (、。！？ャ and the like),
-// after an opening bracket, or inside a run of katakana (one loanword).
+// after an opening bracket, or inside a run of katakana (one loanword). A Chinese or Japanese
+// paragraph that ends its sentence does not end on a line of one or two characters when the
+// lines above can give it more.
 
 #include <cstdint>
 #include <functional>

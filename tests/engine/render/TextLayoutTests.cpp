@@ -51,12 +51,43 @@ TEST(TextLayout, BreaksWhereTheLanguageAllows)
         {"a word longer than the line stays whole", "Marshmallows", 50, {"Marshmallows"}},
         {"newlines always break", "Level\n12", 0, {"Level", "12"}},
         {"Japanese breaks between characters", "三つ以上そろえよう", 40, {"三つ以上", "そろえよ", "う"}},
-        {"closing punctuation stays with its character", "そろえよう！", 50, {"そろえよ", "う！"}},
+        {"closing punctuation stays with its character", "そろえよう！", 50, {"そろえ", "よう！"}},
         {"French keeps the no-break space before !", "Bravo\u00a0!", 60, {"Bravo\u00a0!"}},
         {"Latin and Chinese share a line", "Go 开始游戏", 60, {"Go 开始游", "戏"}},
         {"a katakana word stays whole", "レベルをプレイ", 50, {"レベルを", "プレイ"}},
         {"small kana stay with the kana before", "ちょっと", 20, {"ちょっ", "と"}},
         {"an opening bracket stays with what follows", "「はい」です", 20, {"「は", "い」", "です"}},
+        {"Chinese quotes stay with the words they hold", "他说“好”。", 30, {"他说", "“好”。"}},
+        {"a Latin quote after a space still opens a word", "say ’tis so", 60, {"say", "’tis so"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Lines(c.text, c.wrap), c.expected) << c.what;
+    }
+}
+
+// A Chinese or Japanese paragraph does not end on a lone one or two characters (the "よ。" under a
+// full line): the line above gives it some, or the paragraph packs narrower, as long as the lines
+// keep their number; where neither can help, in a sentence not ended yet (a text being typed out)
+// and in Latin text, the lines stay as they fall.
+TEST(TextLayout, ChineseAndJapaneseParagraphsDoNotEndOnAWidow)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        int wrap;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"the line above gives its last character", "あいうえおかきくけこよ。", 100, {"あいうえおかきくけ", "こよ。"}},
+        {"a closing mark comes down with its character", "あいうえおかきくけ、よ。", 100, {"あいうえおかきく", "け、よ。"}},
+        {"Chinese too", "一二三四五六七八九十秒。", 100, {"一二三四五六七八九", "十秒。"}},
+        {"each paragraph of the text", "あいうえおかきくけこよ。\n一二三四五六七八九十秒。", 100,
+         {"あいうえおかきくけ", "こよ。", "一二三四五六七八九", "十秒。"}},
+        {"a line above too short to give packs the paragraph narrower", "三つ以上そろえる。", 40, {"三つ以", "上そろ", "える。"}},
+        {"a text still being typed out keeps its lines", "あいうえおかきくけこよ", 100, {"あいうえおかきくけこ", "よ"}},
+        {"no room to give: the lines stay", "ちょっと。", 20, {"ちょっ", "と。"}},
+        {"a last line of three is no widow", "あいうえおかきくけこさよ。", 100, {"あいうえおかきくけこ", "さよ。"}},
+        {"Latin text keeps its short last word", "Tap it and go", 100, {"Tap it and", "go"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Lines(c.text, c.wrap), c.expected) << c.what;
