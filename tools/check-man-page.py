@@ -11,8 +11,9 @@ import re
 import subprocess
 import sys
 
-OPTION = re.compile(r"^\s+(?:-\w,)?--([a-z][a-z-]*)")
-COMMAND = re.compile(r"^\s+([a-z][a-z-]*)\s{2,}")
+# A name starts two columns in; a description's wrapped lines start further in, under its column.
+OPTION = re.compile(r"^  (?:-\w,)?--([a-z][a-z-]*)")
+COMMAND = re.compile(r"^  ([a-z][a-z-]*)\s{2,}")
 
 
 def read_help(program, words):

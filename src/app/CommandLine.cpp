@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 
 namespace Cordelo::App {
 namespace {
@@ -91,13 +93,80 @@ CLI::Option* AddReadOption(CLI::App& app, const std::string& name, Target& targe
     return option;
 }
 
+/// CLI11's layout with every text wrapped: its own is one line however long, which a terminal
+/// folds at its edge, through the column of names.
+class WrappingFormatter : public CLI::Formatter {
+public:
+    std::string make_description(const CLI::App* app) const override
+    {
+        return WrapHelpText(Formatter::make_description(app), HelpColumns);
+    }
+    std::string make_footer(const CLI::App* app) const override { return WrapHelpText(Formatter::make_footer(app), HelpColumns); }
+    std::string make_option_desc(const CLI::Option* option) const override
+    {
+        return WrapHelpText(Formatter::make_option_desc(option), DescriptionColumns());
+    }
+    std::string make_subcommand(const CLI::App* command) const override
+    {
+        std::stringstream out;
+        const std::string description = WrapHelpText(command->get_description(), DescriptionColumns());
+        CLI::detail::format_help(out, command->get_display_name(true), description, get_column_width());
+        return out.str();
+    }
+
+private:
+    /// What is left of a line beside the names (never under a third of it).
+    std::size_t DescriptionColumns() const
+    {
+        return std::max(HelpColumns - std::min(get_column_width(), HelpColumns), HelpColumns / 3);
+    }
+};
+
 } // namespace
+
+std::string WrapHelpText(const std::string& text, std::size_t columns)
+{
+    std::string wrapped;
+    std::size_t lineLength = 0;
+    std::size_t index = 0;
+    while (index < text.size()) {
+        if (text[index] == '\n') {
+            wrapped += '\n';
+            lineLength = 0;
+            ++index;
+            continue;
+        }
+        if (text[index] == ' ') {
+            ++index;
+            continue;
+        }
+        const std::size_t end = std::min(text.find_first_of(" \n", index), text.size());
+        const std::size_t length = end - index;
+        if (lineLength > 0 && lineLength + 1 + length > columns) {
+            wrapped += '\n';
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            wrapped += ' ';
+            ++lineLength;
+        }
+        wrapped.append(text, index, length);
+        lineLength += length;
+        index = end;
+    }
+    return wrapped;
+}
+
+std::shared_ptr<CLI::FormatterBase> MakeHelpFormatter()
+{
+    return std::make_shared<WrappingFormatter>();
+}
 
 CommandLine ReadCommandLine(int argc, const char* const* argv)
 {
     CommandLine result;
     Options& options = result.options;
     CLI::App app("Jellomix: a match-3 game. Without options it opens the game in a window.", "jellomix");
+    app.formatter(MakeHelpFormatter());
     // The last of a repeated option counts, as a script that appends an option to a command expects.
     app.set_help_flag("-h,--help", "print this help and exit");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);

@@ -5,9 +5,15 @@
 
 #include "engine/Platform.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace CLI {
+class FormatterBase;
+}
 
 namespace Cordelo::App {
 
@@ -44,5 +50,16 @@ struct CommandLine {
 /// Reads argv[1] to argv[argc - 1]; argv[0] is the program. Nothing is printed: the caller shows
 /// the help or the fault.
 CommandLine ReadCommandLine(int argc, const char* const* argv);
+
+/// The columns of a terminal the help of the game and its tools is written for.
+inline constexpr std::size_t HelpColumns = 80;
+
+/// `text` broken at spaces into lines of at most `columns` characters (a longer word keeps a line
+/// of its own), joined by newlines; the text's own newlines stay.
+std::string WrapHelpText(const std::string& text, std::size_t columns);
+
+/// The help's layout for the game and its tools: descriptions, footers and each option's and
+/// command's text wrapped to HelpColumns, an option's continued under the column it starts in.
+std::shared_ptr<CLI::FormatterBase> MakeHelpFormatter();
 
 } // namespace Cordelo::App

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,44 @@ TEST(CommandLine, HelpListsEveryOptionAndRunsNothing)
                                                                      << read.message;
         }
     }
+}
+
+TEST(HelpText, WrapsAtSpacesToTheColumns)
+{
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t columns;
+        std::string expected;
+    } cases[] = {
+        {"a short text stays on its line", "print this help", 20, "print this help"},
+        {"words move down whole", "the scene to open (default HomeScene)", 20, "the scene to open\n(default HomeScene)"},
+        {"a line may end on the last column", "abcd efgh", 9, "abcd efgh"},
+        {"a word longer than the line keeps a line of its own", "see docs/command-line.md now", 10,
+         "see\ndocs/command-line.md\nnow"},
+        {"the text's own newlines stay", "one\ntwo three", 5, "one\ntwo\nthree"},
+        {"a closing newline stays", "the footer\n", 80, "the footer\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WrapHelpText(c.text, c.columns), c.expected) << c.what;
+    }
+}
+
+// The help is read in a terminal of 80 columns: no line is longer, and a long description goes on
+// under its own column, beside the names, rather than under them.
+TEST(CommandLine, HelpFitsEightyColumnsWithDescriptionsInTheirColumn)
+{
+    const CommandLine read = Read({"--help"});
+    ASSERT_EQ(read.outcome, CommandLine::Outcome::Help);
+    std::istringstream lines(read.message);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), HelpColumns) << line;
+    }
+    const std::string column(30, ' ');
+    EXPECT_NE(read.message.find("  --screenshot FILE           render the scene offscreen once it has settled,\n" + column +
+                                "write a PNG and exit (implies --headless)\n"),
+              std::string::npos)
+        << read.message;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "app/CommandLine.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -96,6 +98,8 @@ SimCommandLine ReadSimCommandLine(int argc, const char* const* argv)
     CLI::App app("jellomix-sim: the game's board, headless on a virtual clock, for scenarios, bot play and "
                  "recorded games. Results go to stdout as JSON; a fault is one line on stderr and exit code 1.",
                  "jellomix-sim");
+    // The game's help layout, set before the commands are added so they take it too.
+    app.formatter(Cordelo::App::MakeHelpFormatter());
     app.set_help_flag("-h,--help", "print this help and exit");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     app.require_subcommand(1);

@@ -2,12 +2,14 @@
 // wrong command line gets instead of a run.
 
 #include "CommandLine.h"
+#include "app/CommandLine.h"
 
 #include "support/CommandLineWords.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,16 @@ TEST(SimCommandLine, HelpListsTheCommandsOrACommandsOptions)
     ASSERT_EQ(play.outcome, SimCommandLine::Outcome::Help);
     for (const char* option : {"LEVEL", "--games N", "--seed S", "--bot greedy|random", "--rest SECONDS"}) {
         EXPECT_NE(play.message.find(option), std::string::npos) << option << " missing from:\n" << play.message;
+    }
+    // Every page fits a terminal of 80 columns, as the game's own help does.
+    for (const char* command : {"", "scenario", "play", "replay", "record", "clip", "levels", "funnel"}) {
+        SCOPED_TRACE(command);
+        const SimCommandLine page = *command ? Read({command, "--help"}) : Read({"--help"});
+        ASSERT_EQ(page.outcome, SimCommandLine::Outcome::Help);
+        std::istringstream lines(page.message);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), Cordelo::App::HelpColumns) << line;
+        }
     }
     // Nothing at all asks for nothing: the help, for the caller to show as a fault.
     EXPECT_EQ(Read({}).outcome, SimCommandLine::Outcome::Nothing);
