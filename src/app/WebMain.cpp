@@ -6,9 +6,11 @@
 // window.jellomix reports to the page and its tests:
 //   visits        how many times this browser opened the game (a value kept in the preference store)
 //   firstFrameMs  milliseconds from navigation to the first drawn frame of the first scene;
-//                 mainMs, startMs  to the game's main() and to its start once the saved data is read;
-//                 videoMs, mediaMs  to SDL's video and to the image and font libraries started;
-//                 devicesMs, startedMs  to the window and its devices made, and to the start's end;
+//                 mainMs  to the game's main(); videoMs, mediaMs, devicesMs  to SDL's video, the
+//                 image and font libraries and the window with its devices, made in main() while
+//                 the saved data is read; startMs  to the start once the saved data is in;
+//                 storeMs, servicesMs  to the store open and the game's services started;
+//                 startedMs  to the start's end;
 //                 audioOpenMs  what opening the audio took (after the first frame);
 //                 sceneBuildMs, firstStepMs  what building the first scene and its first frame took
 //   frames        frames drawn so far;  scene  the current scene's name;  language  the texts' language
@@ -79,6 +81,8 @@ const double SaveRetrySeconds = 10.0;
 
 struct WebGame {
     std::unique_ptr<GameLoop> loop;
+    /// The window, its renderer and the input are in place (see StartDevices).
+    bool devicesMade = false;
     bool paused = false;
     double nextSaveTryMs = 0.0;
     /// What quiet frames make ahead; in the browser the effects' pictures as well.
@@ -178,24 +182,16 @@ std::uint64_t ChooseSeed()
 
 void FetchPackages(WebGame& game);
 
-/// Runs once the saved data has arrived: the store, the devices, the first scene.
-void Start()
+/// SDL's video, the window on the canvas with its WebGL renderer and the input, made in main()
+/// while the browser reads the saved data in the background (tens of milliseconds of its own):
+/// none of them reads the store. False (logged, and the page told) when the game cannot draw.
+bool StartDevices()
 {
-    Web::SetStatus("startMs", Web::PageMilliseconds());
-    Paths::SetUserDataDir(SavedDataFolder);
-    Random::SetSeed(ChooseSeed());
-    PreferenceStore::SetInstance(std::make_unique<SqlitePreferenceStore>(Paths::UserDataDir() + "/progress.db"));
-    // Every save is copied on to the browser's storage; the copy runs in the background.
-    PreferenceStore::SetAfterSaveHook(Web::FlushPersistentFolder);
-    EventLog::SetAfterWriteHook(Web::FlushPersistentFolder);
-    Cordelo::Game::Common::StartLocalAnalytics(Paths::UserDataDir());
-    CountVisit();
-
     // The controllers come after the first frame (see Frame).
     if (auto fault = Sdl::InitializeVideoWithoutControllers()) {
         Log::Error("Web: cannot start the video system: " + *fault);
         Web::SetStatus("fault", *fault);
-        return;
+        return false;
     }
     Web::SetStatus("videoMs", Web::PageMilliseconds());
     Sdl::InitializeMedia();
@@ -204,13 +200,35 @@ void Start()
     // The audio context and its mixer open after the first frame (see Frame); an effect asked for
     // before opens them on the spot, the music asked for starts as they open.
     windowOptions.audioLater = true;
+    windowOptions.glWindow = true;
     Web::CanvasCssSize(windowOptions.logicalSize.width, windowOptions.logicalSize.height);
     if (!Sdl::InstallDevices(windowOptions)) {
         Web::SetStatus("fault", "no canvas could be opened");
-        return;
+        return false;
     }
     Web::SetStatus("devicesMs", Web::PageMilliseconds());
     Web::ManageAudioContext();
+    return true;
+}
+
+/// Runs once the saved data has arrived: the store, the services, the first scene.
+void Start()
+{
+    Web::SetStatus("startMs", Web::PageMilliseconds());
+    Paths::SetUserDataDir(SavedDataFolder);
+    Random::SetSeed(ChooseSeed());
+    PreferenceStore::SetInstance(std::make_unique<SqlitePreferenceStore>(Paths::UserDataDir() + "/progress.db"));
+    Web::SetStatus("storeMs", Web::PageMilliseconds());
+    // Every save is copied on to the browser's storage; the copy runs in the background.
+    PreferenceStore::SetAfterSaveHook(Web::FlushPersistentFolder);
+    EventLog::SetAfterWriteHook(Web::FlushPersistentFolder);
+    Cordelo::Game::Common::StartLocalAnalytics(Paths::UserDataDir());
+    CountVisit();
+
+    if (!Game().devicesMade) {
+        // (main() has logged why and told the page.)
+        return;
+    }
     PlatformServices::Install(std::make_unique<Web::WebPlatformServices>());
     NotificationDevice::Install(std::make_unique<Web::WebNotifications>());
     // A hidden page gets no frames; a timer still runs (slowed by the browser), so a notification
@@ -235,6 +253,7 @@ void Start()
     });
     game.loop->Step(0.0);
     Cordelo::Game::StartRunServices(*game.loop);
+    Web::SetStatus("servicesMs", Web::PageMilliseconds());
     // Most files come after the first frame; the language is known now, so a player of Japanese or
     // Chinese asks for its font at once.
     Resources::SetFilesArriving(true);
@@ -402,7 +421,10 @@ int main()
     // ?videos=0 turns the rewarded videos off, as --no-videos does on the desktop.
     Cordelo::Game::SetTrickClipsEnabled(Web::PageParameter("videos").value_or("1") != "0");
     Web::SetStatus("paused", 0);
+    // The saved data is read in the background (Start runs when it is in, never before this
+    // returns); the devices are made meanwhile.
     Web::MountPersistentFolder(SavedDataFolder, Start);
+    Game().devicesMade = StartDevices();
     Web::RunFrameLoop(Frame);
     return 0;
 }

@@ -73,6 +73,10 @@ target_link_options(jellomix PRIVATE
   -lidbfs.js
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
+  # The WebGL layer turns on only the few extensions it uses itself, not every one the browser
+  # has (SDL's renderer uses none): each one turned on waits on the GPU process, 40 calls and 25
+  # to 100 ms of the start on a software GPU.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sFORCE_FILESYSTEM=1
   -sMINIFY_HTML=0)
 # (SDL's audio start-up also needs two runtime functions; WebPlatform.js pulls them in.)

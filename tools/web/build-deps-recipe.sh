@@ -10,6 +10,20 @@ src() { find "$work" -maxdepth 1 -type d -name "$1-[0-9]*" -print -quit; }
 
 cflags=(-O2 -fPIC)
 
+# SDL's GL renderer compiles every shader it has as it starts (17, each one waited for; in a
+# browser every wait is a round trip to the GPU process, and a long one while the page is busy
+# drawing), though a game draws with three or four. It already compiles a shader it finds missing
+# when a drawing first needs it: at the start it now compiles only the two that show it can draw
+# at all (the vertex shader and the solid fill), and it does not try the shader of external
+# images, which a browser never has.
+gles2="$(src libsdl2)/src/render/opengles2/SDL_render_gles2.c"
+perl -0pi -e 's/for \(shader = 0; shader < GLES2_SHADER_FRAGMENT_TEXTURE_EXTERNAL_OES; \+\+shader\)/for (shader = 0; shader <= GLES2_SHADER_FRAGMENT_SOLID; ++shader)/;
+              s/#ifdef GL_TEXTURE_EXTERNAL_OES\n(\s*if \(GLES2_CacheShader\(data, GLES2_SHADER_FRAGMENT_TEXTURE_EXTERNAL_OES)/#if defined(GL_TEXTURE_EXTERNAL_OES) \&\& !defined(__EMSCRIPTEN__)\n$1/' "$gles2"
+if ! grep -q 'shader <= GLES2_SHADER_FRAGMENT_SOLID' "$gles2" || ! grep -q 'GL_TEXTURE_EXTERNAL_OES) && !defined(__EMSCRIPTEN__)' "$gles2"; then
+  echo "build-deps: SDL's renderer start has changed; the edit of its shader start does not apply" >&2
+  exit 1
+fi
+
 # SDL2 through its own CMake support for Emscripten (no threads: the game is single-threaded).
 step "SDL2 (the configure step takes a few minutes)"
 emcmake cmake -S "$(src libsdl2)" -B sdl2-build -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -38,10 +38,13 @@ if [[ -f "$prefix/.complete" ]]; then
   exit 0
 fi
 # Before the recipe had a file of its own, the key hashed the whole of this script. The folder the
-# last such script made for Debian 12's current packages was built by the same recipe: it is used
-# where it is, so moving the key off the script does not build the libraries again.
+# last such script made for Debian 12's current packages was built by the recipe of that time
+# (whose text hashes to legacy_recipe): it is used where it is while the recipe stays that one.
 legacy="$cache_root/04952e3c1a743683"
-if [[ -f "$legacy/.complete" && "$(cat "$legacy/VERSIONS")" == "$compiler $versions nlohmann $nlohmann" ]]; then
+legacy_recipe=07c79ebbcdfc020317ce5618ba913caa3e78b9d1fd859327ad8d1344538b80e1
+recipe_sum=$(sha256sum < "$here/build-deps-recipe.sh")
+if [[ -f "$legacy/.complete" && "$(cat "$legacy/VERSIONS")" == "$compiler $versions nlohmann $nlohmann" &&
+      "${recipe_sum%% *}" == "$legacy_recipe" ]]; then
   echo "$legacy"
   exit 0
 fi

@@ -313,8 +313,13 @@ bool InstallDevices(const WindowOptions& options)
         width = std::max(64, int(float(width) * fit));
         height = std::max(64, int(float(height) * fit));
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (options.glWindow) {
+        // The renderer draws flat pictures in order and never tests depth: no depth buffer the
+        // size of the screen to allocate and clear.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.glWindow ? SDL_WINDOW_OPENGL : 0);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window) {
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;

@@ -20,6 +20,11 @@ struct WindowOptions {
     /// The sound card is opened later, by OpenAudio or at the first effect played, instead of with
     /// the window, so its opening does not hold up the first frame (see SdlAudio).
     bool audioLater = false;
+    /// The window is made for the GL renderer from the start (the browser's canvas), without a
+    /// depth buffer: the renderer then does not make it again, which costs the canvas two more
+    /// resizes of its drawing buffer and its event handlers registered anew. The desktop lets SDL
+    /// choose.
+    bool glWindow = false;
 };
 
 /// Why SDL could not start, or nothing when it did.

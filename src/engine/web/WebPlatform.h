@@ -12,8 +12,8 @@
 namespace Cordelo::Core::Web {
 
 /// Mounts the browser's persistent storage at `folder` and copies what it holds into it; `ready`
-/// runs (from a later frame or callback) once the copy has arrived, or has failed (logged) and the
-/// folder is empty.
+/// runs (from a later callback, never before this returns) once the copy has arrived, or has
+/// failed (logged) and the folder is empty.
 void MountPersistentFolder(const std::string& folder, std::function<void()> ready);
 /// Starts copying the persistent folder to the browser's storage. Copies asked for while one runs
 /// are merged into one more copy after it.
