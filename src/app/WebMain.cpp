@@ -18,8 +18,8 @@
 //   width, height the drawing size in device pixels;  paused  1 while the page is hidden
 //   pointerDowns  presses of the pointer (a finger or the mouse) so far, the last one at
 //                 pointerX, pointerY in device pixels
-//   popup, buttons, level, player   the game's state as WebStatus.h describes it
-//   frameMs, frameStats(since)      the frames' times, see engine/web/WebPlatform.js
+//   popup, buttons, level, player   the game's state as WebStatus.h describes it, when read
+//   frameMs, frameStats(since), frameTimes(since)   the frames' times, see engine/web/WebPlatform.js
 
 #ifdef __EMSCRIPTEN__
 
@@ -346,6 +346,8 @@ void StartWhenReady(WebGame& game)
         return;
     }
     game.sceneLoaded = true;
+    // Described when the page reads it, between frames: a frame spent 0.3 to 0.5 ms on it.
+    Cordelo::App::Web::ReportGameStatusOnRead();
     const double buildFromMs = Web::PageMilliseconds();
     const std::string firstScene = ChooseFirstScene(*game.loop);
     if (!SceneRegistry::Load(firstScene)) {
@@ -409,7 +411,6 @@ void Frame(double seconds)
         Web::SetStatus("scene", game.reportedScene);
     }
     ReportSize();
-    Cordelo::App::Web::ReportGameStatus();
 }
 
 } // namespace

@@ -44,6 +44,11 @@ void ReportGameStatus()
     Send("player", DescribePlayer());
 }
 
+void ReportGameStatusOnRead()
+{
+    Core::Web::DescribeStatusOnRead("popup,popups,buttons,level,tutorial,player", ReportGameStatus);
+}
+
 } // namespace Cordelo::App::Web
 
 #endif // __EMSCRIPTEN__

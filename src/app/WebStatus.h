@@ -6,7 +6,10 @@
 
 namespace Cordelo::App::Web {
 
-/// Sends the entries that changed since the last call; called after every frame.
+/// Sends the entries that changed since the last call.
 void ReportGameStatus();
+/// Makes those entries ones the page reads when it wants them (Web::DescribeStatusOnRead): the
+/// frames no longer describe the game for a page that does not look.
+void ReportGameStatusOnRead();
 
 } // namespace Cordelo::App::Web

@@ -8,6 +8,8 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <exception>
+#include <string>
 #include <utility>
 
 // The page side, in WebPlatform.js.
@@ -18,6 +20,7 @@ void JellomixWebManageAudioContext();
 void JellomixWebSetStatusNumber(const char* key, double value);
 void JellomixWebSetStatusText(const char* key, const char* text);
 void JellomixWebSetStatusJson(const char* key, const char* json);
+void JellomixWebDescribeOnRead(const char* keys);
 void JellomixWebRecordFrame(double workMs, double intervalMs);
 int JellomixWebPageParameter(const char* name, char* buffer, int size);
 void JellomixWebWatchForNewVersion();
@@ -34,6 +37,7 @@ struct WebState {
     std::function<void(double)> frame;
     std::function<void(bool)> visibilityChanged;
     std::function<void()> newVersionReady;
+    std::function<void()> describeStatus;
     double lastFrameMs = -1.0;
 };
 
@@ -79,6 +83,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE void JellomixNewVersionReady()
 {
     if (auto& ready = Cordelo::Core::Web::State().newVersionReady)
         ready();
+}
+
+// Called by the page's JavaScript when it reads a status entry made on read, once per frame.
+extern "C" EMSCRIPTEN_KEEPALIVE void JellomixWebDescribeStatus()
+{
+    using namespace Cordelo::Core;
+    const auto& describe = Web::State().describeStatus;
+    if (!describe)
+        return;
+    // A fault in describing the game loses the look, never the page's next frame.
+    try {
+        describe();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("Web: the game's status cannot be described: ") + error.what());
+    }
 }
 
 // Called by the page's JavaScript once the persistent folder has been read from storage.
@@ -163,6 +182,12 @@ void SetStatusJson(std::string_view key, std::string_view json)
     const std::string name(key);
     const std::string text(json);
     JellomixWebSetStatusJson(name.c_str(), text.c_str());
+}
+
+void DescribeStatusOnRead(std::string_view keys, std::function<void()> describe)
+{
+    State().describeStatus = std::move(describe);
+    JellomixWebDescribeOnRead(std::string(keys).c_str());
 }
 
 Package PackageState(std::string_view name)

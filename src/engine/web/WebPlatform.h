@@ -42,6 +42,11 @@ void SetStatus(std::string_view key, double value);
 void SetStatus(std::string_view key, std::string_view value);
 /// Sets window.jellomix[key] to the value of a JSON text (an object, a list, null...).
 void SetStatusJson(std::string_view key, std::string_view json);
+/// Makes window.jellomix[key] of each of `keys` (separated by commas) a value the page reads
+/// when it wants it: the first read after a frame calls `describe`, which sets them (SetStatusJson)
+/// between frames, at the state the frame ended with. A page that reads nothing costs the frames
+/// nothing; a test that polls pays for each look in its own time, not in the game's frame.
+void DescribeStatusOnRead(std::string_view keys, std::function<void()> describe);
 /// The value of a parameter of the page's address ("?level=3"), or nothing when it is absent.
 std::optional<std::string> PageParameter(std::string_view name);
 

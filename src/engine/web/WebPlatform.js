@@ -162,11 +162,32 @@ mergeInto(LibraryManager.library, {
     (window.jellomix = window.jellomix || {})[UTF8ToString(keyPointer)] = JSON.parse(UTF8ToString(jsonPointer));
   },
 
+  // Status entries made when read (Web::DescribeStatusOnRead): each key becomes a property whose
+  // first read after a frame asks the game to describe itself; what it sends is kept and returned.
+  JellomixWebDescribeOnRead: function(keysPointer) {
+    var status = window.jellomix = window.jellomix || {};
+    var values = {};
+    var describedAfter = -1;
+    var describe = function() {
+      var frames = Module.jellomixFrames ? Module.jellomixFrames.count : 0;
+      if (frames === describedAfter) return;
+      describedAfter = frames;
+      Module['_JellomixWebDescribeStatus']();
+    };
+    UTF8ToString(keysPointer).split(',').forEach(function(key) {
+      values[key] = status[key];
+      Object.defineProperty(status, key, {enumerable: true, configurable: true,
+        get: function() { describe(); return values[key]; },
+        set: function(value) { values[key] = value; }});
+    });
+  },
+
   // The last 1024 frames: when each ended (performance.now()), the milliseconds the game's frame
   // took in the page and the milliseconds since the frame before (0 for the first one).
   // window.jellomix.frameStats(since) sums up the frames that ended after `since` (all without
   // it): {count, workMedianMs, workP95Ms, workMaxMs, intervalMedianMs, intervalMaxMs};
-  // window.jellomix.frameMs holds the work figures of the last 120 frames, renewed every 30.
+  // window.jellomix.frameTimes(since) lists those frames ({endMs, workMs, intervalMs}, oldest
+  // first); window.jellomix.frameMs holds the work figures of the last 120 frames, renewed every 30.
   JellomixWebRecordFrame: function(workMs, intervalMs) {
     var record = Module.jellomixFrames;
     if (!record) {
