@@ -384,6 +384,16 @@ bool PrepareNextImage(GameLoop& loop)
     if (!renderer) {
         return false;
     }
+    // Once every idle copy's picture is made, walking the pools again finds nothing for a while,
+    // and the walk cost a browser frame 0.2 to 0.3 ms in every quiet frame, a cascade's too: after
+    // a walk that found nothing the next IdleWalkRest calls rest (about half a second; a new
+    // scene's pools wait that long at most).
+    constexpr int IdleWalkRest = 30;
+    static int resting = 0;
+    if (resting > 0) {
+        --resting;
+        return false;
+    }
     static std::vector<DrawCommand> idle;
     SceneRenderer::CollectIdlePooled({&loop.SceneRoot(), &loop.PersistentRoot()}, Camera::Main(), Platform::Window().Size(), idle);
     for (const DrawCommand& command : idle) {
@@ -391,6 +401,7 @@ bool PrepareNextImage(GameLoop& loop)
             return true;
         }
     }
+    resting = IdleWalkRest;
     return false;
 }
 

@@ -68,7 +68,8 @@ void ForgetMissingFiles();
 
 /// Makes ahead the raster of one more picture the scene will show soon (the idle copies of its
 /// pools: the effects), when the installed renderer is SDL's; false when every one is made.
-/// What is made ahead stays while the scene holds it.
+/// What is made ahead stays while the scene holds it. After a call that found every one made, the
+/// next 30 calls return false without looking.
 bool PrepareNextImage(GameLoop& loop);
 
 /// A software renderer drawing into an offscreen image of this size, for screenshots without a
