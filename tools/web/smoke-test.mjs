@@ -11,7 +11,9 @@
 //   2. a tap on the home scene's play button starts level 1 (a first start goes straight there);
 //      once the goals have closed, its tutorial is played by touch (continue, and the swap its
 //      finger shows); then a touch drag of a listed move makes the swap and the score
-//      rises; the frame times of that cascade go to report.json; game-portrait.png; then one
+//      rises; that move and more, until their cascades have 150 frames, give the cascade's
+//      work per frame (median, 95th percentile, max, and the thread's processor time from the
+//      browser's trace) in the output and report.json; game-portrait.png; then one
 //      move with the keyboard alone: the arrows walk the tile indicator to a listed move and W, A,
 //      S or D swaps it
 //   3. the pause button, "Leave level" and "Leave" take the player to the map and cost a life; there
@@ -20,7 +22,7 @@
 //   4. after a reload the visit counter is one higher and the spent life is still spent
 //   5. the page hidden pauses the frames, shown again resumes them
 //   6. turned to landscape, the home scene follows (home-landscape.png); so does a level, where a
-//      drag still makes a move (game-landscape.png)
+//      drag still makes a move, and more give the landscape cascade's figures (game-landscape.png)
 //   7. a player prepared at level 12 buys lollipops in the shop with coins, uses one by touch on
 //      a candy and sees the bar's count drop (boosters-portrait.png)
 //   8. installable and offline: the manifest and its icons load, the offline cache holds the whole
@@ -281,19 +283,103 @@ async function dragSwap(page, swap, viewport) {
 
 /// Makes the reported move and waits for its cascade to settle. Returns the score before and
 /// after, the frame times from the finger's release to the settled board (the swap, the matches,
-/// the falls) and those of the swipe itself (the injected touches cost the page time of their own).
-async function playMove(page, viewport) {
+/// the falls: `frames` summed up, `times` each frame) and those of the swipe itself (the injected
+/// touches cost the page time of their own). With `trace`, the browser's trace of the move gives
+/// each of those frames' animation-frame callback as the wall time it took and the processor time
+/// its thread had in it (`traced`): on a loaded machine the two differ by the time the page waited
+/// for a core.
+async function playMove(page, viewport, { trace = false } = {}) {
   const before = (await status(page)).level;
   const now = () => page.evaluate(() => performance.now());
+  const mark = (name) => page.evaluate((label) => { performance.mark(label); return performance.now(); }, name);
+  if (trace) await page.tracing.start({ categories: ['devtools.timeline', 'blink.user_timing'] });
   const touched = await now();
   await dragSwap(page, before.swap, viewport);
-  const released = await now();
+  const released = await mark('jellomix-release');
   const scored = await waitFor(page, `(game) => game.level && game.level.score > ${before.score}`, 10000);
   // The board takes the next move only when the last cascade step has settled.
   await waitFor(page, '(game) => game.level && game.level.settled && game.level.swap', 20000);
-  const frameStats = (from) => page.evaluate((since) => window.jellomix.frameStats(since), from);
+  const settled = await mark('jellomix-settled');
+  const traced = trace ? animationFrames(await page.tracing.stop()) : null;
+  // The frames up to the settled board only: the page goes on drawing meanwhile.
+  const frameList = (await page.evaluate((since) => window.jellomix.frameTimes(since), released)).filter((frame) => frame.endMs <= settled);
+  const times = frameList.map((frame) => frame.workMs);
+  const work = summarise(times);
+  const intervals = frameList.map((frame) => frame.intervalMs).filter((ms) => ms > 0);
+  const interval = summarise(intervals);
+  const frames = { count: work.count, workMedianMs: work.medianMs, workP95Ms: work.p95Ms, workMaxMs: work.maxMs, intervalMedianMs: interval.medianMs, intervalMaxMs: interval.maxMs };
+  const swipe = summarise((await page.evaluate((since) => window.jellomix.frameTimes(since), touched)).filter((frame) => frame.endMs <= settled && frame.intervalMs > 0).map((frame) => frame.intervalMs));
   const after = (await status(page)).level;
-  return { before, after, scored, frames: await frameStats(released), withSwipe: await frameStats(touched) };
+  return { before, after, scored, frames, times, intervals, traced, withSwipe: { intervalMaxMs: swipe.maxMs } };
+}
+
+/// The animation-frame callbacks of a trace between the marks jellomix-release and
+/// jellomix-settled: {wallMs, cpuMs} each (cpuMs null where the browser keeps no thread times).
+function animationFrames(buffer) {
+  const trace = JSON.parse(new TextDecoder().decode(buffer));
+  const events = Array.isArray(trace) ? trace : trace.traceEvents ?? [];
+  const markAt = (name) => events.find((event) => event.name === name)?.ts;
+  const from = markAt('jellomix-release');
+  const to = markAt('jellomix-settled');
+  if (from === undefined || to === undefined) return [];
+  return events.filter((event) => event.name === 'FireAnimationFrame' && event.ph === 'X' && event.ts >= from && event.ts <= to)
+    .sort((first, second) => first.ts - second.ts)
+    .map((event) => ({ wallMs: event.dur / 1000, cpuMs: event.tdur === undefined ? null : event.tdur / 1000 }));
+}
+
+/// Median, 95th percentile and maximum of a list of milliseconds, every value counted.
+function summarise(values) {
+  const sorted = [...values].sort((first, second) => first - second);
+  const at = (share) => (sorted.length ? Math.round(sorted[Math.floor((sorted.length - 1) * share)] * 100) / 100 : null);
+  return { count: sorted.length, medianMs: at(0.5), p95Ms: at(0.95), maxMs: at(1) };
+}
+
+/// The frames one cascade gives are too few for a 95th percentile a single preempted frame does
+/// not move: plays the board's listed move again and again until the cascades together have
+/// CascadeFrames frames, at most CascadeMoves moves, and while a move more cannot end the level
+/// (at least three moves left, the score under `scoreBelow`). Every frame from each release to
+/// its settled board counts. Returns the first move (for the checks on it) and the figures.
+const CascadeFrames = 150;
+const CascadeMoves = 12;
+async function playCascades(page, viewport, scoreBelow) {
+  const moves = [];
+  const work = [], intervals = [], wall = [], cpu = [];
+  while (moves.length < CascadeMoves && work.length < CascadeFrames) {
+    const level = (await status(page)).level;
+    if (moves.length > 0 && (!level?.settled || !level.swap || level.moves < 3 || level.score >= scoreBelow)) break;
+    const move = await playMove(page, viewport, { trace: true });
+    moves.push(move);
+    work.push(...move.times);
+    intervals.push(...move.intervals);
+    for (const frame of move.traced) {
+      wall.push(frame.wallMs);
+      if (frame.cpuMs !== null) cpu.push(frame.cpuMs);
+    }
+    if (!move.scored) break;
+  }
+  const figures = summarise(work);
+  const between = summarise(intervals);
+  const traced = summarise(wall);
+  const thread = summarise(cpu);
+  return {
+    first: moves[0],
+    figures: {
+      moves: moves.length, count: figures.count, workMedianMs: figures.medianMs, workP95Ms: figures.p95Ms, workMaxMs: figures.maxMs,
+      intervalMedianMs: between.medianMs, intervalMaxMs: between.maxMs,
+      perMove: moves.map((move) => ({ scoreBefore: move.before.score, scoreAfter: move.after.score, ...move.frames })),
+      traced: { count: traced.count, wallMedianMs: traced.medianMs, wallP95Ms: traced.p95Ms, wallMaxMs: traced.maxMs,
+        cpuCount: thread.count, cpuMedianMs: thread.medianMs, cpuP95Ms: thread.p95Ms, cpuMaxMs: thread.maxMs },
+    },
+  };
+}
+
+/// One line of the cascade figures.
+function describeCascade(name, figures) {
+  const traced = figures.traced;
+  return `     ${name}: ${figures.count} frames over ${figures.moves} moves, from each release to the settled board: work median ${figures.workMedianMs} ms, ` +
+    `95th percentile ${figures.workP95Ms} ms, max ${figures.workMaxMs} ms; between frames median ${figures.intervalMedianMs} ms, max ${figures.intervalMaxMs} ms; ` +
+    `the browser's trace: ${traced.count} animation frames, wall median ${traced.wallMedianMs} ms, 95th percentile ${traced.wallP95Ms} ms, max ${traced.wallMaxMs} ms; ` +
+    `the thread's processor time median ${traced.cpuMedianMs} ms, 95th percentile ${traced.cpuP95Ms} ms, max ${traced.cpuMaxMs} ms`;
 }
 
 /// One move with the keyboard alone: the arrow keys walk the tile indicator (window.jellomix
@@ -512,13 +598,15 @@ async function run() {
     const playing = await status(page);
     check(ready && playing.level.started && playing.level.swap, `the goals closed and the board offers a move (${JSON.stringify(playing.level.swap)})`);
     if (!ready || !playing.level.swap) throw new Error('level 1 never became playable');
-    const move = await playMove(page, Portrait);
-    report.cascade = { scoreBefore: move.before.score, scoreAfter: move.after.score, movesBefore: move.before.moves, movesAfter: move.after.moves, ...move.frames };
+    // The first move is checked; it and the next ones give the cascade figures. The score stays
+    // well under level 1's goal (6000), so the level is still on for the moves after.
+    const cascades = await playCascades(page, Portrait, 3500);
+    const move = cascades.first;
+    report.cascade = { scoreBefore: move.before.score, scoreAfter: move.after.score, movesBefore: move.before.moves, movesAfter: move.after.moves, ...cascades.figures };
     report.cascadeWithSwipe = move.withSwipe;
     check(move.scored && move.after.score > move.before.score, `a touch drag makes the swap and the score changes (${move.before.score} to ${move.after.score})`);
     check(move.after.moves === move.before.moves - 1, `the move is counted (${move.before.moves} moves left, then ${move.after.moves})`);
-    console.log(`     frames from the release to the settled board: ${move.frames.count}, work median ${move.frames.workMedianMs} ms, 95th percentile ${move.frames.workP95Ms} ms, max ${move.frames.workMaxMs} ms; ` +
-      `between frames median ${move.frames.intervalMedianMs} ms, max ${move.frames.intervalMaxMs} ms (with the swipe: max ${move.withSwipe.intervalMaxMs} ms)`);
+    console.log(`${describeCascade('portrait cascades', report.cascade)} (the first move with its swipe: between frames max ${move.withSwipe.intervalMaxMs} ms)`);
     report.game = await screenshot(page, 'game-portrait.png', Portrait);
     // The same board with the keyboard alone (a desktop player without a mouse).
     const keys = await playMoveByKeys(page);
@@ -620,9 +708,11 @@ async function run() {
     const wide = (await status(page)).level;
     check(wide.swap && inside({ x: wide.swap.fromX, y: wide.swap.fromY }, landscapeScreen) && inside({ x: wide.swap.toX, y: wide.swap.toY }, landscapeScreen) &&
       JSON.stringify(wide.swap) !== JSON.stringify(portraitSwap), `in landscape the board moves with the screen (a move at ${JSON.stringify(wide.swap)})`);
-    const wideMove = await playMove(page, Landscape);
+    const wideCascades = await playCascades(page, Landscape, 3500);
+    const wideMove = wideCascades.first;
     check(wideMove.scored, `in landscape a drag still makes a move (score ${wideMove.before.score} to ${wideMove.after.score})`);
-    report.landscapeCascade = wideMove.frames;
+    report.landscapeCascade = wideCascades.figures;
+    console.log(describeCascade('landscape cascades', report.landscapeCascade));
     report.gameLandscape = await screenshot(page, 'game-landscape.png', Landscape);
 
     // 7. Boosters: a player who has reached level 12, with coins, buys lollipops in the shop, uses
@@ -992,6 +1082,7 @@ mkdirSync(options.out, { recursive: true });
 writeFileSync(join(options.out, 'report.json'), JSON.stringify(report, null, 2) + '\n');
 console.log(`smoke-test: ${failures.length === 0 ? 'passed' : failures.length + ' failed'}; first frame ${report.firstFrameMs} ms after navigation (reload ${report.reloadFirstFrameMs} ms); ` +
   `first frame from ${report.firstFrameDownload ? megabytes(report.firstFrameDownload.gzipBytes) : '?'} MB (gzip -9), whole game ${report.wholeGame ? megabytes(report.wholeGame.bytes) : '?'} MB; ` +
-  `cascade frames: work median ${report.cascade?.workMedianMs} ms, 95th percentile ${report.cascade?.workP95Ms} ms, max ${report.cascade?.workMaxMs} ms, between frames max ${report.cascade?.intervalMaxMs} ms; ` +
+  `cascade work per frame (median / 95th percentile / max, frames): portrait ${report.cascade?.workMedianMs} / ${report.cascade?.workP95Ms} / ${report.cascade?.workMaxMs} ms, ${report.cascade?.count}; ` +
+  `landscape ${report.landscapeCascade?.workMedianMs} / ${report.landscapeCascade?.workP95Ms} / ${report.landscapeCascade?.workMaxMs} ms, ${report.landscapeCascade?.count}; ` +
   `screenshots and report.json in ${options.out}`);
 process.exit(failures.length === 0 ? 0 : 1);

@@ -212,6 +212,15 @@ mergeInto(LibraryManager.library, {
       };
       record.stats = stats;
       (window.jellomix = window.jellomix || {}).frameStats = function(since) { return stats(since); };
+      // The frames themselves, in order, for figures over several stretches of play.
+      window.jellomix.frameTimes = function(since) {
+        var frames = [];
+        for (var index = Math.max(0, record.count - record.size); index < record.count; ++index) {
+          var slot = index % record.size;
+          if (since === undefined || record.end[slot] >= since) frames.push({endMs: record.end[slot], workMs: record.work[slot], intervalMs: record.interval[slot]});
+        }
+        return frames;
+      };
     }
     var slot = record.count % record.size;
     record.end[slot] = performance.now();
