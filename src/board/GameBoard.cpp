@@ -123,6 +123,7 @@ bool GameBoard::BuildLevel(Level newLevel)
         const LevelTile* cell = level.tiles[index].get();
         holes[index] = cell && cell->Kind() == LevelTileKind::Hole ? 1 : 0;
     }
+    RefreshLayerFlags();
     for (auto* list : {&honeys, &ices, &syrups1, &syrups2, &ice2}) {
         list->assign(cells, nullptr);
     }
@@ -568,6 +569,7 @@ void GameBoard::ReplaceElement(int index, ElementType newType)
         (*list)[cell] = nullptr;
     }
     level.elements[cell] = newType;
+    RefreshLayerFlags(index);
     if (auto* list = ElementList(newType)) {
         (*list)[cell] = TakeLayerObject(newType, index);
     }

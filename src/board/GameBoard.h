@@ -330,7 +330,19 @@ public:
     // ---- Gravity ------------------------------------------------------------------------------
     void ApplyGravityInternal();
     void FindFallPathRecursively(int i, int j, std::vector<std::pair<int, int>>& tileIndices) const;
-    bool IsStaticTile(const Tile* tile) const;
+    /// A piece that never moves: a fixed blocker, or any piece whose own cell (which lags behind
+    /// the grid while it is still moving) is under ice. Asked for every cell in every gravity
+    /// step and every swap search, so it reads the piece's kind and a per-cell flag.
+    bool IsStaticTile(const Tile* tile) const
+    {
+        if (!tile) {
+            return false;
+        }
+        if (tile->Kind() == TileKind::SpecialBlock && !static_cast<const SpecialBlock*>(tile)->dynamic) {
+            return true;
+        }
+        return IsInside(tile->x, tile->y) && iceCells[static_cast<std::size_t>(tile->x + tile->y * level.width)] != 0;
+    }
     bool IsDynamicTile(const Tile* tile) const { return tile && !IsStaticTile(tile); }
     bool IsPassableHole(int x, int y) const;
     void OnTileFallen(Tile* tile, int index, bool playSound);
@@ -474,6 +486,16 @@ private:
     /// One entry per cell, 1 for a hole: the level's shape, fixed for a build and asked for
     /// on every step of every fall.
     std::vector<std::uint8_t> holes;
+    /// One entry per cell, 1 under ice of either thickness; kept with the cell's layer
+    /// (ReplaceElement), so the fixed-piece test need not look the layer up.
+    std::vector<std::uint8_t> iceCells;
+    /// One entry per column, 1 when it has neither a hole nor ice: gravity walks such a column
+    /// in one pass. Kept with the layers, as iceCells.
+    std::vector<std::uint8_t> plainColumns;
+    /// Sets iceCells and plainColumns from the layers and holes, for every cell or for one cell
+    /// whose layer changed (Gravity.cpp).
+    void RefreshLayerFlags();
+    void RefreshLayerFlags(int index);
     /// Scratch of ApplyGravityInternal, kept for its capacity.
     std::vector<int> columnBuffer;
     /// The colour draw of CreateTile, kept for its capacity.

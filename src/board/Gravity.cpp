@@ -3,6 +3,7 @@
 
 #include "board/GameBoard.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -10,61 +11,108 @@ namespace Cordelo::Game::Common {
 
 using Core::Vec2;
 
-bool GameBoard::IsStaticTile(const Tile* tile) const
-{
-    if (!tile) {
-        return false;
-    }
-    // The piece's own cell, which lags behind the grid while it is still moving.
-    const ElementType element = level.ElementAt(tile->x, tile->y);
-    if (element == ElementType::Ice || element == ElementType::Ice2) {
-        return true;
-    }
-    const SpecialBlock* block = AsSpecialBlock(const_cast<Tile*>(tile));
-    return block && !block->dynamic;
-}
-
 namespace {
 
-bool IsEmptyCell(const GameBoard& board, int x, int y)
-{
-    return board.IsInside(x, y) && !board.IsHole(x, y) && !board.GetTile(x, y);
-}
+/// The grid as gravity reads it: the board's lists as plain arrays and its size read once a step,
+/// so each cell test of the walks below is a few loads. The lists keep their size while gravity
+/// runs, so the pointers stay good; the pieces it moves are written through the same array.
+struct GravityGrid {
+    explicit GravityGrid(const GameBoard& owner, Tile* const* cells, const std::uint8_t* holeCells)
+        : board(owner), width(owner.Width()), height(owner.Height()), tiles(cells), holes(holeCells)
+    {
+    }
 
-bool IsClosedSide(const GameBoard& board, int x, int y)
+    bool Inside(int x, int y) const
+    {
+        return static_cast<unsigned>(x) < static_cast<unsigned>(width) && static_cast<unsigned>(y) < static_cast<unsigned>(height);
+    }
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(x + y * width); }
+    bool Hole(int x, int y) const { return Inside(x, y) && holes[Index(x, y)] != 0; }
+    /// Inside, not a hole, no piece.
+    bool Empty(int x, int y) const { return Inside(x, y) && holes[Index(x, y)] == 0 && !tiles[Index(x, y)]; }
+    /// Nothing can come from that side: the edge, a hole or a fixed piece.
+    bool ClosedSide(int x, int y) const { return !Inside(x, y) || holes[Index(x, y)] != 0 || board.IsStaticTile(tiles[Index(x, y)]); }
+    /// A hole a piece falls through: fixed on both sides, with an empty cell under it.
+    bool PassableHole(int x, int y) const
+    {
+        return Hole(x, y) && y < height - 1 && ClosedSide(x - 1, y) && ClosedSide(x + 1, y) && Empty(x, y + 1);
+    }
+    /// A hole, or a fixed piece: what the cell under it cannot be filled through.
+    bool Stop(int x, int y) const { return holes[Index(x, y)] != 0 || board.IsStaticTile(tiles[Index(x, y)]); }
+
+    const GameBoard& board;
+    int width;
+    int height;
+    Tile* const* tiles;
+    const std::uint8_t* holes;
+};
+
+/// Appends the cells of a fall from (i, j): straight down as far as it goes (through holes that
+/// can be fallen through), then one cell down-left or else down-right, and on from there.
+void FindFallPath(const GravityGrid& grid, int i, int j, std::vector<std::pair<int, int>>& tileIndices)
 {
-    return !board.IsInside(x, y) || board.IsHole(x, y) || board.IsStaticTile(board.GetTile(x, y));
+    for (;;) {
+        if (grid.Empty(i, j + 1)) {
+            ++j;
+            continue;
+        }
+        if (grid.PassableHole(i, j + 1)) {
+            j += 2;
+            continue;
+        }
+        if (tileIndices.empty() || tileIndices.back() != std::pair<int, int>{i, j}) {
+            tileIndices.emplace_back(i, j);
+        }
+        // Down-left is always tried before down-right.
+        if (grid.Empty(i - 1, j + 1)) {
+            --i;
+        } else if (grid.Empty(i + 1, j + 1)) {
+            ++i;
+        } else {
+            return;
+        }
+        ++j;
+        tileIndices.emplace_back(i, j);
+    }
 }
 
 } // namespace
 
+namespace {
+/// Ice of either thickness holds the piece of its cell in place.
+bool IsIce(ElementType element) { return element == ElementType::Ice || element == ElementType::Ice2; }
+} // namespace
+
+void GameBoard::RefreshLayerFlags()
+{
+    iceCells.assign(tiles.size(), 0);
+    plainColumns.assign(static_cast<std::size_t>(level.width), 1);
+    for (std::size_t index = 0; index < tiles.size(); ++index) {
+        RefreshLayerFlags(static_cast<int>(index));
+    }
+}
+
+void GameBoard::RefreshLayerFlags(int index)
+{
+    const auto cell = static_cast<std::size_t>(index);
+    iceCells[cell] = IsIce(level.elements[cell]) ? 1 : 0;
+    const int x = index % level.width;
+    bool plain = true;
+    for (int y = 0; y < level.height && plain; ++y) {
+        const auto other = static_cast<std::size_t>(IndexOf(x, y));
+        plain = holes[other] == 0 && iceCells[other] == 0;
+    }
+    plainColumns[static_cast<std::size_t>(x)] = plain ? 1 : 0;
+}
+
 bool GameBoard::IsPassableHole(int x, int y) const
 {
-    return IsHole(x, y) && y < level.height - 1 && IsClosedSide(*this, x - 1, y) && IsClosedSide(*this, x + 1, y) &&
-           IsEmptyCell(*this, x, y + 1);
+    return GravityGrid(*this, tiles.data(), holes.data()).PassableHole(x, y);
 }
 
 void GameBoard::FindFallPathRecursively(int i, int j, std::vector<std::pair<int, int>>& tileIndices) const
 {
-    if (IsEmptyCell(*this, i, j + 1)) {
-        FindFallPathRecursively(i, j + 1, tileIndices);
-        return;
-    }
-    if (IsPassableHole(i, j + 1)) {
-        FindFallPathRecursively(i, j + 2, tileIndices);
-        return;
-    }
-    if (tileIndices.empty() || tileIndices.back() != std::pair<int, int>{i, j}) {
-        tileIndices.emplace_back(i, j);
-    }
-    // Down-left is always tried before down-right.
-    if (IsEmptyCell(*this, i - 1, j + 1)) {
-        tileIndices.emplace_back(i - 1, j + 1);
-        FindFallPathRecursively(i - 1, j + 1, tileIndices);
-    } else if (IsEmptyCell(*this, i + 1, j + 1)) {
-        tileIndices.emplace_back(i + 1, j + 1);
-        FindFallPathRecursively(i + 1, j + 1, tileIndices);
-    }
+    FindFallPath(GravityGrid(*this, tiles.data(), holes.data()), i, j, tileIndices);
 }
 
 void GameBoard::OnTileFallen(Tile* tile, int index, bool playSound)
@@ -99,7 +147,9 @@ void GameBoard::ApplyGravityInternal()
             tile->board->OnTileFallen(tile, index, playSound);
         };
     };
-    const auto cell = [this](int x, int y) -> Tile*& { return tiles[static_cast<std::size_t>(IndexOf(x, y))]; };
+    Tile** const grid = tiles.data();
+    const GravityGrid view(*this, grid, holes.data());
+    const auto cell = [grid, width](int x, int y) -> Tile*& { return grid[static_cast<std::size_t>(x + y * width)]; };
     const auto moveInGrid = [&](Tile* tile, int fromX, int fromY, int toX, int toY) {
         cell(fromX, fromY) = nullptr;
         cell(toX, toY) = tile;
@@ -120,23 +170,14 @@ void GameBoard::ApplyGravityInternal()
     // lowest empty cell above the next fixed piece below it, and as the pieces below it have
     // fallen already, every cell between it and that one is empty. (Ice never comes back once
     // broken, so no piece in such a column turns fixed while it falls.)
-    const auto plainColumn = [&](int x) {
-        for (int r = 0; r < height; ++r) {
-            const ElementType element = level.ElementAt(x, r);
-            if (IsHole(x, r) || element == ElementType::Ice || element == ElementType::Ice2) {
-                return false;
-            }
-        }
-        return true;
-    };
     for (int x = 0; x < width; ++x) {
-        if (plainColumn(x)) {
+        if (plainColumns[static_cast<std::size_t>(x)] != 0) {
             int lowestEmpty = -1;
             for (int y = height - 1; y >= 0; --y) {
                 Tile* tile = cell(x, y);
                 if (!tile) {
                     lowestEmpty = lowestEmpty < 0 ? y : lowestEmpty;
-                } else if (!IsDynamicTile(tile)) {
+                } else if (IsStaticTile(tile)) {
                     lowestEmpty = -1;
                 } else if (lowestEmpty >= 0) {
                     const int landing = lowestEmpty--;
@@ -156,8 +197,8 @@ void GameBoard::ApplyGravityInternal()
         reachable.clear();
         std::size_t lowest = 0;
         for (int y = height - 1; y >= 0; --y) {
-            if (IsHole(x, y)) {
-                if (!IsPassableHole(x, y)) {
+            if (holes[view.Index(x, y)] != 0) {
+                if (!view.PassableHole(x, y)) {
                     reachable.clear();
                     lowest = 0;
                 }
@@ -166,7 +207,7 @@ void GameBoard::ApplyGravityInternal()
             Tile* tile = cell(x, y);
             if (!tile) {
                 reachable.push_back(y);
-            } else if (!IsDynamicTile(tile)) {
+            } else if (IsStaticTile(tile)) {
                 reachable.clear();
                 lowest = 0;
             } else if (lowest < reachable.size()) {
@@ -186,9 +227,11 @@ void GameBoard::ApplyGravityInternal()
     std::vector<int>& emptyInColumn = columnBuffer;
     emptyInColumn.assign(static_cast<std::size_t>(width), 0);
     for (int x = 0; x < width; ++x) {
-        for (int r = 1; r < height; ++r) {
-            emptyInColumn[static_cast<std::size_t>(x)] += IsEmptyCell(*this, x, r) ? 1 : 0;
+        int empty = 0;
+        for (std::size_t index = view.Index(x, 1); index < tiles.size(); index += static_cast<std::size_t>(width)) {
+            empty += holes[index] == 0 && !grid[index] ? 1 : 0;
         }
+        emptyInColumn[static_cast<std::size_t>(x)] = empty;
     }
     const auto moveInPhase2 = [&](Tile* tile, int fromX, int fromY, int toX, int toY) {
         moveInGrid(tile, fromX, fromY, toX, toY);
@@ -204,9 +247,10 @@ void GameBoard::ApplyGravityInternal()
             return;
         }
         int found = height;
-        for (int r = 1; r < height; ++r) {
-            if (IsEmptyCell(*this, x, r) && (IsHole(x, r - 1) || IsStaticTile(cell(x, r - 1)))) {
-                found = r;
+        const auto step = static_cast<std::size_t>(width);
+        for (std::size_t r = 1, index = view.Index(x, 1); r < static_cast<std::size_t>(height); ++r, index += step) {
+            if (holes[index] == 0 && !grid[index] && (holes[index - step] != 0 || IsStaticTile(grid[index - step]))) {
+                found = static_cast<int>(r);
                 break;
             }
         }
@@ -218,7 +262,16 @@ void GameBoard::ApplyGravityInternal()
             findFirstStop(x);
         }
     }
-    for (int startRow = height - 1; startRow >= 1; --startRow) {
+    // The highest row a scan can start from and still find something to fill; rows above it
+    // (most of them: after the straight falls most columns have no cell to fill) are passed
+    // over, and nothing changes until a filling does.
+    int fillableFrom = height;
+    for (int x = 0; x < width; ++x) {
+        if (emptyInColumn[static_cast<std::size_t>(x)] > 0) {
+            fillableFrom = std::min(fillableFrom, firstStop[static_cast<std::size_t>(x)]);
+        }
+    }
+    for (int startRow = height - 1; startRow >= fillableFrom; --startRow) {
         for (int x = 0; x < width; ++x) {
             if (emptyInColumn[static_cast<std::size_t>(x)] == 0 || firstStop[static_cast<std::size_t>(x)] > startRow) {
                 continue;
@@ -226,11 +279,12 @@ void GameBoard::ApplyGravityInternal()
             vacancies.clear();
             int obstacle = -1;
             for (int r = startRow; r >= 1; --r) {
-                if (!IsEmptyCell(*this, x, r)) {
+                const std::size_t index = view.Index(x, r);
+                if (holes[index] != 0 || grid[index]) {
                     continue;
                 }
                 vacancies.push_back(r);
-                if (IsHole(x, r - 1) || IsStaticTile(cell(x, r - 1))) {
+                if (view.Stop(x, r - 1)) {
                     obstacle = r - 1;
                     break;
                 }
@@ -241,7 +295,7 @@ void GameBoard::ApplyGravityInternal()
             for (int side = 0; side < 2; ++side) {
                 candidates[side].clear();
                 const int sx = side == 0 ? x - 1 : x + 1;
-                for (int r = obstacle; r >= 0 && IsInside(sx, r) && IsDynamicTile(cell(sx, r)); --r) {
+                for (int r = obstacle; r >= 0 && view.Inside(sx, r) && IsDynamicTile(cell(sx, r)); --r) {
                     candidates[side].emplace_back(sx, r);
                 }
             }
@@ -291,8 +345,13 @@ void GameBoard::ApplyGravityInternal()
                     MoveTile(*tile, TilePosition(toX, toY), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(toX, toY), step));
                 }
             }
-            for (int changed = x - 1; changed <= x + 1; ++changed) {
+            // The three columns' new stops can only lower the bound (a bound too low costs a
+            // few idle rows, never a filling).
+            for (int changed = std::max(x - 1, 0); changed <= std::min(x + 1, width - 1); ++changed) {
                 findFirstStop(changed);
+                if (emptyInColumn[static_cast<std::size_t>(changed)] > 0) {
+                    fillableFrom = std::min(fillableFrom, firstStop[static_cast<std::size_t>(changed)]);
+                }
             }
         }
     }
@@ -303,9 +362,11 @@ void GameBoard::ApplyGravityInternal()
     std::vector<int>& emptyInRow = rowBuffer;
     emptyInRow.assign(static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            emptyInRow[static_cast<std::size_t>(y)] += IsEmptyCell(*this, x, y) ? 1 : 0;
+        int empty = 0;
+        for (std::size_t index = view.Index(0, y), end = index + static_cast<std::size_t>(width); index < end; ++index) {
+            empty += holes[index] == 0 && !grid[index] ? 1 : 0;
         }
+        emptyInRow[static_cast<std::size_t>(y)] = empty;
     }
     const auto emptyBelow = [&](int y) {
         return emptyInRow[static_cast<std::size_t>(y + 1)] > 0 || (y + 2 < height && emptyInRow[static_cast<std::size_t>(y + 2)] > 0);
@@ -321,7 +382,7 @@ void GameBoard::ApplyGravityInternal()
             }
             pathBuffer.clear();
             pathBuffer.emplace_back(x, y);
-            FindFallPathRecursively(x, y, pathBuffer);
+            FindFallPath(view, x, y, pathBuffer);
             if (pathBuffer.size() > 1) {
                 const auto [lx, ly] = pathBuffer.back();
                 moveInGrid(tile, x, y, lx, ly);
@@ -336,9 +397,9 @@ void GameBoard::ApplyGravityInternal()
     // Phase 4: refill, each column through its top cell (or through a closed hole on top).
     for (int x = 0; x < width; ++x) {
         int entryY = -1;
-        if (IsEmptyCell(*this, x, 0)) {
+        if (view.Empty(x, 0)) {
             entryY = 0;
-        } else if (IsHole(x, 0) && IsClosedSide(*this, x - 1, 0) && IsClosedSide(*this, x + 1, 0) && IsEmptyCell(*this, x, 1)) {
+        } else if (view.Hole(x, 0) && view.ClosedSide(x - 1, 0) && view.ClosedSide(x + 1, 0) && view.Empty(x, 1)) {
             entryY = 1;
         }
         if (entryY < 0) {
@@ -348,7 +409,7 @@ void GameBoard::ApplyGravityInternal()
         for (int n = 1; !cell(x, entryY); ++n) {
             pathBuffer.clear();
             pathBuffer.emplace_back(x, entryY);
-            FindFallPathRecursively(x, entryY, pathBuffer);
+            FindFallPath(view, x, entryY, pathBuffer);
             if (pathBuffer.size() == 1) {
                 points.assign(4, entry);
             } else {

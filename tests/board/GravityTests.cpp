@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <string>
+
 namespace Cordelo::Game::Common::Testing {
 namespace {
 
@@ -41,6 +43,30 @@ TEST_F(GravityTest, PieceOnIceStaysAndTheCellUnderItIsNotRefilled)
         G:i
         .)"));
 }
+
+// The fixed-piece test reads a flag kept per cell with the layers: a layer hit away under a
+// piece must free it, a thinner one still holds it.
+struct IceHitCase {
+    const char* name;
+    const char* board;
+    const char* afterFall;
+};
+
+class IceHitTest : public GravityTest, public ::testing::WithParamInterface<IceHitCase> {};
+
+TEST_P(IceHitTest, PieceFallsOnceTheIceUnderItIsGone)
+{
+    BuildBoard(GetParam().board, 20, "R");
+    board->DestroyElements(At(0, 0));
+    board->ApplyGravityInternal();
+    Settle();
+    EXPECT_EQ(BoardText(), Trimmed(GetParam().afterFall));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layers, IceHitTest,
+                         ::testing::Values(IceHitCase{"SingleIceGoes", "G:i\n.", "R\nG"},
+                                           IceHitCase{"DoubleIceLeavesOneLayer", "G:I\n.", "G:i\n."}),
+                         [](const ::testing::TestParamInfo<IceHitCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GravityTest, CellsUnderAFixedBlockerFillFromTheLeftColumnFirstLowestFirst)
 {
