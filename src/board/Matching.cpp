@@ -64,50 +64,77 @@ constexpr std::array<ShapePattern, 4> LPatterns{{
     {{{{-1, 0}, {-2, 0}, {0, -1}, {0, -2}}}, {{{{-3, 0}, Left}, {{0, -3}, Up}, {}}}, 2},
 }};
 
-/// Copies the candies' colours into `grid`, `border` cells of -1 (no candy) around the board, and
-/// returns its row length: the detectors read bytes instead of following every piece's pointer.
-int FillColorGrid(const GameBoard& board, int border, std::vector<std::int8_t>& grid)
-{
-    const int width = board.Width();
-    const int height = board.Height();
-    const int stride = width + 2 * border;
-    grid.assign(static_cast<std::size_t>(stride * (height + 2 * border)), -1);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Tile* tile = board.GetTile(x, y);
-            if (tile && tile->IsCandy()) {
-                grid[static_cast<std::size_t>((x + border) + (y + border) * stride)] =
-                    static_cast<std::int8_t>(static_cast<const Candy*>(tile)->color);
+/// The candies' colours as bytes, with a border of -1 (no candy) three cells wide around the
+/// board, as wide as the farthest cell a shape asks for: the detectors read bytes instead of
+/// following every piece's pointer, and a run stops at the border at the latest. One pass fills
+/// it once for all four detectors.
+struct ColorGrid {
+    static constexpr int Border = 3;
+
+    void Fill(const GameBoard& board)
+    {
+        width = board.Width();
+        height = board.Height();
+        stride = width + 2 * Border;
+        colors.assign(static_cast<std::size_t>(stride * (height + 2 * Border)), -1);
+        const std::vector<Tile*>& tiles = board.GetTiles();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const Tile* tile = tiles[static_cast<std::size_t>(x + y * width)];
+                if (tile && tile->IsCandy()) {
+                    colors[static_cast<std::size_t>(At(x, y))] = static_cast<std::int8_t>(static_cast<const Candy*>(tile)->color);
+                }
             }
         }
     }
-    return stride;
+    std::ptrdiff_t At(int x, int y) const { return static_cast<std::ptrdiff_t>((x + Border) + (y + Border) * stride); }
+
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<std::int8_t> colors;
+};
+
+/// The grid of the pass being resolved; the board is scanned on one thread.
+ColorGrid& ScratchGrid()
+{
+    static ColorGrid grid;
+    return grid;
 }
 
-void DetectShapes(const GameBoard& board, const std::array<ShapePattern, 4>& patterns, MatchType type,
+void DetectShapes(const GameBoard& board, const ColorGrid& grid, const std::array<ShapePattern, 4>& patterns, MatchType type,
                   std::vector<Match>& matches)
 {
-    // The border is as wide as the farthest required cell (three). The scratch is reused across
-    // calls: the board is scanned on one thread.
-    constexpr int Border = 3;
-    static std::vector<std::int8_t> grid;
-    const int width = board.Width();
-    const int height = board.Height();
-    const int stride = FillColorGrid(board, Border, grid);
-    const auto at = [stride](int x, int y) { return static_cast<std::ptrdiff_t>((x + Border) + (y + Border) * stride); };
-    const std::int8_t* colors = grid.data();
-    for (int j = 0; j < height; ++j) {
+    const int width = grid.width;
+    const int stride = grid.stride;
+    const std::int8_t* colors = grid.colors.data();
+    const std::vector<Tile*>& tiles = board.GetTiles();
+    // Each pattern's required cells as steps through the grid's bytes.
+    std::array<std::array<std::ptrdiff_t, 4>, 4> steps{};
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            steps[p][c] = patterns[p].cells[c].dx + patterns[p].cells[c].dy * static_cast<std::ptrdiff_t>(stride);
+        }
+    }
+    for (int j = 0; j < grid.height; ++j) {
         for (int i = 0; i < width; ++i) {
-            const std::ptrdiff_t anchorCell = at(i, j);
+            const std::ptrdiff_t anchorCell = grid.At(i, j);
             const std::int8_t color = colors[anchorCell];
             if (color < 0) {
                 continue;
             }
-            Tile* anchor = board.GetTile(i, j);
-            for (const ShapePattern& pattern : patterns) {
-                const bool fits = std::all_of(pattern.cells.begin(), pattern.cells.end(),
-                                              [&](Offset o) { return colors[anchorCell + o.dx + o.dy * stride] == color; });
-                if (!fits) {
+            // Every shape holds a line of three across through its anchor: without one, none fits.
+            const bool left = colors[anchorCell - 1] == color;
+            const bool right = colors[anchorCell + 1] == color;
+            if (!(left && right) && !(right && colors[anchorCell + 2] == color) && !(left && colors[anchorCell - 2] == color)) {
+                continue;
+            }
+            Tile* anchor = tiles[static_cast<std::size_t>(i + j * width)];
+            for (std::size_t p = 0; p < patterns.size(); ++p) {
+                const ShapePattern& pattern = patterns[p];
+                const std::array<std::ptrdiff_t, 4>& step = steps[p];
+                if (colors[anchorCell + step[0]] != color || colors[anchorCell + step[1]] != color ||
+                    colors[anchorCell + step[2]] != color || colors[anchorCell + step[3]] != color) {
                     continue;
                 }
                 Match& match = matches.emplace_back();
@@ -121,7 +148,7 @@ void DetectShapes(const GameBoard& board, const std::array<ShapePattern, 4>& pat
                     int x = i + extension.start.dx;
                     int y = j + extension.start.dy;
                     // The border is never a colour, so a run stops there at the latest.
-                    while (colors[at(x, y)] == color) {
+                    while (colors[grid.At(x, y)] == color) {
                         match.AddTile(board.GetTile(x, y));
                         x += extension.step.dx;
                         y += extension.step.dy;
@@ -132,38 +159,50 @@ void DetectShapes(const GameBoard& board, const std::array<ShapePattern, 4>& pat
     }
 }
 
-/// Straight runs along one axis: `lines` lines of `length` cells, `cell(line, along)` maps to (x, y).
+/// Maximal straight runs of three or more along one axis: `lines` lines of `length` cells,
+/// `cell(line, along)` maps to (x, y).
 template <typename CellOf>
-void DetectLines(const GameBoard& board, int lines, int length, MatchType type, CellOf cell, std::vector<Match>& matches)
+void DetectLines(const GameBoard& board, const ColorGrid& grid, int lines, int length, MatchType type, CellOf cell,
+                 std::vector<Match>& matches)
 {
+    const std::int8_t* colors = grid.colors.data();
+    const std::vector<Tile*>& tiles = board.GetTiles();
+    const auto colorAt = [&](int line, int along) {
+        const auto [x, y] = cell(line, along);
+        return colors[grid.At(x, y)];
+    };
     for (int line = 0; line < lines; ++line) {
         int along = 0;
         while (along < length - 2) {
-            const auto [x, y] = cell(line, along);
-            Tile* anchor = board.GetTile(x, y);
-            if (anchor && anchor->IsCandy()) {
-                const CandyColor color = static_cast<Candy*>(anchor)->color;
-                const auto [x1, y1] = cell(line, along + 1);
-                const auto [x2, y2] = cell(line, along + 2);
-                if (MatchesColor(board, x1, y1, color) && MatchesColor(board, x2, y2, color)) {
-                    Match& match = matches.emplace_back();
-                    match.type = type;
-                    int run = along;
-                    while (run < length) {
-                        const auto [rx, ry] = cell(line, run);
-                        if (!MatchesColor(board, rx, ry, color)) {
-                            break;
-                        }
-                        match.AddTile(board.GetTile(rx, ry));
-                        ++run;
-                    }
-                    along = run;
-                    continue;
+            const std::int8_t color = colorAt(line, along);
+            if (color >= 0 && colorAt(line, along + 1) == color && colorAt(line, along + 2) == color) {
+                Match& match = matches.emplace_back();
+                match.type = type;
+                int run = along;
+                // The border stops the run at the latest.
+                while (colorAt(line, run) == color) {
+                    const auto [rx, ry] = cell(line, run);
+                    match.AddTile(tiles[static_cast<std::size_t>(rx + ry * grid.width)]);
+                    ++run;
                 }
+                along = run;
+                continue;
             }
             ++along;
         }
     }
+}
+
+void DetectHorizontal(const GameBoard& board, const ColorGrid& grid, std::vector<Match>& matches)
+{
+    DetectLines(board, grid, grid.height, grid.width, MatchType::Horizontal,
+                [](int line, int along) { return std::pair<int, int>{along, line}; }, matches);
+}
+
+void DetectVertical(const GameBoard& board, const ColorGrid& grid, std::vector<Match>& matches)
+{
+    DetectLines(board, grid, grid.width, grid.height, MatchType::Vertical,
+                [](int line, int along) { return std::pair<int, int>{line, along}; }, matches);
 }
 
 } // namespace
@@ -172,24 +211,30 @@ void DetectLines(const GameBoard& board, int lines, int length, MatchType type, 
 
 void HorizontalMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& matches) const
 {
-    DetectLines(board, board.Height(), board.Width(), MatchType::Horizontal,
-                [](int line, int along) { return std::pair<int, int>{along, line}; }, matches);
+    ColorGrid& grid = ScratchGrid();
+    grid.Fill(board);
+    DetectHorizontal(board, grid, matches);
 }
 
 void VerticalMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& matches) const
 {
-    DetectLines(board, board.Width(), board.Height(), MatchType::Vertical,
-                [](int line, int along) { return std::pair<int, int>{line, along}; }, matches);
+    ColorGrid& grid = ScratchGrid();
+    grid.Fill(board);
+    DetectVertical(board, grid, matches);
 }
 
 void TshapedMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& matches) const
 {
-    DetectShapes(board, TPatterns, MatchType::TShaped, matches);
+    ColorGrid& grid = ScratchGrid();
+    grid.Fill(board);
+    DetectShapes(board, grid, TPatterns, MatchType::TShaped, matches);
 }
 
 void LshapedMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& matches) const
 {
-    DetectShapes(board, LPatterns, MatchType::LShaped, matches);
+    ColorGrid& grid = ScratchGrid();
+    grid.Fill(board);
+    DetectShapes(board, grid, LPatterns, MatchType::LShaped, matches);
 }
 
 // ---- Line tests and possible swaps ---------------------------------------------------------------
@@ -451,13 +496,16 @@ bool GameBoard::HandleMatches(bool isPlayerMatch, bool& didAnySpecialCandyExplod
     hMatches.clear();
     vMatches.clear();
     merged.clear();
-    horizontalMatchDetector.DetectMatches(*this, hMatches);
-    verticalMatchDetector.DetectMatches(*this, vMatches);
+    // The four detectors' scans, on one copy of the colours (the detectors only read the board).
+    ColorGrid& grid = ScratchGrid();
+    grid.Fill(*this);
+    DetectHorizontal(*this, grid, hMatches);
+    DetectVertical(*this, grid, vMatches);
     // Every T and L holds a line of three across and one down, so without both kinds of line
-    // there is no shape to look for (the detectors only read the board).
+    // there is no shape to look for.
     if (!hMatches.empty() && !vMatches.empty()) {
-        tShapedMatchDetector.DetectMatches(*this, tMatches);
-        lShapedMatchDetector.DetectMatches(*this, lMatches);
+        DetectShapes(*this, grid, TPatterns, MatchType::TShaped, tMatches);
+        DetectShapes(*this, grid, LPatterns, MatchType::LShaped, lMatches);
     }
 
     // Shapes win over the lines they share pieces with; an L next to a T waits for a later pass.
