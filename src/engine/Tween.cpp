@@ -511,6 +511,11 @@ void TweenManager::Advance(TweenState& state)
         Finish(state);
         return;
     }
+    if (state.loops == 1 && !state.onLoop) {
+        // One play without OnLoop, most tweens: it ends at its play's end (the sum used below).
+        (state.Boundary(1) <= time) ? Finish(state) : Apply(state, Progress(state, 0, time));
+        return;
+    }
     // Plays finished by now: the largest k with Boundary(k) <= time, found with the same sum that
     // NextEndTime() reports, so a frame landing on a reported end always ends it.
     double estimate = std::floor((time - state.startTime) / state.duration);
@@ -557,8 +562,13 @@ void TweenManager::StartPlaying(TweenState& state)
     // is walked only for a node that already plays one.
     std::uint32_t& playing = state.targetList->playing;
     if (playing > 0) {
-        for (const auto& other : tweens) {
-            if (other.get() == &state || other->dead || !other->started || other->target != state.target ||
+        // The node's list holds its live tweens in the order they were made, as the whole list
+        // does; a killed one leaves it, so its successor is read first.
+        const Node* target = state.target;
+        TweenState* next = nullptr;
+        for (TweenState* other = state.targetList->first; other; other = next) {
+            next = other->target == target ? other->nextOfTarget : other->nextOfOwner;
+            if (other == &state || other->dead || !other->started || other->target != target ||
                 detail::ChannelOf(other->kind) != channel) {
                 continue;
             }
