@@ -1,7 +1,7 @@
 #include "SwapEstimate.h"
 
 #include <algorithm>
-#include <optional>
+#include <array>
 
 namespace Cordelo::Game::Common {
 
@@ -23,18 +23,24 @@ void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps)
         swaps.push_back({{a % board->Width(), a / board->Width()}, {b % board->Width(), b / board->Width()}, false});
     }
     // Combos are accepted without a line, so they are looked for apart; only a pair holding a
-    // special candy can form one.
+    // special candy can form one, and most boards hold none.
+    const std::vector<Tile*>& tiles = board->GetTiles();
+    if (std::none_of(tiles.begin(), tiles.end(), [](const Tile* tile) { return GameBoard::IsSpecialCandy(tile); })) {
+        return;
+    }
     const int width = board->Width();
     const int height = board->Height();
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             Tile* a = board->GetTile(x, y);
-            if (!a || board->IsStaticTile(a)) {
+            if (!a) {
                 continue;
             }
+            // The kinds first: a pair without a special candy, most of them, needs no more.
+            const bool aSpecial = GameBoard::IsSpecialCandy(a);
             for (const BoardCell to : {BoardCell{x + 1, y}, BoardCell{x, y + 1}}) {
                 Tile* b = board->GetTile(to.x, to.y);
-                if (!b || board->IsStaticTile(b) || (!GameBoard::IsSpecialCandy(a) && !GameBoard::IsSpecialCandy(b))) {
+                if (!b || (!aSpecial && !GameBoard::IsSpecialCandy(b)) || board->IsStaticTile(a) || board->IsStaticTile(b)) {
                     continue;
                 }
                 if (!board->comboDetector.GetCombo(b, a)) {
@@ -56,13 +62,10 @@ void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps)
 
 namespace {
 
-/// The colour a piece matches with, or none for blockers, fruit and colour bombs.
-std::optional<CandyColor> MatchColor(const Tile* tile)
+/// The colour a piece matches with, or -1 for none (blockers, fruit and colour bombs).
+int MatchColor(const Tile* tile)
 {
-    if (const Candy* candy = AsCandy(const_cast<Tile*>(tile))) {
-        return candy->color;
-    }
-    return std::nullopt;
+    return tile && tile->IsCandy() ? static_cast<int>(static_cast<const Candy*>(tile)->color) : -1;
 }
 
 /// Points of the pieces a special candy takes with it when its line goes off.
@@ -93,13 +96,14 @@ int EstimateSwapScore(HeadlessGame& game, const CandidateSwap& swap)
     const auto indexB = static_cast<std::size_t>(b.IndexOf(swap.to.x, swap.to.y));
     // Trial exchange in the grid only; the pieces' own coordinates are not read here.
     std::swap(b.tiles[indexA], b.tiles[indexB]);
-    auto colorAt = [&](int x, int y) -> std::optional<CandyColor> {
-        return b.IsInside(x, y) ? MatchColor(b.tiles[static_cast<std::size_t>(x + y * width)]) : std::nullopt;
+    const int height = b.Height();
+    auto colorAt = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < height ? MatchColor(b.tiles[static_cast<std::size_t>(x + y * width)]) : -1;
     };
     int total = 0;
     for (const BoardCell cell : {swap.to, swap.from}) {
-        const std::optional<CandyColor> color = colorAt(cell.x, cell.y);
-        if (!color) {
+        const int color = colorAt(cell.x, cell.y);
+        if (color < 0) {
             continue;
         }
         int left = 0, right = 0, up = 0, down = 0;
@@ -131,9 +135,18 @@ int EstimateSwapScore(HeadlessGame& game, const CandidateSwap& swap)
         for (const BoardCell piece : line) {
             special = special || GameBoard::IsSpecialCandy(b.GetTile(piece.x, piece.y));
         }
+        // Every piece of the line is a candy, so its points depend on its kind alone: asked once
+        // a kind.
+        std::array<int, 3> scoreOfKind{};
+        std::array<bool, 3> known{};
         for (const BoardCell piece : line) {
             const Tile* tile = b.GetTile(piece.x, piece.y);
-            total += b.GetTileScore(*tile, count, type, special) + SpecialReach(b, tile);
+            const auto kind = static_cast<std::size_t>(tile->Kind());
+            if (!known[kind]) {
+                known[kind] = true;
+                scoreOfKind[kind] = b.GetTileScore(*tile, count, type, special);
+            }
+            total += scoreOfKind[kind] + SpecialReach(b, tile);
             if (const ElementType element = b.GetElement(piece.x, piece.y); element != ElementType::None) {
                 total += b.gameConfig.GetElementScore(element);
             }
