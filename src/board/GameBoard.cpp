@@ -316,14 +316,21 @@ void FillFromLevel(ColorRandomizer& randomizer, const Level& level)
     }
 }
 
-/// Takes out a colour that would complete a line and shares its weight among the others.
-void ExcludeColor(ColorRandomizer& randomizer, const Tile* first, const Tile* second)
+/// Two candies of one colour: a third beside them would complete a line.
+bool SameCandyColor(const Tile* first, const Tile* second)
 {
     const Candy* a = AsCandy(const_cast<Tile*>(first));
     const Candy* b = AsCandy(const_cast<Tile*>(second));
-    if (!a || !b || a->color != b->color) {
+    return a && b && a->color == b->color;
+}
+
+/// Takes out a colour that would complete a line and shares its weight among the others.
+void ExcludeColor(ColorRandomizer& randomizer, const Tile* first, const Tile* second)
+{
+    if (!SameCandyColor(first, second)) {
         return;
     }
+    const Candy* a = AsCandy(const_cast<Tile*>(first));
     const double removed = randomizer.RemoveWeight(a->color);
     auto& items = randomizer.GetItems();
     if (removed == 0.0 || items.empty()) {
@@ -374,14 +381,30 @@ Tile* GameBoard::CreateTile(int x, int y, bool runtime)
 {
     // One randomizer for the board, refilled per piece: a refill draws dozens of pieces a move.
     ColorRandomizer& randomizer = colorDraw;
-    randomizer.ClearWeights();
-    FillFromLevel(randomizer, level);
-    ExcludeColor(randomizer, GetTile(x - 1, y), GetTile(x - 2, y));
-    ExcludeColor(randomizer, GetTile(x, y - 1), GetTile(x, y - 2));
-    if (randomizer.GetItems().empty()) {
-        // A level of one or two colours can have every colour excluded; a line is then better
-        // than no piece, so the draw falls back to the level's full table.
+    const Tile* left = GetTile(x - 1, y);
+    const Tile* farLeft = GetTile(x - 2, y);
+    const Tile* above = GetTile(x, y - 1);
+    const Tile* farAbove = GetTile(x, y - 2);
+    // Most pieces are drawn from the level's table as it is: the randomizer then keeps it, sorted,
+    // from one draw to the next, and is filled again only for a piece that must avoid a colour
+    // or after the table changed. The draws are the same either way.
+    const bool excludes = SameCandyColor(left, farLeft) || SameCandyColor(above, farAbove);
+    const auto sameTable = [this] {
+        return std::equal(colorDrawTable.begin(), colorDrawTable.end(), level.availableCandies.begin(), level.availableCandies.end(),
+                          [](const CandySpawnOption& a, const CandySpawnOption& b) { return a.color == b.color && a.weight == b.weight; });
+    };
+    if (excludes || !colorDrawHoldsTable || !sameTable()) {
+        randomizer.ClearWeights();
         FillFromLevel(randomizer, level);
+        ExcludeColor(randomizer, left, farLeft);
+        ExcludeColor(randomizer, above, farAbove);
+        if (randomizer.GetItems().empty()) {
+            // A level of one or two colours can have every colour excluded; a line is then better
+            // than no piece, so the draw falls back to the level's full table.
+            FillFromLevel(randomizer, level);
+        }
+        colorDrawHoldsTable = !excludes && !randomizer.GetItems().empty();
+        colorDrawTable = level.availableCandies;
     }
     if (randomizer.GetItems().empty()) {
         Core::Log::Error("GameBoard: level " + std::to_string(level.id) + " lists no candy colours; using Blue");

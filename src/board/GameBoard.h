@@ -498,8 +498,11 @@ private:
     void RefreshLayerFlags(int index);
     /// Scratch of ApplyGravityInternal, kept for its capacity.
     std::vector<int> columnBuffer;
-    /// The colour draw of CreateTile, kept for its capacity.
+    /// The colour draw of CreateTile, kept for its capacity; while `colorDrawHoldsTable` it holds
+    /// `colorDrawTable`, the level's table it was last filled from, with no colour taken out.
     Randomization::WeightedRandomizer<CandyColor> colorDraw;
+    std::vector<CandySpawnOption> colorDrawTable;
+    bool colorDrawHoldsTable = false;
     /// Candy colours, one bit mask each in the possible-swap search.
     static constexpr std::size_t CandyColorCount = 6;
     /// Gravity steps so far, and whether each recent step's fall sound is still to play: only
