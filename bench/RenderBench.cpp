@@ -135,6 +135,7 @@ void DrawFramesOf(benchmark::State& state, GameLoop& loop, RenderDevice& rendere
     const double opaqueBefore = sdl ? FullScreenCopyMs(sdl->Handle(), screen, false) : 0.0;
     double spent = 0.0;
     std::int64_t frames = 0;
+    const std::size_t layerDrawsBefore = sdl ? sdl->LayerDrawCount() : 0;
     for (auto _ : state) {
         step();
         const double start = ThreadMs();
@@ -156,6 +157,8 @@ void DrawFramesOf(benchmark::State& state, GameLoop& loop, RenderDevice& rendere
     state.counters["blendedCopies"] = blended > 0.0 ? frameMs / blended : 0.0;
     state.counters["opaqueCopies"] = opaque > 0.0 ? frameMs / opaque : 0.0;
     state.counters["layeredCommands"] = double(sdl->LayeredCommandCount());
+    // A frame that draws the layer again costs a whole frame and more: how often that happens.
+    state.counters["layerDrawsPerFrame"] = double(sdl->LayerDrawCount() - layerDrawsBefore) / double(frames);
 }
 
 void HomeSceneFrameSoftware(benchmark::State& state)

@@ -7,7 +7,7 @@
 // The software renderer pays for every blended pixel, and most of a frame repeats the last one:
 // the HUD's panel, the board's cells, the pieces at rest, a still menu. There the commands of a
 // frame are kept until its end; those drawn alike (the same command with the same textures) for
-// half a second, with nothing that moves lying under them, are drawn once into an opaque layer.
+// a tenth of a second, with nothing that moves lying under them, are drawn once into an opaque layer.
 // Each frame then starts with one plain copy of the layer and draws only what moves or changed,
 // in order, over it. The layer is drawn with the very operations the screen would have been drawn
 // with, and nothing in it lies over what is drawn after it, so the pixels are the same (the layer's

@@ -10,10 +10,13 @@ namespace Cordelo::Core::Sdl {
 
 namespace {
 
-/// Frames a command must have been drawn alike before it joins the layer: a piece that comes to
-/// rest for a moment in a cascade would otherwise join it and, moving on, make the whole layer be
-/// drawn again.
-constexpr std::uint64_t SteadyFrames = 30;
+/// Frames a command must have been drawn alike before it joins the layer, a tenth of a second: a
+/// piece that comes to rest for a moment in a cascade would otherwise join it and, moving on, make
+/// the whole layer be drawn again. Half a second was tried: the cascade drew its layer a little
+/// less often for no gain in its frames, and a popup's opening stayed at the cost of a whole
+/// blended frame 0.4 seconds longer. (Named apart from SdlRenderer::SteadyFrames, which the class's
+/// scope finds first in its member functions.)
+constexpr std::uint64_t LayerSteadyFrames = 6;
 /// How far ahead in the frame before a command is looked for, past commands that went away.
 constexpr std::size_t LookAhead = 24;
 /// A layer that still serves is drawn again to take in more only when that saves at least this
@@ -178,7 +181,7 @@ void SdlRenderer::DrawQueuedFrame()
         Coverage over(width, height);
         for (std::size_t index = 0; index < queued.size(); ++index) {
             const PixelRect bounds = DrawnBounds(queued[index]);
-            if (frame - queued[index].since >= SteadyFrames && !over.Touches(bounds)) {
+            if (frame - queued[index].since >= LayerSteadyFrames && !over.Touches(bounds)) {
                 wanted[index] = true;
                 ++wantedCount;
             } else {
