@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -172,13 +173,18 @@ void BM_WholeMove(benchmark::State& state)
         bench.Build(text);
         move();
     }
+    // JELLOMIX_TRACE_ALLOCATIONS=1 writes the call stack of each allocation a measured move
+    // makes, to find what is left.
+    const bool trace = std::getenv("JELLOMIX_TRACE_ALLOCATIONS") != nullptr;
     std::uint64_t allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.Build(text);
         state.ResumeTiming();
         const std::uint64_t before = BenchSupport::AllocationCount();
+        BenchSupport::TraceAllocations(trace);
         move();
+        BenchSupport::TraceAllocations(false);
         allocations += BenchSupport::AllocationCount() - before;
     }
     state.counters["allocationsPerMove"] =

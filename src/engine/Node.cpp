@@ -4,7 +4,11 @@
 #include "engine/Tween.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <limits>
+#include <optional>
+#include <unordered_map>
 
 namespace Cordelo::Core {
 
@@ -234,20 +238,101 @@ void Node::StopAllRoutines()
     }
 }
 
+namespace {
+
+/// Bounded so a long headless game does not grow a log without end.
+constexpr std::size_t TriggerLogLimit = 256;
+
+/// Every trigger name fired so far, numbered in the order first fired. The names are written in
+/// the game's code, so the table stays small; number 0 is the empty name, which also stands for
+/// any name past the last number (never reached by the game's own few dozen).
+class TriggerNames {
+public:
+    TriggerNames() { Look({}); }
+
+    std::uint16_t Number(std::string_view trigger)
+    {
+        // The game fires its triggers from a few dozen names written in its code, each from the
+        // same place in memory each time: a slot by that place finds most without hashing the
+        // name. The slot is checked against the name, so any other text finds its right number.
+        Recent& recent = recents[(reinterpret_cast<std::uintptr_t>(trigger.data()) >> 3) % recents.size()];
+        if (recent.data == trigger.data() && recent.size == trigger.size()) {
+            if (std::string_view(*names[recent.number]) == trigger) {
+                return recent.number;
+            }
+        }
+        const std::uint16_t number = Look(trigger);
+        recent = {trigger.data(), trigger.size(), number};
+        return number;
+    }
+
+    /// The number of a name fired before, or nothing.
+    std::optional<std::uint16_t> Find(std::string_view trigger) const
+    {
+        const auto found = numbers.find(trigger);
+        return found == numbers.end() ? std::nullopt : std::optional<std::uint16_t>(found->second);
+    }
+
+    const std::string& Name(std::uint16_t number) const { return *names[number]; }
+
+private:
+    struct Recent {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        std::uint16_t number = 0;
+    };
+
+    std::uint16_t Look(std::string_view trigger)
+    {
+        if (const auto found = numbers.find(trigger); found != numbers.end()) {
+            return found->second;
+        }
+        if (names.size() > std::numeric_limits<std::uint16_t>::max()) {
+            return 0;
+        }
+        const auto number = static_cast<std::uint16_t>(names.size());
+        // Each name on its own, so the views the map keys on stay put as the table grows.
+        names.push_back(std::make_unique<const std::string>(trigger));
+        numbers.emplace(*names.back(), number);
+        return number;
+    }
+
+    std::array<Recent, 64> recents{};
+    std::vector<std::unique_ptr<const std::string>> names;
+    std::unordered_map<std::string_view, std::uint16_t> numbers;
+};
+
+/// Made at the first trigger and never destroyed: a node that outlives the program's statics can
+/// still read its last trigger.
+TriggerNames* triggerNames = nullptr;
+
+TriggerNames& Triggers()
+{
+    if (!triggerNames) {
+        triggerNames = new TriggerNames();
+    }
+    return *triggerNames;
+}
+
+} // namespace
+
+void Node::ReserveTriggerLog()
+{
+    triggerLog.reserve(TriggerLogLimit);
+}
+
 void Node::SetTrigger(std::string_view trigger)
 {
-    // Bounded so a long headless game does not grow the log without end. A node that fires a
-    // trigger at all soon fires hundreds (a pooled piece over a level), so its log takes its
-    // whole room at the first: growing it step by step costs an allocation now and then for as
-    // long as the pieces keep coming back, and the room is the same in the end.
-    constexpr std::size_t LogLimit = 256;
-    if (triggerLog.capacity() < LogLimit) {
-        triggerLog.reserve(LogLimit);
+    // A node that fires a trigger at all soon fires hundreds (a pooled piece over a level), so
+    // its log takes its whole room at the first: growing it step by step costs an allocation now
+    // and then for as long as the pieces keep coming back, and the room is the same in the end.
+    if (triggerLog.capacity() < TriggerLogLimit) {
+        ReserveTriggerLog();
     }
-    if (triggerLog.size() >= LogLimit) {
-        triggerLog.erase(triggerLog.begin(), triggerLog.begin() + LogLimit / 2);
+    if (triggerLog.size() >= TriggerLogLimit) {
+        triggerLog.erase(triggerLog.begin(), triggerLog.begin() + TriggerLogLimit / 2);
     }
-    triggerLog.emplace_back(trigger);
+    triggerLog.push_back(Triggers().Number(trigger));
     if (const GameLoop* loop = GameLoop::Current()) {
         lastTriggerTime = loop->Time();
     }
@@ -256,8 +341,12 @@ void Node::SetTrigger(std::string_view trigger)
 
 void Node::ResetTrigger(std::string_view trigger)
 {
+    const std::optional<std::uint16_t> number = Triggers().Find(trigger);
+    if (!number) {
+        return;
+    }
     for (auto entry = triggerLog.rbegin(); entry != triggerLog.rend(); ++entry) {
-        if (*entry == trigger) {
+        if (*entry == *number) {
             triggerLog.erase(std::next(entry).base());
             OnTriggerReset(trigger);
             return;
@@ -267,13 +356,13 @@ void Node::ResetTrigger(std::string_view trigger)
 
 int Node::TriggerCount(std::string_view trigger) const
 {
-    return int(std::count(triggerLog.begin(), triggerLog.end(), trigger));
+    const std::optional<std::uint16_t> number = Triggers().Find(trigger);
+    return number ? int(std::count(triggerLog.begin(), triggerLog.end(), *number)) : 0;
 }
 
 const std::string& Node::LastTrigger() const
 {
-    static const std::string none;
-    return triggerLog.empty() ? none : triggerLog.back();
+    return Triggers().Name(triggerLog.empty() ? 0 : triggerLog.back());
 }
 
 } // namespace Cordelo::Core

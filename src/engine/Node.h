@@ -6,6 +6,7 @@
 #include "engine/NodeRecords.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -96,7 +97,6 @@ public:
     // ---- Animation triggers ----------------------------------------------------------------
     /// Fires a named trigger ("Kill", "Pressed"); recorded so tests and the renderer can see it.
     void SetTrigger(std::string_view trigger);
-    const std::vector<std::string>& TriggerLog() const { return triggerLog; }
     /// Takes back a fired trigger whose animation has not played yet: its most recent firing is
     /// dropped from the log and OnTriggerReset tells the animation.
     void ResetTrigger(std::string_view trigger);
@@ -105,6 +105,9 @@ public:
     /// Loop time at which the last trigger fired (0 before any); the renderer animates from it.
     double LastTriggerTime() const { return lastTriggerTime; }
     void ClearTriggers() { triggerLog.clear(); }
+    /// Gives the log its whole room now rather than at the first trigger: a pool does it for each
+    /// copy it makes, so a copy handed out for the first time deep in a level allocates nothing.
+    void ReserveTriggerLog();
 
     // ---- Hooks -----------------------------------------------------------------------------
     virtual void OnEnable() {}
@@ -124,7 +127,9 @@ private:
 
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
-    std::vector<std::string> triggerLog;
+    /// The fired triggers, oldest first, as numbers in the program's table of trigger names: a
+    /// name is kept once however many nodes fire it, and a log's room holds no strings.
+    std::vector<std::uint16_t> triggerLog;
     double lastTriggerTime = 0.0;
     bool activeSelf = true;
     bool updateEnabled = false;

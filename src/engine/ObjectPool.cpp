@@ -18,6 +18,16 @@ void KillTweensBelow(TweenManager& tweens, const Node& node)
     }
 }
 
+/// A copy and its parts fire their triggers over and over once in play; their logs take their
+/// room as the copy is made, with the pool, and not at a first trigger in the middle of a move.
+void ReserveTriggerLogsBelow(Node& node)
+{
+    node.ReserveTriggerLog();
+    for (const auto& child : node.Children()) {
+        ReserveTriggerLogsBelow(*child);
+    }
+}
+
 Routine ReturnAfter(AutoKillPooled& object, double seconds)
 {
     co_await WaitForSeconds(seconds);
@@ -74,6 +84,7 @@ PooledObject& ObjectPool::MakeCopy()
         made = std::make_unique<PooledObject>(name);
     }
     PooledObject& copy = *made;
+    ReserveTriggerLogsBelow(copy);
     // Inactive before it joins the tree, so no enable hook runs for a copy that only waits.
     copy.SetActive(false);
     copy.pool = this;

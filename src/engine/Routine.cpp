@@ -6,8 +6,22 @@
 
 #include <algorithm>
 #include <array>
-#include <cstddef>
 #include <cassert>
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define JELLOMIX_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define JELLOMIX_ASAN 1
+#endif
+#endif
+#ifndef JELLOMIX_ASAN
+#define JELLOMIX_ASAN 0
+#endif
+#if JELLOMIX_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace Cordelo::Core {
 
@@ -26,57 +40,166 @@ RoutineEntry& EntryOf(Routine::Handle handle)
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define JELLOMIX_POOL_FRAMES 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define JELLOMIX_POOL_FRAMES 0
-#endif
-#endif
-#ifndef JELLOMIX_POOL_FRAMES
-#define JELLOMIX_POOL_FRAMES 1
-#endif
-
 /// Frames of up to MaxPooledFrame bytes are kept after use in one list per FrameGranule-sized
-/// class, linked through their own first bytes; the game runs its routines on one thread. A
-/// sanitizer build gives every frame back, so a use after the end is still caught.
+/// class, linked through their own first bytes; the game runs its routines on one thread. A class
+/// that runs dry takes as many new frames as it holds already (at least MinFramesPerBlock), all in
+/// one block: a level reaches its busiest cascade in a few steps and each step costs one
+/// allocation, where a frame at a time cost one each time the number of effects running at once
+/// reached a new peak, now and then for as long as a level went on. Blocks are kept for the whole
+/// run. Past MaxFramesPerClass frames in a class, frames come from the heap one by one and go
+/// back to it.
 constexpr std::size_t FrameGranule = 64;
 constexpr std::size_t MaxPooledFrame = 4096;
 constexpr std::size_t FrameClasses = MaxPooledFrame / FrameGranule;
-constexpr std::size_t MaxFramesPerClass = 512;
+constexpr std::size_t MinFramesPerBlock = 16;
+constexpr std::size_t MaxFramesPerClass = 1024;
 
 struct FreeFrame {
     FreeFrame* next;
 };
 
-struct FrameLists {
-    std::array<FreeFrame*, FrameClasses> heads{};
-    std::array<std::size_t, FrameClasses> counts{};
+// What taking and giving back read is plain data, set up before the program starts and never
+// torn down: a routine of a loop that outlives the program's statics still gives its frame back.
+std::array<FreeFrame*, FrameClasses> idleFrames{};
+std::array<std::size_t, FrameClasses> framesMade{};
+#if JELLOMIX_ASAN
+std::array<FreeFrame*, FrameClasses> lastIdleFrames{};
+#endif
+
+struct Block {
+    const std::byte* begin;
+    const std::byte* end;
 };
 
-FrameLists& Frames()
+/// The blocks of each class; never destroyed, so they stay reachable for the leak checker.
+std::array<std::vector<Block>, FrameClasses>& Blocks()
 {
-    static FrameLists lists;
-    return lists;
+    static auto* blocks = new std::array<std::vector<Block>, FrameClasses>();
+    return *blocks;
+}
+
+[[gnu::noinline]] bool OwnedByBlock(std::size_t frameClass, const void* frame)
+{
+    const auto* byte = static_cast<const std::byte*>(frame);
+    const std::vector<Block>& blocks = Blocks()[frameClass];
+    return std::any_of(blocks.begin(), blocks.end(),
+                       [byte](const Block& block) { return byte >= block.begin && byte < block.end; });
 }
 
 std::size_t FrameClassOf(std::size_t size) { return (size + FrameGranule - 1) / FrameGranule - 1; }
+std::size_t FrameBytesOf(std::size_t frameClass) { return (frameClass + 1) * FrameGranule; }
+
+/// An idle frame is closed to the address sanitizer, so a routine's frame used after its end is
+/// still caught with the frames pooled; the list's link is opened while it is read or written.
+void CloseFrame(void* frame, std::size_t bytes)
+{
+    (void)frame;
+    (void)bytes;
+#if JELLOMIX_ASAN
+    ASAN_POISON_MEMORY_REGION(frame, bytes);
+#endif
+}
+
+void OpenFrame(void* frame, std::size_t bytes)
+{
+    (void)frame;
+    (void)bytes;
+#if JELLOMIX_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(frame, bytes);
+#endif
+}
+
+void PushIdle(std::size_t frameClass, void* frame)
+{
+    OpenFrame(frame, sizeof(FreeFrame));
+    auto* idle = static_cast<FreeFrame*>(frame);
+#if JELLOMIX_ASAN
+    // Handed out again last rather than first, as the sanitizer's own heap holds freed memory
+    // back a while: a stale use soon after a routine ended meets a closed frame, not a new one.
+    idle->next = nullptr;
+    if (FreeFrame* last = lastIdleFrames[frameClass]) {
+        OpenFrame(last, sizeof(FreeFrame));
+        last->next = idle;
+        CloseFrame(last, sizeof(FreeFrame));
+    } else {
+        idleFrames[frameClass] = idle;
+    }
+    lastIdleFrames[frameClass] = idle;
+#else
+    // The frame used last is the warmest in the cache.
+    idle->next = idleFrames[frameClass];
+    idleFrames[frameClass] = idle;
+#endif
+    CloseFrame(frame, FrameBytesOf(frameClass));
+}
+
+FreeFrame* PopIdle(std::size_t frameClass)
+{
+    FreeFrame* frame = idleFrames[frameClass];
+    OpenFrame(frame, FrameBytesOf(frameClass));
+    idleFrames[frameClass] = frame->next;
+#if JELLOMIX_ASAN
+    if (!frame->next) {
+        lastIdleFrames[frameClass] = nullptr;
+    }
+#endif
+    return frame;
+}
+
+/// Gives the class a block of new idle frames; false when it holds its most already. Out of line,
+/// so taking an idle frame stays a few instructions.
+[[gnu::noinline]] bool Grow(std::size_t frameClass)
+{
+    std::size_t& made = framesMade[frameClass];
+    const std::size_t count = std::min(std::max(made, MinFramesPerBlock), MaxFramesPerClass - made);
+    if (count == 0) {
+        return false;
+    }
+    const std::size_t bytes = FrameBytesOf(frameClass);
+    auto* block = static_cast<std::byte*>(::operator new(count * bytes));
+    Blocks()[frameClass].push_back({block, block + count * bytes});
+    made += count;
+    // Last to first, so the list hands the block out in address order.
+    for (std::size_t index = count; index-- > 0;) {
+        PushIdle(frameClass, block + index * bytes);
+    }
+    return true;
+}
 
 } // namespace
 
+namespace detail {
+
+FrameStoreCounts FrameStoreCountsFor(std::size_t size)
+{
+    if (size == 0 || size > MaxPooledFrame) {
+        return {};
+    }
+    const std::size_t frameClass = FrameClassOf(size);
+    FrameStoreCounts counts;
+    counts.made = framesMade[frameClass];
+    for (FreeFrame* frame = idleFrames[frameClass]; frame;) {
+        ++counts.idle;
+        OpenFrame(frame, sizeof(FreeFrame));
+        FreeFrame* next = frame->next;
+        CloseFrame(frame, sizeof(FreeFrame));
+        frame = next;
+    }
+    return counts;
+}
+
+} // namespace detail
+
 void* Routine::promise_type::operator new(std::size_t size)
 {
-    if (!JELLOMIX_POOL_FRAMES || size == 0 || size > MaxPooledFrame) {
+    if (size == 0 || size > MaxPooledFrame) {
         return ::operator new(size);
     }
     const std::size_t frameClass = FrameClassOf(size);
-    FrameLists& lists = Frames();
-    if (FreeFrame* frame = lists.heads[frameClass]) {
-        lists.heads[frameClass] = frame->next;
-        --lists.counts[frameClass];
-        return frame;
+    if (!idleFrames[frameClass] && !Grow(frameClass)) {
+        return ::operator new(FrameBytesOf(frameClass));
     }
-    return ::operator new((frameClass + 1) * FrameGranule);
+    return PopIdle(frameClass);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept
@@ -84,20 +207,17 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     if (!frame) {
         return;
     }
-    if (!JELLOMIX_POOL_FRAMES || size == 0 || size > MaxPooledFrame) {
+    if (size == 0 || size > MaxPooledFrame) {
         ::operator delete(frame);
         return;
     }
     const std::size_t frameClass = FrameClassOf(size);
-    FrameLists& lists = Frames();
-    if (lists.counts[frameClass] >= MaxFramesPerClass) {
+    // Only a full class lends frames from the heap, one by one; they go back to it.
+    if (framesMade[frameClass] >= MaxFramesPerClass && !OwnedByBlock(frameClass, frame)) {
         ::operator delete(frame);
         return;
     }
-    auto* freed = static_cast<FreeFrame*>(frame);
-    freed->next = lists.heads[frameClass];
-    lists.heads[frameClass] = freed;
-    ++lists.counts[frameClass];
+    PushIdle(frameClass, frame);
 }
 
 // ---- Routine ------------------------------------------------------------------------------

@@ -31,6 +31,16 @@ class Node;
 struct RoutineEntry;
 class RoutineScheduler;
 
+namespace detail {
+/// What the store of routine frames holds for frames of one size: frames made for the size's
+/// class, and how many of them are idle. Both are 0 for a size the store leaves to the heap.
+struct FrameStoreCounts {
+    std::size_t made = 0;
+    std::size_t idle = 0;
+};
+FrameStoreCounts FrameStoreCountsFor(std::size_t size);
+} // namespace detail
+
 /// The return type of every timed routine. Holds the coroutine until it is started or awaited.
 class Routine {
 public:
@@ -56,8 +66,9 @@ public:
         void return_void() const noexcept {}
         void unhandled_exception() noexcept;
 
-        // Frames come from free lists by size: a cascade starts and ends dozens of routines
-        // (and their awaited children) a move.
+        // Frames come from the engine's store, by size: a cascade starts and ends dozens of
+        // routines (and their awaited children) a move, and none of them should cost an
+        // allocation.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };

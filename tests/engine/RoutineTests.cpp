@@ -311,6 +311,39 @@ TEST(Node, TriggersAreRecorded)
     EXPECT_EQ(piece.LastTrigger(), "Kill");
 }
 
+TEST(Node, EachNodeKeepsItsOwnTriggersThoughTheirNamesAreShared)
+{
+    GameLoop loop;
+    Node& first = loop.SceneRoot().CreateChild<Node>();
+    Node& second = loop.SceneRoot().CreateChild<Node>();
+    EXPECT_EQ(first.LastTrigger(), "");
+    first.SetTrigger("Pressed");
+    first.SetTrigger("Selected");
+    second.SetTrigger("Selected");
+    second.SetTrigger("Pressed");
+    EXPECT_EQ(first.LastTrigger(), "Selected");
+    EXPECT_EQ(second.LastTrigger(), "Pressed");
+
+    // Taking back drops the latest firing of that name on that node only.
+    first.ResetTrigger("Selected");
+    EXPECT_EQ(first.LastTrigger(), "Pressed");
+    EXPECT_EQ(first.TriggerCount("Selected"), 0);
+    EXPECT_EQ(second.TriggerCount("Selected"), 1);
+
+    // A name nobody ever fired is counted as none and taken back as nothing.
+    second.ResetTrigger("NeverFiredAnywhere");
+    EXPECT_EQ(second.TriggerCount("NeverFiredAnywhere"), 0);
+    EXPECT_EQ(second.LastTrigger(), "Pressed");
+
+    // A long game keeps the newest half of the log when it fills, never the oldest.
+    for (int index = 0; index < 300; ++index) {
+        second.SetTrigger(index % 2 == 0 ? "Kill" : "Falling");
+    }
+    EXPECT_EQ(second.TriggerCount("Pressed"), 0);
+    EXPECT_EQ(second.TriggerCount("Kill") + second.TriggerCount("Falling"), 174);
+    EXPECT_EQ(second.LastTrigger(), "Falling");
+}
+
 TEST(Node, ClearingTheSceneFromItsOwnRoutineIsSafe)
 {
     GameLoop loop;
