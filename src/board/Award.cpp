@@ -46,7 +46,7 @@ Core::Routine GameBoard::AwardSpecialCandiesAsync()
                 }
                 const int index = plainCells[static_cast<std::size_t>(Core::Random::Range(0, static_cast<int>(plainCells.size())))];
                 Tile* old = tiles[static_cast<std::size_t>(index)];
-                tiles[static_cast<std::size_t>(index)] = nullptr;
+                PutTile(static_cast<std::size_t>(index), nullptr);
                 old->ReturnToPool();
                 const int x = index % level.width;
                 const int y = index / level.width;

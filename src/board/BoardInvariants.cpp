@@ -55,6 +55,11 @@ std::string GameBoard::FindBrokenInvariant(bool still) const
             }
         }
     }
+    // The possible-swap search reads the colour grid, not the pieces: a change of a cell it
+    // missed would list wrong swaps without a word.
+    if (std::string mismatch = colorGrid.FindMismatch(tiles, level.width); !mismatch.empty()) {
+        return mismatch;
+    }
     return {};
 }
 

@@ -51,7 +51,7 @@ void DestroyAll(GameBoard& board, const std::vector<Tile*>& pieces)
 
 /// Replaces every candy of a colour with a generated special candy and sets them off later.
 template <typename MakeSpecial>
-void GenerateAndExplode(GameBoard& board, std::vector<Tile*>& tiles, CandyColor color, MakeSpecial makeSpecial)
+void GenerateAndExplode(GameBoard& board, const std::vector<Tile*>& tiles, CandyColor color, MakeSpecial makeSpecial)
 {
     std::vector<Tile*> generated;
     for (int index = static_cast<int>(tiles.size()) - 1; index >= 0; --index) {
@@ -115,7 +115,7 @@ std::unique_ptr<Combo> ComboDetector::GetCombo(Tile* tileA, Tile* tileB) const
 
 // ---- Colour bomb combos -------------------------------------------------------------------------
 
-void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool& fxPool)
+void ColorBombCombo::Resolve(GameBoard& board, const std::vector<Tile*>&, FxPool& fxPool)
 {
     Tile* bomb = IsBomb(tileA) ? tileA : tileB;
     const Core::Vec2 where = tileB->localPosition;
@@ -124,7 +124,7 @@ void ColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool& fxPo
     board.PlaySound("ColorBomb");
 }
 
-void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool)
+void ColorBombWithCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool)
 {
     Tile* candyTile = IsAnyCandy(tileA) && !IsBomb(tileA) ? tileA : tileB;
     const CandyColor color = static_cast<Candy*>(candyTile)->color;
@@ -139,7 +139,7 @@ void ColorBombWithCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tile
     board.ApplyGravity(false);
 }
 
-void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool)
+void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool)
 {
     const CandyColor color = static_cast<Candy*>(IsStriped(tileA) ? tileA : tileB)->color;
     ColorBombCombo::Resolve(board, tiles, fxPool);
@@ -149,14 +149,14 @@ void ColorBombWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*
     });
 }
 
-void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool& fxPool)
+void ColorBombWithWrappedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool& fxPool)
 {
     const CandyColor color = static_cast<Candy*>(IsWrapped(tileA) ? tileA : tileB)->color;
     ColorBombCombo::Resolve(board, tiles, fxPool);
     GenerateAndExplode(board, tiles, color, [&board, color](int x, int y) { return board.CreateWrappedTile(x, y, color); });
 }
 
-void TwoColorBombCombo::Resolve(GameBoard& board, std::vector<Tile*>& tiles, FxPool&)
+void TwoColorBombCombo::Resolve(GameBoard& board, const std::vector<Tile*>& tiles, FxPool&)
 {
     for (int index = static_cast<int>(tiles.size()) - 1; index >= 0; --index) {
         Tile* tile = tiles[static_cast<std::size_t>(index)];
@@ -190,7 +190,7 @@ void TwoStripedCandyCombo::ExplodeColumn(GameBoard& board, FxPool& fxPool, std::
     }
 }
 
-void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool& fxPool)
+void TwoStripedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>&, FxPool& fxPool)
 {
     const int x = tileB->x;
     const int y = tileB->y;
@@ -214,7 +214,7 @@ void TwoStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool
     board.ApplyGravity(false);
 }
 
-void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool& fxPool)
+void TwoWrappedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>&, FxPool& fxPool)
 {
     const int x = tileB->x;
     const int y = tileB->y;
@@ -233,7 +233,7 @@ void TwoWrappedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool
     board.ApplyGravity(false);
 }
 
-void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool& fxPool)
+void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, const std::vector<Tile*>&, FxPool& fxPool)
 {
     const int x = tileB->x;
     const int y = tileB->y;
@@ -249,7 +249,7 @@ void WrappedWithStripedCandyCombo::Resolve(GameBoard& board, std::vector<Tile*>&
     board.ApplyGravity(false);
 }
 
-void KeyWithLockCombo::Resolve(GameBoard& board, std::vector<Tile*>&, FxPool&)
+void KeyWithLockCombo::Resolve(GameBoard& board, const std::vector<Tile*>&, FxPool&)
 {
     bool special = false;
     const bool matched = board.HandleMatches(true, special);

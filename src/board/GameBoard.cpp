@@ -118,6 +118,7 @@ bool GameBoard::BuildLevel(Level newLevel)
         list->clear();
     }
     tiles.assign(cells, nullptr);
+    colorGrid.Reset(level.width, level.height);
     holes.assign(cells, 0);
     for (std::size_t index = 0; index < cells; ++index) {
         const LevelTile* cell = level.tiles[index].get();
@@ -174,7 +175,7 @@ bool GameBoard::BuildLevel(Level newLevel)
                     }
                 }
             }
-            tiles[index] = tile;
+            PutTile(index, tile);
         }
     }
     const Vec2 center = GetCenter();
@@ -230,7 +231,7 @@ Tile* GameBoard::PlaceNewTile(ObjectPool& pool, int x, int y)
     const auto index = static_cast<std::size_t>(IndexOf(x, y));
     tile->localPosition = tilePositions[index];
     // Whatever stood here is the caller's to return; the new piece simply takes the cell.
-    tiles[index] = tile;
+    PutTile(index, tile);
     CreateSpawnParticles(tile->localPosition);
     return tile;
 }
@@ -530,7 +531,7 @@ CandyColor GameBoard::GetRandomCandyColor()
 void GameBoard::SetTile(Tile* tile, int x, int y)
 {
     if (IsInside(x, y)) {
-        tiles[static_cast<std::size_t>(IndexOf(x, y))] = tile;
+        PutTile(static_cast<std::size_t>(IndexOf(x, y)), tile);
     }
 }
 
@@ -602,7 +603,7 @@ void GameBoard::ReturnTile(Tile& tile)
 {
     const int index = FindTileIndex(&tile);
     if (index >= 0) {
-        tiles[static_cast<std::size_t>(index)] = nullptr;
+        PutTile(static_cast<std::size_t>(index), nullptr);
     }
     tile.ReturnToPool();
 }

@@ -16,6 +16,7 @@
 
 #include "board/BoardPools.h"
 #include "board/Booster.h"
+#include "board/ColorGrid.h"
 #include "board/Combo.h"
 #include "board/GameBoardHost.h"
 #include "board/Match.h"
@@ -30,6 +31,7 @@
 #include "board/GameState.h"
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -135,7 +137,8 @@ public:
     {
         return IsInside(x, y) ? tiles[static_cast<std::size_t>(x + y * level.width)] : nullptr;
     }
-    /// Stores a piece (or null) in the cell; outside the grid nothing happens.
+    /// Stores a piece (or null) in the cell; outside the grid nothing happens. Every change of a
+    /// cell goes through here or PutTile, which keep the colour grid of the swap search.
     void SetTile(Tile* tile, int x, int y);
     const std::vector<Tile*>& GetTiles() const { return tiles; }
     const std::vector<PooledObject*>& GetBackgroundTiles() const { return bgTiles; }
@@ -201,8 +204,8 @@ public:
     /// The swaps of two neighbouring pieces that would make a line, in scan order.
     std::vector<Swap> DetectPossibleSwaps() const;
     /// Same, into a list the caller keeps (no allocation once it has grown). A board that
-    /// FitsSwapMasks is tested on one bit mask per colour, every cell at once; a larger one by
-    /// DetectPossibleSwapsBySwapping.
+    /// FitsSwapMasks is tested on one bit mask per colour, every cell at once, made from the colour
+    /// grid it keeps as its cells change; a larger one by DetectPossibleSwapsBySwapping.
     void DetectPossibleSwaps(std::vector<Swap>& swaps) const;
     /// The same list found the plain way: each pair of neighbours exchanged and looked at for a
     /// line of three through either cell. The yardstick the bit-mask search is measured and
@@ -228,7 +231,7 @@ public:
     }
     /// True when the board's cells, with three spare columns a row, fit the search's 128-bit
     /// masks: every shipped level does (9 x 9 needs 108 bits).
-    static bool FitsSwapMasks(int width, int height);
+    static bool FitsSwapMasks(int width, int height) { return ColorGrid::Fits(width, height); }
     /// One resolution pass; true when something matched. `didAnySpecialCandyExplode` is set when
     /// a resolved match held a special candy.
     bool HandleMatches(bool isPlayerMatch, bool& didAnySpecialCandyExplode);
@@ -321,7 +324,8 @@ public:
     // ---- Invariants (board/BoardInvariants.cpp) ---------------------------------------------------
     /// What is wrong with the board, one line, or "" when it holds together: every piece sits in
     /// one cell, which it knows once it has landed; every piece a pool has handed out is in a
-    /// cell; and, when `still`, no piece is moving or away from its cell's point.
+    /// cell; the colour grid of the swap search says what the cells hold; and, when `still`, no
+    /// piece is moving or away from its cell's point.
     std::string FindBrokenInvariant(bool still) const;
     /// Debug builds stop at a broken invariant (an assertion, after logging the fault and the
     /// board), so the tests and the sanitizer soak check every cascade step; release builds skip it.
@@ -373,6 +377,9 @@ public:
     Core::Event<int, int> onTileExploded;
     std::vector<PooledObject*> bgTiles;
     std::optional<std::vector<Tile*>> enabledTiles;
+    /// The piece of each cell, x + y * width. Written through SetTile (PutTile inside the board),
+    /// which keep the colour grid in step; an exchange made only to look at a board is put back
+    /// before anything searches it.
     std::vector<Tile*> tiles;
     std::vector<PooledObject*> honeys, ices, syrups1, syrups2, ice2;
     std::vector<Core::Vec2> tilePositions;
@@ -466,6 +473,24 @@ private:
     Tile* TakeTile(ObjectPool& pool, int x, int y);
     Tile* PlaceNewTile(ObjectPool& pool, int x, int y);
 
+    /// Stores a piece (or null) in a cell, and its colour in the colour grid.
+    void PutTile(std::size_t index, Tile* tile)
+    {
+        tiles[index] = tile;
+        colorGrid.Set(index, tile);
+    }
+    /// Moves `tile`, the piece of cell `from`, to the empty cell `to` (gravity's step).
+    void MoveInGrid(Tile* tile, std::size_t from, std::size_t to)
+    {
+        assert(tiles[from] == tile && !tiles[to]);
+        tiles[from] = nullptr;
+        tiles[to] = tile;
+        colorGrid.Move(from, to);
+    }
+    /// The colour of each cell for the possible-swap search, kept by PutTile (boards too large
+    /// for its masks keep none).
+    ColorGrid colorGrid;
+
     /// The swaps as last found, and whether the board has changed since.
     mutable std::vector<Swap> possibleSwaps;
     mutable bool possibleSwapsStale = true;
@@ -503,8 +528,6 @@ private:
     Randomization::WeightedRandomizer<CandyColor> colorDraw;
     std::vector<CandySpawnOption> colorDrawTable;
     bool colorDrawHoldsTable = false;
-    /// Candy colours, one bit mask each in the possible-swap search.
-    static constexpr std::size_t CandyColorCount = 6;
     /// Gravity steps so far, and whether each recent step's fall sound is still to play: only
     /// the first movement of a step to end plays it. A step's movements end with its fall, long
     /// before as many more steps have begun as the ring holds.

@@ -149,10 +149,9 @@ void GameBoard::ApplyGravityInternal()
     };
     Tile** const grid = tiles.data();
     const GravityGrid view(*this, grid, holes.data());
-    const auto cell = [grid, width](int x, int y) -> Tile*& { return grid[static_cast<std::size_t>(x + y * width)]; };
+    const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
     const auto moveInGrid = [&](Tile* tile, int fromX, int fromY, int toX, int toY) {
-        cell(fromX, fromY) = nullptr;
-        cell(toX, toY) = tile;
+        MoveInGrid(tile, static_cast<std::size_t>(IndexOf(fromX, fromY)), static_cast<std::size_t>(IndexOf(toX, toY)));
     };
     // The curve's points go into one buffer kept by the board.
     std::vector<Vec2>& points = pointBuffer;
@@ -422,7 +421,7 @@ void GameBoard::ApplyGravityInternal()
             const auto [lx, ly] = pathBuffer.back();
             Tile* tile = CreateTile(lx, ly, true);
             tile->localPosition = spawn;
-            cell(lx, ly) = tile;
+            PutTile(static_cast<std::size_t>(IndexOf(lx, ly)), tile);
             MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly), step));
         }
     }

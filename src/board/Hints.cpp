@@ -128,13 +128,15 @@ void GameBoard::HighlightRandomMatch()
         const int xb = b % level.width;
         const int yb = b / level.width;
         // Exchanged for the look only, and put back before anything else happens.
-        std::swap(tiles[static_cast<std::size_t>(a)], tiles[static_cast<std::size_t>(b)]);
+        PutTile(static_cast<std::size_t>(a), swap.tileB);
+        PutTile(static_cast<std::size_t>(b), swap.tileA);
         if (HasMatch(xb, yb)) {
             hint = GetTilesToHighlight(swap.tileA, xb, yb);
         } else if (HasMatch(xa, ya)) {
             hint = GetTilesToHighlight(swap.tileB, xa, ya);
         }
-        std::swap(tiles[static_cast<std::size_t>(a)], tiles[static_cast<std::size_t>(b)]);
+        PutTile(static_cast<std::size_t>(a), swap.tileA);
+        PutTile(static_cast<std::size_t>(b), swap.tileB);
     } else {
         hint = FindPair(*this, [](const Tile* t) { return IsKind(t, TileKind::ColorBomb); },
                         [](const Tile* t) { return t->IsCandy() || IsKind(t, TileKind::ColorBomb); });
@@ -177,7 +179,7 @@ Core::Routine GameBoard::RegenerateLevel()
             Tile* fresh = CreateTile(x, y, false);
             fresh->localPosition = old->localPosition;
             old->ReturnToPool(); // its mark acts as it leaves
-            tiles[index] = fresh;
+            PutTile(index, fresh);
         }
     }
     InvalidatePossibleSwaps();

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <utility>
 #include <cstddef>
 #include <cstdint>
@@ -68,7 +69,7 @@ constexpr std::array<ShapePattern, 4> LPatterns{{
 /// board, as wide as the farthest cell a shape asks for: the detectors read bytes instead of
 /// following every piece's pointer, and a run stops at the border at the latest. One pass fills
 /// it once for all four detectors.
-struct ColorGrid {
+struct BorderedColors {
     static constexpr int Border = 3;
 
     void Fill(const GameBoard& board)
@@ -96,13 +97,13 @@ struct ColorGrid {
 };
 
 /// The grid of the pass being resolved; the board is scanned on one thread.
-ColorGrid& ScratchGrid()
+BorderedColors& ScratchGrid()
 {
-    static ColorGrid grid;
+    static BorderedColors grid;
     return grid;
 }
 
-void DetectShapes(const GameBoard& board, const ColorGrid& grid, const std::array<ShapePattern, 4>& patterns, MatchType type,
+void DetectShapes(const GameBoard& board, const BorderedColors& grid, const std::array<ShapePattern, 4>& patterns, MatchType type,
                   std::vector<Match>& matches)
 {
     const int width = grid.width;
@@ -162,7 +163,7 @@ void DetectShapes(const GameBoard& board, const ColorGrid& grid, const std::arra
 /// Maximal straight runs of three or more along one axis: `lines` lines of `length` cells,
 /// `cell(line, along)` maps to (x, y).
 template <typename CellOf>
-void DetectLines(const GameBoard& board, const ColorGrid& grid, int lines, int length, MatchType type, CellOf cell,
+void DetectLines(const GameBoard& board, const BorderedColors& grid, int lines, int length, MatchType type, CellOf cell,
                  std::vector<Match>& matches)
 {
     const std::int8_t* colors = grid.colors.data();
@@ -193,13 +194,13 @@ void DetectLines(const GameBoard& board, const ColorGrid& grid, int lines, int l
     }
 }
 
-void DetectHorizontal(const GameBoard& board, const ColorGrid& grid, std::vector<Match>& matches)
+void DetectHorizontal(const GameBoard& board, const BorderedColors& grid, std::vector<Match>& matches)
 {
     DetectLines(board, grid, grid.height, grid.width, MatchType::Horizontal,
                 [](int line, int along) { return std::pair<int, int>{along, line}; }, matches);
 }
 
-void DetectVertical(const GameBoard& board, const ColorGrid& grid, std::vector<Match>& matches)
+void DetectVertical(const GameBoard& board, const BorderedColors& grid, std::vector<Match>& matches)
 {
     DetectLines(board, grid, grid.width, grid.height, MatchType::Vertical,
                 [](int line, int along) { return std::pair<int, int>{line, along}; }, matches);
@@ -211,28 +212,28 @@ void DetectVertical(const GameBoard& board, const ColorGrid& grid, std::vector<M
 
 void HorizontalMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& matches) const
 {
-    ColorGrid& grid = ScratchGrid();
+    BorderedColors& grid = ScratchGrid();
     grid.Fill(board);
     DetectHorizontal(board, grid, matches);
 }
 
 void VerticalMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& matches) const
 {
-    ColorGrid& grid = ScratchGrid();
+    BorderedColors& grid = ScratchGrid();
     grid.Fill(board);
     DetectVertical(board, grid, matches);
 }
 
 void TshapedMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& matches) const
 {
-    ColorGrid& grid = ScratchGrid();
+    BorderedColors& grid = ScratchGrid();
     grid.Fill(board);
     DetectShapes(board, grid, TPatterns, MatchType::TShaped, matches);
 }
 
 void LshapedMatchDetector::DetectMatches(const GameBoard& board, std::vector<Match>& matches) const
 {
-    ColorGrid& grid = ScratchGrid();
+    BorderedColors& grid = ScratchGrid();
     grid.Fill(board);
     DetectShapes(board, grid, LPatterns, MatchType::LShaped, matches);
 }
@@ -352,110 +353,112 @@ void GameBoard::DetectPossibleSwapsBySwapping(std::vector<Swap>& swaps) const
 
 namespace {
 
-// The whole board as one 128-bit number: cell (x, y) is bit x + y * (width + 3). Three spare
-// columns end each row, so a shift by up to three columns to either side reads a spare (empty)
-// bit rather than the next row's first cells, and a shift by whole rows brings empty rows in.
-__extension__ using BoardBits = unsigned __int128;
-constexpr int SpareColumns = 3;
-
-/// Adds `bit` to the mask of `slot`, and nothing to the others, without indexing the array.
-template <std::size_t Size, std::size_t... Slots>
-void AddToRow(std::array<std::uint64_t, Size>& rowBits, std::size_t slot, std::uint64_t bit, std::index_sequence<Slots...>)
+/// The number of bits set. std::popcount is a library call on the baseline x86-64 the desktop
+/// build targets; these few shifts and adds are not.
+int CountBits(std::uint64_t bits)
 {
-    ((rowBits[Slots] |= slot == Slots ? bit : 0), ...);
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<int>((bits * 0x0101010101010101u) >> 56);
 }
 
-int LowestBit(BoardBits bits)
-{
-    const auto low = static_cast<std::uint64_t>(bits);
-    return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(bits >> 64));
-}
-
-} // namespace
-
-bool GameBoard::FitsSwapMasks(int width, int height)
-{
-    return width > 0 && height > 0 && height * (width + SpareColumns) <= 128;
-}
-
-void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps) const
-{
-    const int width = level.width;
-    const int height = level.height;
-    if (!FitsSwapMasks(width, height)) {
-        DetectPossibleSwapsBySwapping(swaps);
-        return;
-    }
-    swaps.clear();
-    const int stride = width + SpareColumns;
-    std::array<BoardBits, CandyColorCount> colors{};
-    BoardBits occupied = 0;
-    for (int y = 0; y < height; ++y) {
-        // A row's bits are gathered in 64-bit masks first: a 128-bit shift per cell costs more.
-        // Each cell adds to every mask (nothing to most), which keeps the masks in registers.
-        std::array<std::uint64_t, CandyColorCount + 1> rowBits{};
-        const Tile* const* row = tiles.data() + static_cast<std::ptrdiff_t>(y * width);
-        for (int x = 0; x < width; ++x) {
-            const Tile* tile = row[x];
-            if (!tile) {
-                continue;
-            }
-            // Pieces without a colour count as occupied only (the extra slot).
-            std::size_t slot = CandyColorCount;
-            if (tile->IsCandy()) {
-                slot = std::min(static_cast<std::size_t>(static_cast<const Candy*>(tile)->color), CandyColorCount);
-            }
-            AddToRow(rowBits, slot, std::uint64_t{1} << x, std::make_index_sequence<CandyColorCount + 1>{});
-        }
-        const int shift = y * stride;
-        std::uint64_t any = rowBits[CandyColorCount];
-        for (std::size_t color = 0; color < CandyColorCount; ++color) {
-            colors[color] |= static_cast<BoardBits>(rowBits[color]) << shift;
-            any |= rowBits[color];
-        }
-        occupied |= static_cast<BoardBits>(any) << shift;
-    }
-    // Bit of cell (x, y) in `across`: exchanging it with (x + 1, y) makes a line; in `down`:
-    // exchanging it with (x, y + 1) does. Each colour is tested for all cells at once; a shift
-    // left by one column or row makes each cell read its neighbour to the left or above.
-    const auto rowLine = [](BoardBits r) { return ((r << 1) & (r << 2)) | ((r << 1) & (r >> 1)) | ((r >> 1) & (r >> 2)); };
+/// Bit of cell (x, y) in `across`: exchanging it with (x + 1, y) makes a line; in `down`:
+/// exchanging it with (x, y + 1) does.
+struct SwapBits {
     BoardBits across = 0;
     BoardBits down = 0;
-    for (const BoardBits r : colors) {
+};
+
+/// Tests each colour for all cells at once: a shift left by one column or row makes each cell
+/// read its neighbour to the left or above. `FixedStride` 0 takes `gridStride` at run time;
+/// any other value is the stride, which makes every shift a constant one (a 128-bit shift by a
+/// variable costs three times as many instructions).
+template <int FixedStride>
+SwapBits FindSwapBits(const ColorGrid::Masks& masks, int gridStride)
+{
+    const int stride = FixedStride != 0 ? FixedStride : gridStride;
+    SwapBits bits;
+    for (std::size_t color = 0; color < ColorGrid::ColorCount; ++color) {
+        const BoardBits r = masks.colors[color];
         if (r == 0) {
             continue;
         }
+        const BoardBits left1 = r << 1;
+        const BoardBits left2 = r << 2;
+        const BoardBits right1 = r >> 1;
+        const BoardBits right2 = r >> 2;
         const BoardBits up1 = r << stride;
         const BoardBits up2 = r << (2 * stride);
         const BoardBits down1 = r >> stride;
         const BoardBits down2 = r >> (2 * stride);
         const BoardBits down3 = r >> (3 * stride);
-        // Cells where this colour would finish a line with two of its column (the cell itself
-        // not read).
+        // Cells where this colour would finish a line with two of its column, or of its row
+        // (the cell itself not read).
         const BoardBits column = (up1 & up2) | (up1 & down1) | (down1 & down2);
+        const BoardBits row = (left1 & left2) | (left1 & right1) | (right1 & right2);
         // Across: the colour arrives in x from x + 1 and lines up with x - 1 and x - 2 or in its
         // column; or arrives in x + 1 from x and lines up with x + 2 and x + 3 or in its column;
         // or both pieces have it and their row already holds the line.
-        across |= ((r >> 1) & (column | ((r << 1) & (r << 2)))) | (r & ((column >> 1) | ((r >> 2) & (r >> 3)))) |
-                  (r & (r >> 1) & ((r << 1) | (r >> 2)));
+        bits.across |= (right1 & (column | (left1 & left2))) | (r & ((column >> 1) | (right2 & (r >> 3)))) |
+                       (r & right1 & (left1 | right2));
         // Down: the same along the column, the row beside each cell taking the place of the
-        // column beside it.
-        down |= (down1 & (rowLine(r) | (up1 & up2))) | (r & (rowLine(down1) | (down2 & down3))) | (r & down1 & (up1 | down2));
+        // column beside it. The row of the cell below is `row` a row up: the bits a row shift
+        // drops or brings in lie in the spare columns, which hold no colour.
+        bits.down |= (down1 & (row | (up1 & up2))) | (r & ((row >> stride) | (down2 & down3))) | (r & down1 & (up1 | down2));
     }
+    return bits;
+}
+
+} // namespace
+
+void GameBoard::DetectPossibleSwaps(std::vector<Swap>& swaps) const
+{
+    if (!colorGrid.Kept()) {
+        DetectPossibleSwapsBySwapping(swaps);
+        return;
+    }
+    // A cell changed behind the grid's back would give wrong swaps without a word.
+    assert(colorGrid.FindMismatch(tiles, level.width).empty() && "a cell changed without its colour grid (FindBrokenInvariant names it)");
+    const int stride = colorGrid.Stride();
+    const ColorGrid::Masks masks = colorGrid.MakeMasks();
+    const BoardBits occupied = masks.occupied;
+    // Every shipped level is nine cells wide.
+    constexpr int NineWide = 9 + ColorGrid::SpareColumns;
+    auto [across, down] = stride == NineWide ? FindSwapBits<NineWide>(masks, stride) : FindSwapBits<0>(masks, stride);
     across &= occupied & (occupied >> 1);
     down &= occupied & (occupied >> stride);
-    // Lowest bit first is the scan order: rows from the top, cells from the left.
-    for (BoardBits pending = across | down; pending != 0; pending &= pending - 1) {
-        const int bit = LowestBit(pending);
-        const int index = bit % stride + bit / stride * width;
-        Tile* first = tiles[static_cast<std::size_t>(index)];
-        if ((across >> bit) & 1) {
-            swaps.push_back({first, tiles[static_cast<std::size_t>(index + 1)]});
-        }
-        if ((down >> bit) & 1) {
-            swaps.push_back({first, tiles[static_cast<std::size_t>(index + width)]});
+    // Lowest bit first is the scan order: rows from the top, cells from the left. Each half of the
+    // masks is walked as a 64-bit word (a 128-bit shift by a bit's number costs several
+    // instructions). Each cell writes both of its swaps and keeps those it has, without a branch:
+    // which cells have which swap changes with every board, so in play a branch on it would often
+    // be mispredicted. The last write may land one past the list, on a spare entry dropped at the
+    // end.
+    const auto width = static_cast<std::size_t>(level.width);
+    const auto count = static_cast<std::size_t>(CountBits(static_cast<std::uint64_t>(across)) +
+                                                CountBits(static_cast<std::uint64_t>(across >> 64)) +
+                                                CountBits(static_cast<std::uint64_t>(down)) +
+                                                CountBits(static_cast<std::uint64_t>(down >> 64)));
+    swaps.resize(count + 1);
+    Swap* out = swaps.data();
+    Tile* const* cells = tiles.data();
+    for (int half = 0; half < 2; ++half) {
+        const auto acrossWord = static_cast<std::uint64_t>(across >> (64 * half));
+        const auto downWord = static_cast<std::uint64_t>(down >> (64 * half));
+        for (std::uint64_t pending = acrossWord | downWord; pending != 0; pending &= pending - 1) {
+            const int bit = std::countr_zero(pending);
+            const auto index = static_cast<std::size_t>(colorGrid.CellOfBit(64 * half + bit));
+            const auto isAcross = static_cast<std::size_t>((acrossWord >> bit) & 1);
+            const auto isDown = static_cast<std::size_t>((downWord >> bit) & 1);
+            // Without the swap the second piece read is the cell's own: always inside the grid.
+            Tile* first = cells[index];
+            *out = {first, cells[index + isAcross]};
+            out += isAcross;
+            *out = {first, cells[index + isDown * width]};
+            out += isDown;
         }
     }
+    swaps.pop_back();
 }
 
 // ---- Resolution pass -----------------------------------------------------------------------------
@@ -497,7 +500,7 @@ bool GameBoard::HandleMatches(bool isPlayerMatch, bool& didAnySpecialCandyExplod
     vMatches.clear();
     merged.clear();
     // The four detectors' scans, on one copy of the colours (the detectors only read the board).
-    ColorGrid& grid = ScratchGrid();
+    BorderedColors& grid = ScratchGrid();
     grid.Fill(*this);
     DetectHorizontal(*this, grid, hMatches);
     DetectVertical(*this, grid, vMatches);

@@ -181,8 +181,8 @@ void GameBoard::PerformExchange(Tile* dragged, Tile* other, std::function<void()
     const int a = FindTileIndex(dragged);
     const int b = FindTileIndex(other);
     swapDirection = (a % level.width == b % level.width) ? SwapDirection::Vertical : SwapDirection::Horizontal;
-    tiles[static_cast<std::size_t>(a)] = other;
-    tiles[static_cast<std::size_t>(b)] = dragged;
+    PutTile(static_cast<std::size_t>(a), other);
+    PutTile(static_cast<std::size_t>(b), dragged);
     dragged->x = b % level.width;
     dragged->y = b / level.width;
     other->x = a % level.width;

@@ -55,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                "a piece of the pool Game/YellowCandy is handed out but in no cell (it thinks it is at (2, 1))"},
         Damage{"PieceAwayFromItsCellWhenStill", [](GameBoard& board) { Cell(board, 0, 2)->localPosition.y += 0.5f; }, true,
                "the board is still but the piece at (0, 2) is away from its cell"},
+        // A piece's colour is its pool's and never changes on the board; one that did would
+        // leave the possible-swap search reading the old colour.
+        Damage{"CandyRecolouredInItsCell", [](GameBoard& board) { static_cast<Candy*>(Cell(board, 1, 1))->color = CandyColor::Blue; },
+               false, "the colour grid missed a change of the cell (1, 1)"},
         Damage{"PieceAwayFromItsCellMidCascade", [](GameBoard& board) { Cell(board, 0, 2)->localPosition.y += 0.5f; }, false,
                ""}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });

@@ -4,6 +4,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 namespace Cordelo::Game::Common::Testing {
 namespace {
 
@@ -232,6 +236,136 @@ INSTANTIATE_TEST_SUITE_P(Boards, PossibleSwapSearchTest, ::testing::Values(
                "R G R R B Y O P G R\nG B G B Y O P G R B\nB Y B Y O P G R B Y\nY O Y O P G R B Y O\n"
                "O P O P G R B Y O P\nP G P G R B Y O P G\nG R G R B Y O P G R\nR B R B Y O P G R B\n"
                "B Y B Y O P G R B Y\nY O Y O P G R B Y O\nO P O P G R B Y O P"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The bit-mask search reads the colour grid the board keeps as cells change, not the pieces: after
+// each kind of change, and after every step of the falls and cascades that follow, it must still
+// list what the plain search finds in the pieces themselves.
+struct ChangeCase {
+    const char* name;
+    const char* board;
+    std::function<void(GameBoard&)> change;
+};
+
+class SwapSearchAfterChangeTest : public MatchDetectionTest, public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    void ExpectSameSwaps(const std::string& when)
+    {
+        std::vector<GameBoard::Swap> masked;
+        std::vector<GameBoard::Swap> swapped;
+        board->DetectPossibleSwaps(masked);
+        board->DetectPossibleSwapsBySwapping(swapped);
+        const auto same = [](const GameBoard::Swap& a, const GameBoard::Swap& b) { return a.tileA == b.tileA && a.tileB == b.tileB; };
+        EXPECT_TRUE(masked.size() == swapped.size() && std::equal(masked.begin(), masked.end(), swapped.begin(), same))
+            << when << ": " << masked.size() << " swaps from the masks, " << swapped.size() << " by swapping\n" << BoardText();
+        EXPECT_EQ(board->FindBrokenInvariant(false), "") << when;
+    }
+};
+
+TEST_P(SwapSearchAfterChangeTest, ColourGridFollowsTheBoard)
+{
+    BuildBoard(GetParam().board);
+    GetParam().change(*board);
+    ExpectSameSwaps("right after the change");
+    for (int step = 1; step <= 400 && loop.AdvanceToNextEvent(); ++step) {
+        ExpectSameSwaps("step " + std::to_string(step));
+    }
+}
+
+/// Takes the piece of a cell off the board.
+void Remove(GameBoard& board, int x, int y) { board.ReturnTile(*board.GetTile(x, y)); }
+
+/// A board of `width` x `height` plain candies with swaps to make and no line made.
+std::string Pattern(int width, int height)
+{
+    std::string text;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            text += "BGOPRY"[static_cast<std::size_t>((x * 5 + y * 3 + (x ^ y)) / 2 % 6)];
+            text += x + 1 < width ? ' ' : '\n';
+        }
+    }
+    return text;
+}
+
+/// One column of runs "A A B A", each run a colour further on: swaps to make and no line made.
+std::string Column(int height)
+{
+    std::string text;
+    for (int y = 0; y < height; ++y) {
+        text += "BGOPRY"[static_cast<std::size_t>((y / 4 + (y % 4 == 2 ? 1 : 0)) % 6)];
+        text += '\n';
+    }
+    return text;
+}
+
+const std::string NineByNine = Pattern(9, 9);
+// 13 x 8 and 1 x 32 fill all 128 bits of a mask with their cells and spare columns.
+const std::string ThirteenByEight = Pattern(13, 8);
+const std::string OneByThirtyTwo = Column(32);
+
+INSTANTIATE_TEST_SUITE_P(Changes, SwapSearchAfterChangeTest, ::testing::Values(
+    ChangeCase{"PiecesTakenOff", "R G R R\nG R B B\nY O R P", [](GameBoard& b) { Remove(b, 1, 1); Remove(b, 3, 0); }},
+    // A candy that becomes a special one is another piece in the same cell.
+    ChangeCase{"CandiesMadeSpecialAndColourBombs", "R G R R\nG R B B\nY O R P", [](GameBoard& b) {
+        Remove(b, 1, 0);
+        b.CreateHorizontalStripedTile(1, 0, CandyColor::Red);
+        Remove(b, 2, 1);
+        b.CreateWrappedTile(2, 1, CandyColor::Green);
+        Remove(b, 0, 2);
+        b.CreateColorBomb(0, 2);
+    }},
+    ChangeCase{"CandyReplacedByABlocker", "R G R R\nG R B B\nY O R P", [](GameBoard& b) {
+        Remove(b, 2, 0);
+        b.CreateChocolate(2, 0);
+    }},
+    ChangeCase{"PieceMovedToAnotherCell", "R G R R\nG R B B\nY O R P", [](GameBoard& b) {
+        Remove(b, 1, 2);
+        Tile* moved = b.GetTile(1, 1);
+        b.SetTile(nullptr, 1, 1);
+        b.SetTile(moved, 1, 2);
+        moved->x = 1;
+        moved->y = 2;
+    }},
+    // Falls into the gaps and new pieces from the top, around holes and a blocker.
+    ChangeCase{"FallAndRefill", "R G R B Y\nG # B ub B\nY O R P G\nR G B Y O", [](GameBoard& b) {
+        Remove(b, 0, 3);
+        Remove(b, 2, 2);
+        Remove(b, 2, 3);
+        Remove(b, 4, 2);
+        b.ApplyGravity(false);
+    }},
+    // Nothing can fall into the cell under the middle blocker once its piece has fallen.
+    ChangeCase{"FallLeavesACellEmptyUnderABlocker", "ub ub ub\nR G B\nY O P\nG R Y", [](GameBoard& b) {
+        Remove(b, 1, 3);
+        b.ApplyGravity(false);
+    }},
+    // The player's swap exchanges two cells, then the line it makes clears and the board refills.
+    ChangeCase{"SwapAndCascade", "R G R B\nG R B Y\nY O P G", [](GameBoard& b) { b.HandleInput(b.GetTile(1, 1), b.GetTile(1, 0)); }},
+    // The hint exchanges two pieces to find the line to show, and puts them back.
+    ChangeCase{"HintLooksAtASwap", "R G R B\nG R B Y\nY O P G", [](GameBoard& b) { b.HighlightRandomMatch(); }},
+    ChangeCase{"PlainCandiesDrawnAgain", "R G B\nY O P\nG B R", [](GameBoard& b) { b.StartRoutine(b.RegenerateLevel()); }},
+    ChangeCase{"MovesLeftAwardedAsSpecialCandies", "G B Y O P\nB Y O P G\nY O P G B", [](GameBoard& b) {
+        b.level.awardSpecialCandies = true;
+        b.currentLimit = 3;
+        b.AwardSpecialCandies();
+    }},
+    // A new level starts from empty masks of its own size, larger or smaller.
+    ChangeCase{"RebuiltSmaller", NineByNine.c_str(), [](GameBoard& b) { b.BuildLevel(*ParseBoard("R R G R\nB Y R B").level); }},
+    ChangeCase{"RebuiltTooLargeForTheMasks", "R G R R\nG R B B", [](GameBoard& b) { b.BuildLevel(*ParseBoard(Pattern(10, 11)).level); }},
+    ChangeCase{"CascadeOnABoardFillingTheMasks", ThirteenByEight.c_str(), [](GameBoard& b) {
+        for (int x = 0; x < 13; x += 3) {
+            Remove(b, x, 7);
+            Remove(b, x + (x < 12 ? 1 : 0), 0);
+        }
+        b.ApplyGravity(false);
+    }},
+    ChangeCase{"FallInOneTallColumn", OneByThirtyTwo.c_str(), [](GameBoard& b) {
+        Remove(b, 0, 31);
+        Remove(b, 0, 15);
+        Remove(b, 0, 0);
+        b.ApplyGravity(false);
+    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Resolution pass ------------------------------------------------------------------------------
