@@ -66,6 +66,8 @@ void SetTrickClipsEnabled(bool enabled)
     }
 }
 
+bool ReadTrickClipAhead() { return TrickClips() && TrickClips()->ReadOneAhead(); }
+
 void StartRunServices(Core::GameLoop& loop)
 {
     // The start-up settings, once per run: 60 frames a second, the screen kept awake, one finger.

@@ -20,4 +20,9 @@ void StartRunServices(Core::GameLoop& loop);
 /// The rewarded videos (trick clips) on or off for the run; off hides every video button.
 void SetTrickClipsEnabled(bool enabled);
 
+/// Reads one more rewarded-video clip file, for a quiet frame after the first: the clips are
+/// not read at start, and read ahead they keep the first video from waiting on them. False when
+/// there is nothing left to read (or no services yet).
+bool ReadTrickClipAhead();
+
 } // namespace Cordelo::Game

@@ -293,7 +293,7 @@ int RunWindowed(const Options& options)
                           " ms after the process started (" + Sdl::DescribeStartSteps() + ")");
                 // The sound card waited for the first frame; the title's music starts now.
                 Sdl::OpenAudio();
-            } else if (Sdl::SecondsSinceStart() - now < QuietFrameSeconds) {
+            } else if (Sdl::SecondsSinceStart() - now < QuietFrameSeconds && !Cordelo::Game::ReadTrickClipAhead()) {
                 quietFrames.MakeOneAhead(loop);
             }
             // Some writes (a spent life, a slider being dragged) are not saved where they happen;

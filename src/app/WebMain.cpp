@@ -377,7 +377,9 @@ void Frame(double seconds)
     if (!StepFrame(*game.loop, seconds, "Web")) {
         return;
     }
-    if (Web::PageMilliseconds() - startMs < QuietFrameMs) {
+    // The rewarded videos' clips first, one a frame, from the frame after the first on: the first
+    // frame is not held for them, nor a video a player asks for soon after.
+    if (Web::PageMilliseconds() - startMs < QuietFrameMs && !(game.framesDrawn > 0 && Cordelo::Game::ReadTrickClipAhead())) {
         game.quietFrames.MakeOneAhead(*game.loop);
     }
     // A page can be closed at any moment without running any of the game's code, so what a frame

@@ -199,17 +199,52 @@ std::vector<TrickClipData> LoadTrickClips()
     return clips;
 }
 
-TrickClipService::TrickClipService() : clips(LoadTrickClips())
+bool TrickClipService::ReadNext() const
 {
-    if (clips.empty()) {
+    if (!listed) {
+        listed = true;
+        unread = Core::Resources::ListText("Clips");
+        // Taken from the back, so kept in reverse: the clips still come in path order.
+        std::reverse(unread.begin(), unread.end());
+        if (unread.empty()) {
+            Core::Log::Warning("Trick clips: none under Clips/ reads; no rewarded video is ever ready");
+            return false;
+        }
+    }
+    if (unread.empty()) {
+        return false;
+    }
+    const std::string path = std::move(unread.back());
+    unread.pop_back();
+    if (const auto text = Core::Resources::LoadText(path)) {
+        if (auto clip = ParseTrickClip(path, *text)) {
+            clips.push_back(std::move(*clip));
+        }
+    }
+    if (unread.empty() && clips.empty()) {
         Core::Log::Warning("Trick clips: none under Clips/ reads; no rewarded video is ever ready");
     }
+    return true;
+}
+
+bool TrickClipService::HasClip() const
+{
+    while (clips.empty() && ReadNext()) {
+    }
+    return !clips.empty();
+}
+
+const std::vector<TrickClipData>& TrickClipService::Clips() const
+{
+    while (ReadNext()) {
+    }
+    return clips;
 }
 
 bool TrickClipService::IsVideoReady() const
 {
     // The settings switch is read each time, so turning it off hides every video button at once.
-    return enabled && Common::ReadVideosEnabled(Core::PreferenceStore::Instance()) && !playing && !clips.empty() && Core::BaseScene::Current() && Core::Resources::Exists(Popups::TrickClipPopup::Path);
+    return enabled && Common::ReadVideosEnabled(Core::PreferenceStore::Instance()) && !playing && HasClip() && Core::BaseScene::Current() && Core::Resources::Exists(Popups::TrickClipPopup::Path);
 }
 
 void TrickClipService::ShowVideo(std::function<void(bool completed)> onEnded)
@@ -219,9 +254,11 @@ void TrickClipService::ShowVideo(std::function<void(bool completed)> onEnded)
         onEnded(false);
         return;
     }
+    // Every clip read, so they take their turns as they always did.
+    const std::vector<TrickClipData>& all = Clips();
     playing = true;
-    const TrickClipData& clip = clips[next];
-    next = (next + 1) % clips.size();
+    const TrickClipData& clip = all[next];
+    next = (next + 1) % all.size();
     scene->OpenPopup<Popups::TrickClipPopup>(Popups::TrickClipPopup::Path, [this, clip, onEnded](Popups::TrickClipPopup* popup) {
         auto ended = [this, onEnded](bool completed) {
             playing = false;

@@ -5,7 +5,8 @@
 // Watching to the end completes the video; closing it before aborts it (no reward).
 //
 //   TrickClipService  the rewarded-video service behind AdManager: ready while it is on and
-//                     has a clip, shows the clips in turn on the scene in front
+//                     has a clip, shows the clips in turn on the scene in front; reads the clip
+//                     files when first asked, or one a quiet frame after the first frame
 //   TrickClipPopup    the popup that plays one clip ("Popups/TrickClipPopup")
 
 #include "presentation/Popup.h"
@@ -56,21 +57,36 @@ std::string TrickClipImage(std::string_view token);
 
 class TrickClipService final : public AdService {
 public:
-    /// Reads the clips once.
-    TrickClipService();
+    /// Reads nothing yet: reading and parsing the clips took the browser's start about 100 ms
+    /// before the title's first frame, which shows no video. They are read once, when first
+    /// needed or ahead (ReadOneAhead), in path order, a broken one logged as LoadTrickClips does.
+    TrickClipService() = default;
     /// Turned off (the --no-videos option, the page's ?videos=0), no video is ever ready; nor while
     /// the player has switched the videos off in the settings (videos_enabled 0).
     bool enabled = true;
     bool IsVideoReady() const override;
     /// Not when turned off at start, nor without a clip that reads.
-    bool IsOffered() const override { return enabled && !clips.empty(); }
+    bool IsOffered() const override { return enabled && HasClip(); }
     /// Opens the next clip on the scene in front; the end is reported once, when the popup goes.
     void ShowVideo(std::function<void(bool completed)> onEnded) override;
-    const std::vector<TrickClipData>& Clips() const { return clips; }
+    /// Every clip that reads, in path order (read now if they were not yet).
+    const std::vector<TrickClipData>& Clips() const;
     bool IsPlaying() const { return playing; }
+    /// Reads the next clip file not read yet, for a frame with time to spare; false when every
+    /// one was read already (nothing done).
+    bool ReadOneAhead() const { return ReadNext(); }
 
 private:
-    std::vector<TrickClipData> clips;
+    /// Reads one more clip file; false when none is left.
+    bool ReadNext() const;
+    /// Whether a clip reads, reading only as far as the first that does.
+    bool HasClip() const;
+
+    // Read on demand from const questions (IsVideoReady), hence mutable: what they answer does
+    // not depend on when the files were read.
+    mutable std::vector<std::string> unread;
+    mutable bool listed = false;
+    mutable std::vector<TrickClipData> clips;
     std::size_t next = 0;
     bool playing = false;
 };

@@ -9,6 +9,7 @@
 #include "data/PreferenceKeys.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
 #include "progression/AdManager.h"
 #include "progression/AlertPopup.h"
 #include "progression/BuyLivesPopup.h"
@@ -102,6 +103,54 @@ TEST(TrickClips, ABrokenClipIsLoggedInOneLineNamingThePlaceAndTheFault)
         ASSERT_EQ(log.Lines().size(), 1u) << entry.text;
         EXPECT_EQ(log.Lines()[0].text, entry.error);
     }
+}
+
+// The service reads its clips when first asked or one a frame ahead, never at its start: either
+// way it ends with the clips LoadTrickClips reads, in the same order, and a broken file is the same
+// one line, logged once, and skipped.
+TEST(TrickClips, TheServiceReadsItsClipsLaterWithTheSameClipsAndErrors)
+{
+    std::vector<std::string> shipped;
+    for (const Common::TrickClipData& clip : Common::LoadTrickClips()) {
+        shipped.push_back(clip.path);
+    }
+    ASSERT_GE(shipped.size(), 2u);
+    const auto paths = [](const Common::TrickClipService& service) {
+        std::vector<std::string> read;
+        for (const Common::TrickClipData& clip : service.Clips()) {
+            read.push_back(clip.path);
+        }
+        return read;
+    };
+    // Sorted before the shipped clips, so read first.
+    Core::Resources::SetOverlay("Clips/ABroken", R"({"seconds": 12})");
+    const std::size_t files = Core::Resources::ListText("Clips").size();
+    {
+        Core::ScopedLogCapture log;
+        Common::TrickClipService ahead;
+        EXPECT_TRUE(log.Lines().empty()) << "nothing is read at the start";
+        std::size_t reads = 0;
+        while (ahead.ReadOneAhead()) {
+            ++reads;
+        }
+        EXPECT_EQ(reads, files);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].text, "Clips/ABroken: missing \"frames\"");
+        EXPECT_EQ(paths(ahead), shipped);
+        EXPECT_TRUE(ahead.IsOffered());
+        EXPECT_EQ(log.Lines().size(), 1u) << "read once";
+    }
+    {
+        Core::ScopedLogCapture log;
+        Common::TrickClipService asked;
+        // The first question reads only as far as a clip that reads.
+        EXPECT_TRUE(asked.IsOffered());
+        EXPECT_TRUE(asked.ReadOneAhead()) << "the later clips are still to read";
+        EXPECT_EQ(paths(asked), shipped);
+        EXPECT_FALSE(asked.ReadOneAhead());
+        EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    Core::Resources::ClearOverlays();
 }
 
 class CoinVideoTest : public SceneFlowTest {

@@ -40,7 +40,7 @@ _subsetter.loader.exec_module(subset_font)
 FIRST = [
     "game_configuration.json",
     "DailyWheel.json",
-    "Clips/",  # the rewarded videos are looked up at the start
+    "Clips/",  # the rewarded videos, read in the frames just after the first
     "Localization/",
     "Popups/",
     "UI/",
