@@ -271,11 +271,13 @@ void LocalizationManager::Load(std::string_view path)
         if (!parser.ReadRow(header)) {
             continue;
         }
+        // Each column's table looked up once per file, not once per text (2,500 texts at start).
+        std::vector<std::map<std::string, std::string, std::less<>>*> tables(header.size(), nullptr);
         for (std::size_t column = 1; column < header.size(); ++column) {
             if (dictionary.find(header[column]) == dictionary.end()) {
-                dictionary[header[column]];
                 languageOrder.push_back(header[column]);
             }
+            tables[column] = &dictionary[header[column]];
         }
         std::vector<std::string> row;
         std::size_t rowNumber = 1;
@@ -289,11 +291,9 @@ void LocalizationManager::Load(std::string_view path)
                 Log::Error(resource + ": row " + std::to_string(rowNumber) + " (\"" + row[0] + "\") has " +
                            std::to_string(row.size()) + " columns, expected " + std::to_string(header.size()));
             }
+            // The first text of a key stays; the row is read anew, so its texts can be moved.
             for (std::size_t column = 1; column < header.size() && column < row.size(); ++column) {
-                auto& table = dictionary[header[column]];
-                if (table.find(row[0]) == table.end()) {
-                    table.emplace(row[0], row[column]);
-                }
+                tables[column]->try_emplace(row[0], std::move(row[column]));
             }
         }
     }
