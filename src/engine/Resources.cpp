@@ -211,8 +211,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path)
     }
     std::ifstream stream(*file, std::ios::in | std::ios::binary);
     std::string text;
-    if (stream)
-        text.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    // In blocks: a character at a time cost the start's texts' table (78 KB) 1.4 million
+    // instructions, more than parsing it.
+    if (stream) {
+        char block[4096];
+        while (stream.read(block, sizeof block) || stream.gcount() > 0)
+            text.append(block, std::size_t(stream.gcount()));
+    }
     if (!stream && !stream.eof()) {
         Log::Error("Resources: cannot read resource \"" + std::string(path) + "\" (" + file->string() + ")");
         return std::nullopt;
