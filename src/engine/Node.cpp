@@ -47,6 +47,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child)
     const bool wasActive = added.IsActiveInHierarchy();
     added.parent = this;
     children.push_back(std::move(child));
+    added.RefreshActiveInHierarchy();
     const bool isActive = added.IsActiveInHierarchy();
     if (wasActive != isActive) {
         added.PropagateActivation(isActive);
@@ -64,6 +65,7 @@ void Node::SetParent(Node& newParent)
     std::unique_ptr<Node> owned = parent->DetachChild(*this);
     parent = &newParent;
     newParent.children.push_back(std::move(owned));
+    RefreshActiveInHierarchy();
     const bool isActive = IsActiveInHierarchy();
     if (wasActive != isActive) {
         PropagateActivation(isActive);
@@ -79,6 +81,7 @@ std::unique_ptr<Node> Node::DetachChild(Node& child)
     std::unique_ptr<Node> detached = std::move(*found);
     children.erase(found);
     detached->parent = nullptr;
+    detached->RefreshActiveInHierarchy();
     return detached;
 }
 
@@ -116,14 +119,16 @@ void Node::Destroy()
 
 // ---- Activity -----------------------------------------------------------------------------
 
-bool Node::IsActiveInHierarchy() const
+void Node::RefreshActiveInHierarchy()
 {
-    for (const Node* node = this; node; node = node->parent) {
-        if (!node->activeSelf) {
-            return false;
-        }
+    const bool active = activeSelf && (!parent || parent->activeInHierarchy);
+    if (active == activeInHierarchy) {
+        return; // so is every descendant's, which was in line with this node's
     }
-    return true;
+    activeInHierarchy = active;
+    for (const auto& child : children) {
+        child->RefreshActiveInHierarchy();
+    }
 }
 
 void Node::SetActive(bool active)
@@ -135,6 +140,7 @@ void Node::SetActive(bool active)
     // The hooks see the node active: set the flag before enabling, clear it after disabling.
     if (active) {
         activeSelf = true;
+        RefreshActiveInHierarchy();
         if (parentActive) {
             PropagateActivation(true);
         }
@@ -143,6 +149,7 @@ void Node::SetActive(bool active)
             PropagateActivation(false);
         }
         activeSelf = false;
+        RefreshActiveInHierarchy();
     }
 }
 

@@ -62,7 +62,7 @@ public:
     // ---- Activity --------------------------------------------------------------------------
     bool IsActiveSelf() const { return activeSelf; }
     /// Active itself and every ancestor active.
-    bool IsActiveInHierarchy() const;
+    bool IsActiveInHierarchy() const { return activeInHierarchy; }
     /// Disabling stops every routine owned by this node and its descendants.
     void SetActive(bool active);
 
@@ -123,6 +123,9 @@ private:
     friend class TweenManager;
     friend class RoutineScheduler;
     void PropagateActivation(bool becomingActive);
+    /// Brings the kept IsActiveInHierarchy() of this node and its descendants in line with the
+    /// flags and parents after one of them changed; stops at nodes whose answer stays the same.
+    void RefreshActiveInHierarchy();
     void DetachFromLoop();
 
     Node* parent = nullptr;
@@ -132,6 +135,9 @@ private:
     std::vector<std::uint16_t> triggerLog;
     double lastTriggerTime = 0.0;
     bool activeSelf = true;
+    // Kept rather than walked up to the root: pieces ask it many times a move, and it changes
+    // only when a flag or a parent does.
+    bool activeInHierarchy = true;
     bool updateEnabled = false;
     bool destroyPending = false;
     // Kept by the tween manager and the routine scheduler that serve this node; they reach it

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -298,6 +299,87 @@ TEST(Node, EnableAndDisableHooksFollowTheHierarchy)
     child.SetParent(off);
     EXPECT_EQ(child.disabled, 2);
     EXPECT_FALSE(child.IsActiveInHierarchy());
+}
+
+// What IsActiveInHierarchy must answer: the node and every ancestor active. The node keeps the
+// answer instead of walking up, so every change of a flag or a parent anywhere above must reach it.
+bool ActiveUpToTheRoot(const Node& node)
+{
+    for (const Node* up = &node; up; up = up->Parent()) {
+        if (!up->IsActiveSelf()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(Node, ActiveInHierarchyFollowsEveryChangeAbove)
+{
+    GameLoop loop;
+    Node& root = loop.SceneRoot();
+    Node& a = root.CreateChild<Node>("A");
+    Node& b = a.CreateChild<Node>("B");
+    Node& c = b.CreateChild<Node>("C");
+    Node& d = c.CreateChild<Node>("D");
+    Node& e = root.CreateChild<Node>("E");
+    Node& f = e.CreateChild<Node>("F");
+    std::unique_ptr<Node> held;
+    const std::vector<Node*> nodes{&a, &b, &c, &d, &e, &f};
+
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Step> steps{
+        {"an ancestor two levels up goes off", [&] { a.SetActive(false); }},
+        {"a node under an inactive ancestor goes off and on", [&] { c.SetActive(false); c.SetActive(true); }},
+        {"a node under an inactive ancestor goes off", [&] { c.SetActive(false); }},
+        {"the ancestor comes back while a node below stays off", [&] { a.SetActive(true); }},
+        {"the node below comes back", [&] { c.SetActive(true); }},
+        {"a parent goes off", [&] { e.SetActive(false); }},
+        {"a subtree moves under the inactive parent", [&] { c.SetParent(f); }},
+        {"the subtree moves back under an active parent", [&] { c.SetParent(b); }},
+        {"the subtree moves under the inactive parent again", [&] { c.SetParent(e); }},
+        {"the subtree is detached from the inactive parent", [&] { held = e.DetachChild(c); }},
+        {"the detached subtree joins an active parent", [&] { b.AddChild(std::move(held)); }},
+        {"the parent comes back", [&] { e.SetActive(true); }},
+        {"a subtree off itself moves under an inactive parent and comes on there",
+         [&] {
+             c.SetActive(false);
+             e.SetActive(false);
+             c.SetParent(f);
+             c.SetActive(true);
+         }},
+        {"the parent above it comes back", [&] { e.SetActive(true); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (const Node* node : nodes) {
+            EXPECT_EQ(node->IsActiveInHierarchy(), ActiveUpToTheRoot(*node)) << node->name << " after: " << step.what;
+        }
+    }
+}
+
+TEST(Node, HooksSeeTheWholeSubtreeActiveWhileItTurnsOnOrOff)
+{
+    // A parent's hooks reach into its children (a piece starts its parts' routines when it comes
+    // on): the children must already answer active when the parent's enable hook runs, and still
+    // answer active when its disable hook runs.
+    struct Watching : Node {
+        Node* part = nullptr;
+        std::vector<std::string> seen;
+        void OnEnable() override { seen.push_back(std::string("enable:") + (part->IsActiveInHierarchy() ? "on" : "off")); }
+        void OnDisable() override { seen.push_back(std::string("disable:") + (part->IsActiveInHierarchy() ? "on" : "off")); }
+    };
+    GameLoop loop;
+    Node& holder = loop.SceneRoot().CreateChild<Node>("Holder");
+    auto& piece = holder.CreateChild<Watching>();
+    piece.part = &piece.CreateChild<Node>("Part");
+    piece.SetActive(false);
+    piece.SetActive(true);
+    holder.SetActive(false);
+    holder.SetActive(true);
+    EXPECT_EQ(piece.seen, (std::vector<std::string>{"disable:on", "enable:on", "disable:on", "enable:on"}));
 }
 
 TEST(Node, TriggersAreRecorded)
