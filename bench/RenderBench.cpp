@@ -254,6 +254,31 @@ void BoardSizedSceneCollectCommands(benchmark::State& state)
 }
 BENCHMARK(BoardSizedSceneCollectCommands)->Unit(benchmark::kMicrosecond);
 
+/// Level 1 on seed 7 in enUS, stepped past its goals popup into play; null (the benchmark skipped
+/// with the reason) when the scene or its board did not come.
+Cordelo::Game::Scenes::GameScene* OpenLevelOne(benchmark::State& state, GameLoop& loop)
+{
+    Random::SetSeed(7);
+    Cordelo::Game::RegisterGameScenesAndPopups();
+    Cordelo::Game::StartRunServices(loop);
+    Cordelo::Game::Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
+    using Cordelo::Localization::LocalizationManager;
+    LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
+    if (!SceneRegistry::Load("GameScene")) {
+        state.SkipWithError("the game scene did not load");
+        return nullptr;
+    }
+    auto* scene = dynamic_cast<Cordelo::Game::Scenes::GameScene*>(BaseScene::Current());
+    for (int frame = 0; frame < 60 * 4 && scene && !scene->gameStarted; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    if (!scene || !scene->gameStarted || !scene->gameBoard) {
+        state.SkipWithError("level 1 did not start");
+        return nullptr;
+    }
+    return scene;
+}
+
 /// Frames of level 1 with the software renderer while it is played move after move: the swaps,
 /// the pieces in mid-fall, the blast effects and the HUD counting, through the game scene as a
 /// player's swaps would go.
@@ -264,24 +289,9 @@ void CascadeFramesOf(benchmark::State& state, ScreenSize screen)
     if (!renderer) {
         return;
     }
-    Random::SetSeed(7);
     GameLoop loop;
-    Cordelo::Game::RegisterGameScenesAndPopups();
-    Cordelo::Game::StartRunServices(loop);
-    Cordelo::Game::Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
-    using Cordelo::Localization::LocalizationManager;
-    LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
-    if (!SceneRegistry::Load("GameScene")) {
-        state.SkipWithError("the game scene did not load");
-        return;
-    }
-    auto* scene = dynamic_cast<Cordelo::Game::Scenes::GameScene*>(BaseScene::Current());
-    // Past the goals popup, into play.
-    for (int frame = 0; frame < 60 * 4 && scene && !scene->gameStarted; ++frame) {
-        loop.Step(1.0 / 60.0);
-    }
-    if (!scene || !scene->gameBoard) {
-        state.SkipWithError("no board in the game scene");
+    auto* scene = OpenLevelOne(state, loop);
+    if (!scene) {
         return;
     }
     // Each time the board settles the next move is made, and a level played to its end starts
@@ -321,23 +331,9 @@ void GameScenePausedFrameSoftware(benchmark::State& state)
     if (!renderer) {
         return;
     }
-    Random::SetSeed(7);
     GameLoop loop;
-    Cordelo::Game::RegisterGameScenesAndPopups();
-    Cordelo::Game::StartRunServices(loop);
-    Cordelo::Game::Common::PuzzleMatchManager::instance->lastSelectedLevel = 1;
-    using Cordelo::Localization::LocalizationManager;
-    LocalizationManager::Instance().Initialize("Localization", "enUS", LocalizationManager::GameLanguages());
-    if (!SceneRegistry::Load("GameScene")) {
-        state.SkipWithError("the game scene did not load");
-        return;
-    }
-    auto* scene = dynamic_cast<Cordelo::Game::Scenes::GameScene*>(BaseScene::Current());
-    for (int frame = 0; frame < 60 * 4 && scene && !scene->gameStarted; ++frame) {
-        loop.Step(1.0 / 60.0);
-    }
-    if (!scene || !scene->gameStarted) {
-        state.SkipWithError("level 1 did not start");
+    auto* scene = OpenLevelOne(state, loop);
+    if (!scene) {
         return;
     }
     scene->OnPauseButtonPressed();
