@@ -175,6 +175,20 @@ void HomeSceneFrameSoftware(benchmark::State& state)
 }
 BENCHMARK(HomeSceneFrameSoftware)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+/// Steps a second of frames after a button that opens a popup; false (the benchmark skipped with
+/// `fault`) when the popup is not open by then.
+bool PopupOpenedAfterASecond(benchmark::State& state, GameLoop& loop, const BaseScene& scene, const char* fault)
+{
+    for (int frame = 0; frame < 60; ++frame) {
+        loop.Step(1.0 / 60.0);
+    }
+    if (!scene.IsPopupOpen()) {
+        state.SkipWithError(fault);
+        return false;
+    }
+    return true;
+}
+
 /// The title with its settings popup open: the shade and the popup over the logo's sparkles.
 void HomeScenePopupFrameSoftware(benchmark::State& state)
 {
@@ -194,11 +208,7 @@ void HomeScenePopupFrameSoftware(benchmark::State& state)
         return;
     }
     home->OnSettingsButtonPressed();
-    for (int frame = 0; frame < 60; ++frame) {
-        loop.Step(1.0 / 60.0);
-    }
-    if (!home->IsPopupOpen()) {
-        state.SkipWithError("the settings popup did not open");
+    if (!PopupOpenedAfterASecond(state, loop, *home, "the settings popup did not open")) {
         return;
     }
     DrawFramesOf(state, loop, *renderer, screen);
@@ -337,11 +347,7 @@ void GameScenePausedFrameSoftware(benchmark::State& state)
         return;
     }
     scene->OnPauseButtonPressed();
-    for (int frame = 0; frame < 60; ++frame) {
-        loop.Step(1.0 / 60.0);
-    }
-    if (!scene->IsPopupOpen()) {
-        state.SkipWithError("the pause popup did not open");
+    if (!PopupOpenedAfterASecond(state, loop, *scene, "the pause popup did not open")) {
         return;
     }
     DrawFramesOf(state, loop, *renderer, screen);
