@@ -72,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Core::RandomGenerator bot(seed ^ 0xB07B07B07ull);
     const bool greedy = (seed & 1) == 0;
     std::vector<CandidateSwap> swaps;
+    Game::Common::SwapEstimator estimator;
     for (int move = 0; move < MovesPlayed; ++move) {
         if (!game.Rest(RestSeconds, SettleLimitSeconds)) {
             Fuzz::Fault("move " + std::to_string(move + 1) + ": the board does not come to rest (" + game.BusyText() + ")");
@@ -85,9 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         std::size_t choice = 0;
         if (greedy) {
+            estimator.Look(game.Board());
             int best = -1;
             for (std::size_t i = 0; i < swaps.size(); ++i) {
-                const int estimate = Game::Common::EstimateSwapScore(game, swaps[i]);
+                const int estimate = estimator.Estimate(swaps[i]);
                 if (estimate >= best) {
                     best = estimate;
                     choice = i;

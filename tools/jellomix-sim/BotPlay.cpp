@@ -73,6 +73,8 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
         ~ListenerGuard() { game.SetDecisionListener({}); }
     } listenerGuard{game};
     std::vector<CandidateSwap> swaps;
+    // One estimator for the game: it keeps the points it has asked the configuration for.
+    Game::Common::SwapEstimator estimator;
     auto fail = [&](const std::string& fault) {
         error = "game with seed " + std::to_string(seed) + ", move " + std::to_string(game.MovesUsed() + 1) + ": " + fault;
     };
@@ -117,10 +119,11 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
         if (kind == BotKind::Random) {
             choice = static_cast<std::size_t>(bot.Range(0, static_cast<int>(swaps.size())));
         } else {
+            estimator.Look(game.Board());
             int best = -1;
             for (std::size_t i = 0; i < swaps.size(); ++i) {
                 // Ties go to the later swap, lower on the board, where falls stir up more.
-                const int estimate = EstimateSwapScore(game, swaps[i]);
+                const int estimate = estimator.Estimate(swaps[i]);
                 if (estimate >= best) {
                     best = estimate;
                     choice = i;

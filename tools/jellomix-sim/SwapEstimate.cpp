@@ -1,159 +1,240 @@
 #include "SwapEstimate.h"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
+#include <cstdint>
 
 namespace Cordelo::Game::Common {
 
 void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps)
 {
-    GameBoard* board = &game.Board();
+    const GameBoard& board = game.Board();
     swaps.clear();
+    const int width = board.Width();
+    const int height = board.Height();
+    const std::vector<Tile*>& tiles = board.GetTiles();
     // The board's own list: the swaps it will accept.
-    for (const GameBoard::Swap& swap : board->PossibleSwaps()) {
-        if (!swap.tileA || !swap.tileB || board->IsStaticTile(swap.tileA) || board->IsStaticTile(swap.tileB)) {
+    for (const GameBoard::Swap& swap : board.PossibleSwaps()) {
+        if (!swap.tileA || !swap.tileB || board.IsStaticTile(swap.tileA) || board.IsStaticTile(swap.tileB)) {
             continue;
         }
         // Cells from the grid, not from the pieces' own x and y, which a fall sets when it lands.
-        const int a = board->FindTileIndex(swap.tileA);
-        const int b = board->FindTileIndex(swap.tileB);
-        if (a < 0 || b < 0) {
+        const int a = board.FindTileIndex(swap.tileA);
+        if (a < 0) {
             continue;
         }
-        swaps.push_back({{a % board->Width(), a / board->Width()}, {b % board->Width(), b / board->Width()}, false});
+        // The second piece is the first one's right or lower neighbour: the grid says which at once.
+        const auto right = static_cast<std::size_t>(a) + 1;
+        const auto below = static_cast<std::size_t>(a + width);
+        const int b = right < tiles.size() && tiles[right] == swap.tileB   ? a + 1
+                      : below < tiles.size() && tiles[below] == swap.tileB ? a + width
+                                                                           : board.FindTileIndex(swap.tileB);
+        if (b < 0) {
+            continue;
+        }
+        swaps.push_back({{a % width, a / width}, {b % width, b / width}, false});
     }
-    // Combos are accepted without a line, so they are looked for apart; only a pair holding a
-    // special candy can form one, and most boards hold none.
-    const std::vector<Tile*>& tiles = board->GetTiles();
-    if (std::none_of(tiles.begin(), tiles.end(), [](const Tile* tile) { return GameBoard::IsSpecialCandy(tile); })) {
-        return;
-    }
-    const int width = board->Width();
-    const int height = board->Height();
+    // Combos are accepted without a line, so they are looked for apart. Only a pair holding a
+    // special candy can form one, and a board holds none or a few: the pairs beside each special
+    // candy are marked, then tried in scan order. Bit 0 of a cell's mark is its pair with the
+    // right neighbour, bit 1 with the one below. The tool plays on one thread per process; the
+    // marks are kept between calls so a move allocates nothing.
+    thread_local std::vector<std::uint8_t> pairs;
+    pairs.assign(tiles.size(), 0);
+    bool marked = false;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            Tile* a = board->GetTile(x, y);
-            if (!a) {
+            const auto index = static_cast<std::size_t>(x + y * width);
+            if (!GameBoard::IsSpecialCandy(tiles[index])) {
                 continue;
             }
-            // The kinds first: a pair without a special candy, most of them, needs no more.
-            const bool aSpecial = GameBoard::IsSpecialCandy(a);
-            for (const BoardCell to : {BoardCell{x + 1, y}, BoardCell{x, y + 1}}) {
-                Tile* b = board->GetTile(to.x, to.y);
-                if (!b || (!aSpecial && !GameBoard::IsSpecialCandy(b)) || board->IsStaticTile(a) || board->IsStaticTile(b)) {
-                    continue;
-                }
-                if (!board->comboDetector.GetCombo(b, a)) {
-                    continue;
-                }
-                const BoardCell from{x, y};
-                auto listed = std::find_if(swaps.begin(), swaps.end(), [&](const CandidateSwap& swap) {
-                    return (swap.from == from && swap.to == to) || (swap.from == to && swap.to == from);
-                });
-                if (listed != swaps.end()) {
-                    *listed = {from, to, true};
-                } else {
-                    swaps.push_back({from, to, true});
-                }
+            marked = true;
+            pairs[index] |= static_cast<std::uint8_t>((x + 1 < width ? 1 : 0) | (y + 1 < height ? 2 : 0));
+            if (x > 0) {
+                pairs[index - 1] |= 1;
+            }
+            if (y > 0) {
+                pairs[index - static_cast<std::size_t>(width)] |= 2;
+            }
+        }
+    }
+    if (!marked) {
+        return;
+    }
+    for (std::size_t index = 0; index < pairs.size(); ++index) {
+        if (pairs[index] == 0) {
+            continue;
+        }
+        Tile* a = tiles[index];
+        const BoardCell from{static_cast<int>(index) % width, static_cast<int>(index) / width};
+        for (int bit = 0; bit < 2; ++bit) {
+            if ((pairs[index] & (1 << bit)) == 0) {
+                continue;
+            }
+            const BoardCell to = bit == 0 ? BoardCell{from.x + 1, from.y} : BoardCell{from.x, from.y + 1};
+            Tile* b = tiles[bit == 0 ? index + 1 : index + static_cast<std::size_t>(width)];
+            if (!a || !b || board.IsStaticTile(a) || board.IsStaticTile(b) || !board.comboDetector.GetCombo(b, a)) {
+                continue;
+            }
+            auto listed = std::find_if(swaps.begin(), swaps.end(), [&](const CandidateSwap& swap) {
+                return (swap.from == from && swap.to == to) || (swap.from == to && swap.to == from);
+            });
+            if (listed != swaps.end()) {
+                *listed = {from, to, true};
+            } else {
+                swaps.push_back({from, to, true});
             }
         }
     }
 }
 
-namespace {
-
-/// The colour a piece matches with, or -1 for none (blockers, fruit and colour bombs).
-int MatchColor(const Tile* tile)
+void SwapEstimator::Look(const GameBoard& looked)
 {
-    return tile && tile->IsCandy() ? static_cast<int>(static_cast<const Candy*>(tile)->color) : -1;
-}
-
-/// Points of the pieces a special candy takes with it when its line goes off.
-int SpecialReach(const GameBoard& board, const Tile* tile)
-{
-    const int special = board.gameConfig.specialTileScore;
-    switch (tile->Kind()) {
-    case TileKind::StripedCandy:
-        return special * (static_cast<const StripedCandy*>(tile)->direction == StripeDirection::Horizontal ? board.Width()
-                                                                                                              : board.Height());
-    case TileKind::WrappedCandy: return special * 9;
-    default: return 0;
+    if (board != &looked || !scoresKept) {
+        // Another board may have another configuration.
+        tileScores.fill(Unknown);
+        elementScores.fill(Unknown);
+        scoresKept = true;
+    }
+    board = &looked;
+    if (width != looked.Width() || height != looked.Height()) {
+        width = looked.Width();
+        height = looked.Height();
+        stride = width + 1;
+        const auto positions = static_cast<std::size_t>((height + 2) * stride + 1);
+        colors.assign(positions, -1);
+        cellOfPosition.assign(positions, -1);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                cellOfPosition[static_cast<std::size_t>(PositionOf({x, y}))] = x + y * width;
+            }
+        }
+    }
+    const std::vector<Tile*>& tiles = looked.GetTiles();
+    for (int y = 0; y < height; ++y) {
+        int* row = colors.data() + PositionOf({0, y});
+        const Tile* const* cells = tiles.data() + y * width;
+        for (int x = 0; x < width; ++x) {
+            // The colour a piece matches with: blockers, fruit and colour bombs match none.
+            const Tile* tile = cells[x];
+            row[x] = tile && tile->IsCandy() ? static_cast<int>(static_cast<const Candy*>(tile)->color) : -1;
+        }
     }
 }
 
-} // namespace
-
-int EstimateSwapScore(HeadlessGame& game, const CandidateSwap& swap)
+int SwapEstimator::TileScore(const Tile& tile, int count, MatchType type, bool special)
 {
-    GameBoard& b = game.Board();
-    // One buffer for every call: the bots estimate thousands of swaps a game.
-    static std::vector<BoardCell> lineBuffer;
+    const auto kind = static_cast<std::size_t>(tile.Kind());
+    const auto typeIndex = static_cast<std::size_t>(type);
+    if (kind >= 3 || typeIndex >= 4 || count < 0 || count >= KeptCounts) {
+        return board->GetTileScore(tile, count, type, special);
+    }
+    int& score = tileScores[((kind * 2 + (special ? 1 : 0)) * 4 + typeIndex) * KeptCounts + static_cast<std::size_t>(count)];
+    if (score == Unknown) {
+        score = board->GetTileScore(tile, count, type, special);
+    }
+    return score;
+}
+
+int SwapEstimator::ElementScore(ElementType element)
+{
+    const auto index = static_cast<std::size_t>(element);
+    if (index >= ElementTypes) {
+        return board->gameConfig.GetElementScore(element);
+    }
+    if (elementScores[index] == Unknown) {
+        elementScores[index] = board->gameConfig.GetElementScore(element);
+    }
+    return elementScores[index];
+}
+
+int SwapEstimator::Estimate(const CandidateSwap& swap)
+{
+    const GameBoard& b = *board;
     if (swap.combo) {
         return b.gameConfig.specialTileScore * b.Width() * b.Height() / 2;
     }
-    const int width = b.Width();
-    const auto indexA = static_cast<std::size_t>(b.IndexOf(swap.from.x, swap.from.y));
-    const auto indexB = static_cast<std::size_t>(b.IndexOf(swap.to.x, swap.to.y));
-    // Trial exchange in the grid only; the pieces' own coordinates are not read here.
-    std::swap(b.tiles[indexA], b.tiles[indexB]);
-    const int height = b.Height();
-    auto colorAt = [&](int x, int y) {
-        return x >= 0 && y >= 0 && x < width && y < height ? MatchColor(b.tiles[static_cast<std::size_t>(x + y * width)]) : -1;
-    };
+    const int from = PositionOf(swap.from);
+    const int to = PositionOf(swap.to);
+    const auto cellFrom = static_cast<std::size_t>(b.IndexOf(swap.from.x, swap.from.y));
+    const auto cellTo = static_cast<std::size_t>(b.IndexOf(swap.to.x, swap.to.y));
+    // Trial exchange in the estimator's own colours; the board is only read.
+    int* grid = colors.data();
+    std::swap(grid[from], grid[to]);
+    const int special = b.gameConfig.specialTileScore;
+    const std::size_t elementCells = b.level.elements.size();
     int total = 0;
-    for (const BoardCell cell : {swap.to, swap.from}) {
-        const int color = colorAt(cell.x, cell.y);
+    for (const int cell : {to, from}) {
+        const int color = grid[cell];
         if (color < 0) {
             continue;
         }
+        // The border's colour is -1, so each run stops at the board's edge.
         int left = 0, right = 0, up = 0, down = 0;
-        while (colorAt(cell.x - left - 1, cell.y) == color) ++left;
-        while (colorAt(cell.x + right + 1, cell.y) == color) ++right;
-        while (colorAt(cell.x, cell.y - up - 1) == color) ++up;
-        while (colorAt(cell.x, cell.y + down + 1) == color) ++down;
+        while (grid[cell - left - 1] == color) ++left;
+        while (grid[cell + right + 1] == color) ++right;
+        while (grid[cell - (up + 1) * stride] == color) ++up;
+        while (grid[cell + (down + 1) * stride] == color) ++down;
         const bool horizontal = left + right + 1 >= 3;
         const bool vertical = up + down + 1 >= 3;
         if (!horizontal && !vertical) {
             continue;
         }
-        std::vector<BoardCell>& line = lineBuffer;
-        line.clear();
-        line.push_back(cell);
+        // A line's pieces all match a colour, so each is a plain, striped or wrapped candy: its
+        // points depend on its kind alone, and the line's are counted by kind.
+        std::array<int, 3> ofKind{};
+        std::array<const Tile*, 3> sample{};
+        int reach = 0;
+        int layers = 0;
+        const auto add = [&](int position) {
+            const auto boardCell = static_cast<std::size_t>(cellOfPosition[static_cast<std::size_t>(position)]);
+            // The exchange: each of the two cells shows the other's piece.
+            const Tile* tile = b.tiles[boardCell == cellFrom ? cellTo : boardCell == cellTo ? cellFrom : boardCell];
+            const auto kind = static_cast<std::size_t>(tile->Kind());
+            assert(kind < 3 && "a piece with a colour is a candy");
+            ++ofKind[kind];
+            sample[kind] = tile;
+            // Points of the pieces a special candy takes with it when its line goes off.
+            if (tile->Kind() == TileKind::StripedCandy) {
+                reach += special * (static_cast<const StripedCandy*>(tile)->direction == StripeDirection::Horizontal ? width : height);
+            } else if (tile->Kind() == TileKind::WrappedCandy) {
+                reach += special * 9;
+            }
+            if (const ElementType element = boardCell < elementCells ? b.level.elements[boardCell] : ElementType::None;
+                element != ElementType::None) {
+                layers += ElementScore(element);
+            }
+        };
+        add(cell);
         if (horizontal) {
             for (int dx = -left; dx <= right; ++dx) {
-                if (dx != 0) line.push_back({cell.x + dx, cell.y});
+                if (dx != 0) add(cell + dx);
             }
         }
         if (vertical) {
             for (int dy = -up; dy <= down; ++dy) {
-                if (dy != 0) line.push_back({cell.x, cell.y + dy});
+                if (dy != 0) add(cell + dy * stride);
             }
         }
-        const int count = static_cast<int>(line.size());
+        const int count = 1 + (horizontal ? left + right : 0) + (vertical ? up + down : 0);
         const MatchType type = horizontal && vertical ? MatchType::LShaped : horizontal ? MatchType::Horizontal : MatchType::Vertical;
-        bool special = false;
-        for (const BoardCell piece : line) {
-            special = special || GameBoard::IsSpecialCandy(b.GetTile(piece.x, piece.y));
-        }
-        // Every piece of the line is a candy, so its points depend on its kind alone: asked once
-        // a kind.
-        std::array<int, 3> scoreOfKind{};
-        std::array<bool, 3> known{};
-        for (const BoardCell piece : line) {
-            const Tile* tile = b.GetTile(piece.x, piece.y);
-            const auto kind = static_cast<std::size_t>(tile->Kind());
-            if (!known[kind]) {
-                known[kind] = true;
-                scoreOfKind[kind] = b.GetTileScore(*tile, count, type, special);
-            }
-            total += scoreOfKind[kind] + SpecialReach(b, tile);
-            if (const ElementType element = b.GetElement(piece.x, piece.y); element != ElementType::None) {
-                total += b.gameConfig.GetElementScore(element);
+        const bool specialInLine = ofKind[1] + ofKind[2] > 0;
+        for (std::size_t kind = 0; kind < 3; ++kind) {
+            if (ofKind[kind] != 0) {
+                total += ofKind[kind] * TileScore(*sample[kind], count, type, specialInLine);
             }
         }
+        total += reach + layers;
     }
-    std::swap(b.tiles[indexA], b.tiles[indexB]);
+    std::swap(grid[from], grid[to]);
     return total;
+}
+
+int EstimateSwapScore(HeadlessGame& game, const CandidateSwap& swap)
+{
+    SwapEstimator estimator;
+    estimator.Look(game.Board());
+    return estimator.Estimate(swap);
 }
 
 } // namespace Cordelo::Game::Common

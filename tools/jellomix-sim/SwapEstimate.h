@@ -4,6 +4,8 @@
 
 #include "level/HeadlessGame.h"
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace Cordelo::Game::Common {
@@ -20,9 +22,51 @@ struct CandidateSwap {
 /// the combos, with fixed pieces left out.
 void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps);
 
-/// A quick estimate of the points the swap's first resolution pass scores, from the lines it
-/// completes, the kinds of their pieces and the layers under them; the board is left as it was.
-/// A combo is valued as a large clear.
+/// Estimates the swaps of one still board after another, for a bot that weighs every swap of
+/// every move. Look reads the board once a move: each cell's colour into a grid with a border
+/// of colourless cells, so a line is followed to its end without a test of the board's edges.
+/// The points of a line's pieces and of the layers under them are asked of the configuration
+/// once each and kept, so one estimator serves one game (one configuration).
+class SwapEstimator {
+public:
+    /// Reads `board` as it stands; the estimates that follow are of this board until the next
+    /// look. The board must outlive them and not change before the next look.
+    void Look(const GameBoard& board);
+
+    /// A quick estimate of the points the swap's first resolution pass scores, from the lines it
+    /// completes, the kinds of their pieces and the layers under them. The board is not touched.
+    /// A combo is valued as a large clear.
+    int Estimate(const CandidateSwap& swap);
+
+private:
+    /// The grid position of cell (x, y): a border row above the board, and one border column
+    /// between the end of a row and the start of the next.
+    int PositionOf(BoardCell cell) const { return (cell.y + 1) * stride + cell.x + 1; }
+    int TileScore(const Tile& tile, int count, MatchType type, bool special);
+    int ElementScore(ElementType element);
+
+    /// Kept points are told from unknown ones by this value, which no score reaches.
+    static constexpr int Unknown = -2147483647 - 1;
+    /// Lines up to this length have their pieces' points kept (a 9 x 9 board's longest is 17).
+    static constexpr int KeptCounts = 32;
+    static constexpr std::size_t ElementTypes = 6;
+
+    const GameBoard* board = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    /// Each position's matching colour, -1 for none (the border, blockers, fruit, colour bombs).
+    std::vector<int> colors;
+    /// The board's cell of each grid position.
+    std::vector<int> cellOfPosition;
+    /// The points of a candy kind (plain, striped, wrapped) in a line of a length and type, with
+    /// a special candy in it or not.
+    std::array<int, 3 * 2 * 4 * KeptCounts> tileScores{};
+    std::array<int, ElementTypes> elementScores{};
+    bool scoresKept = false;
+};
+
+/// The estimate of one swap on the board as it stands (SwapEstimator for many swaps).
 int EstimateSwapScore(HeadlessGame& game, const CandidateSwap& swap);
 
 } // namespace Cordelo::Game::Common

@@ -211,8 +211,48 @@ INSTANTIATE_TEST_SUITE_P(Lines, SwapEstimateTest, ::testing::Values(
         R  G  B  Y
         R  B  Y  G
         O  R  R  P
-        R  P  G  B)", {0, 2}, {0, 3}}),
+        R  P  G  B)", {0, 2}, {0, 3}},
+    // A line at the end of a row stops there, though the next row starts with its colour.
+    EstimateCase{"LineAtTheEndOfARow", R"(
+        B G Y R R
+        R O R B P
+        G B P Y O)", {2, 0}, {2, 1}},
+    // A line at the start of a row stops there, though the row above ends with its colour.
+    EstimateCase{"LineAtTheStartOfARow", R"(
+        B G Y O R
+        R R O B P
+        G B R Y O)", {2, 1}, {2, 2}},
+    EstimateCase{"ColumnAtTheTopEdge", R"(
+        R B Y O
+        R O P B
+        G R B P
+        O Y G Y)", {0, 2}, {1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HeadlessGameTest, EstimatesOfOneLookDoNotDependOnTheirOrder)
+{
+    // One look serves every swap of the move: each estimate's trial exchange must leave the
+    // estimator's copy of the board as it found it, lines through a striped candy and honey too.
+    Play(MakeLevel(R"(
+        R  G  R-  B  Y  P
+        G  R  B   Y:h B  O
+        B  O  Y   P  Y  G
+        Y  B  P   O  R  R
+        O  Y  G   B  P  R)",
+                   LimitType::Moves, 10, {}));
+    std::vector<CandidateSwap> swaps;
+    FindCandidateSwaps(game, swaps);
+    ASSERT_GE(swaps.size(), 4u);
+    std::vector<int> alone;
+    for (const CandidateSwap& swap : swaps) {
+        alone.push_back(EstimateSwapScore(game, swap));
+    }
+    SwapEstimator estimator;
+    estimator.Look(game.Board());
+    for (std::size_t i = swaps.size(); i-- > 0;) {
+        EXPECT_EQ(estimator.Estimate(swaps[i]), alone[i]) << "swap " << i << " after the later ones";
+    }
+}
 
 // ---- Repeatability ---------------------------------------------------------------------------------
 
