@@ -80,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (game.Outcome() != GameOutcome::Playing) {
             break;
         }
-        Game::Common::FindCandidateSwaps(game, swaps);
+        estimator.Look(game.Board());
+        estimator.FindCandidates(swaps);
         if (swaps.empty()) {
             break;
         }
         std::size_t choice = 0;
         if (greedy) {
-            estimator.Look(game.Board());
             int best = -1;
             for (std::size_t i = 0; i < swaps.size(); ++i) {
                 const int estimate = estimator.Estimate(swaps[i]);

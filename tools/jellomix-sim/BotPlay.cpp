@@ -73,7 +73,8 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
         ~ListenerGuard() { game.SetDecisionListener({}); }
     } listenerGuard{game};
     std::vector<CandidateSwap> swaps;
-    // One estimator for the game: it keeps the points it has asked the configuration for.
+    // One estimator for the game: it keeps the points it has asked the configuration for, and its
+    // look at each still board serves the search for swaps and their estimates.
     Game::Common::SwapEstimator estimator;
     auto fail = [&](const std::string& fault) {
         error = "game with seed " + std::to_string(seed) + ", move " + std::to_string(game.MovesUsed() + 1) + ": " + fault;
@@ -86,7 +87,8 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
         if (game.Outcome() != GameOutcome::Playing) {
             break;
         }
-        FindCandidateSwaps(game, swaps);
+        estimator.Look(game.Board());
+        estimator.FindCandidates(swaps);
         if (swaps.empty()) {
             // The player would wait for the hint, which reshuffles a board without a move.
             ++record.deadlocks;
@@ -100,7 +102,8 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
             if (game.Outcome() != GameOutcome::Playing) {
                 break;
             }
-            FindCandidateSwaps(game, swaps);
+            estimator.Look(game.Board());
+            estimator.FindCandidates(swaps);
             if (!swaps.empty()) {
                 ++record.reshuffles;
             }
@@ -119,7 +122,6 @@ GameRecord PlayOneGame(HeadlessGame& game, Game::Common::Level level, std::uint6
         if (kind == BotKind::Random) {
             choice = static_cast<std::size_t>(bot.Range(0, static_cast<int>(swaps.size())));
         } else {
-            estimator.Look(game.Board());
             int best = -1;
             for (std::size_t i = 0; i < swaps.size(); ++i) {
                 // Ties go to the later swap, lower on the board, where falls stir up more.

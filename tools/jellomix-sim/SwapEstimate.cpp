@@ -6,88 +6,6 @@
 
 namespace Cordelo::Game::Common {
 
-void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps)
-{
-    const GameBoard& board = game.Board();
-    swaps.clear();
-    const int width = board.Width();
-    const int height = board.Height();
-    const std::vector<Tile*>& tiles = board.GetTiles();
-    // The board's own list: the swaps it will accept.
-    for (const GameBoard::Swap& swap : board.PossibleSwaps()) {
-        if (!swap.tileA || !swap.tileB || board.IsStaticTile(swap.tileA) || board.IsStaticTile(swap.tileB)) {
-            continue;
-        }
-        // Cells from the grid, not from the pieces' own x and y, which a fall sets when it lands.
-        const int a = board.FindTileIndex(swap.tileA);
-        if (a < 0) {
-            continue;
-        }
-        // The second piece is the first one's right or lower neighbour: the grid says which at once.
-        const auto right = static_cast<std::size_t>(a) + 1;
-        const auto below = static_cast<std::size_t>(a + width);
-        const int b = right < tiles.size() && tiles[right] == swap.tileB   ? a + 1
-                      : below < tiles.size() && tiles[below] == swap.tileB ? a + width
-                                                                           : board.FindTileIndex(swap.tileB);
-        if (b < 0) {
-            continue;
-        }
-        swaps.push_back({{a % width, a / width}, {b % width, b / width}, false});
-    }
-    // Combos are accepted without a line, so they are looked for apart. Only a pair holding a
-    // special candy can form one, and a board holds none or a few: the pairs beside each special
-    // candy are marked, then tried in scan order. Bit 0 of a cell's mark is its pair with the
-    // right neighbour, bit 1 with the one below. The tool plays on one thread per process; the
-    // marks are kept between calls so a move allocates nothing.
-    thread_local std::vector<std::uint8_t> pairs;
-    pairs.assign(tiles.size(), 0);
-    bool marked = false;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto index = static_cast<std::size_t>(x + y * width);
-            if (!GameBoard::IsSpecialCandy(tiles[index])) {
-                continue;
-            }
-            marked = true;
-            pairs[index] |= static_cast<std::uint8_t>((x + 1 < width ? 1 : 0) | (y + 1 < height ? 2 : 0));
-            if (x > 0) {
-                pairs[index - 1] |= 1;
-            }
-            if (y > 0) {
-                pairs[index - static_cast<std::size_t>(width)] |= 2;
-            }
-        }
-    }
-    if (!marked) {
-        return;
-    }
-    for (std::size_t index = 0; index < pairs.size(); ++index) {
-        if (pairs[index] == 0) {
-            continue;
-        }
-        Tile* a = tiles[index];
-        const BoardCell from{static_cast<int>(index) % width, static_cast<int>(index) / width};
-        for (int bit = 0; bit < 2; ++bit) {
-            if ((pairs[index] & (1 << bit)) == 0) {
-                continue;
-            }
-            const BoardCell to = bit == 0 ? BoardCell{from.x + 1, from.y} : BoardCell{from.x, from.y + 1};
-            Tile* b = tiles[bit == 0 ? index + 1 : index + static_cast<std::size_t>(width)];
-            if (!a || !b || board.IsStaticTile(a) || board.IsStaticTile(b) || !board.comboDetector.GetCombo(b, a)) {
-                continue;
-            }
-            auto listed = std::find_if(swaps.begin(), swaps.end(), [&](const CandidateSwap& swap) {
-                return (swap.from == from && swap.to == to) || (swap.from == to && swap.to == from);
-            });
-            if (listed != swaps.end()) {
-                *listed = {from, to, true};
-            } else {
-                swaps.push_back({from, to, true});
-            }
-        }
-    }
-}
-
 void SwapEstimator::Look(const GameBoard& looked)
 {
     if (board != &looked || !scoresKept) {
@@ -110,6 +28,7 @@ void SwapEstimator::Look(const GameBoard& looked)
             }
         }
     }
+    specialCells.clear();
     const std::vector<Tile*>& tiles = looked.GetTiles();
     for (int y = 0; y < height; ++y) {
         int* row = colors.data() + PositionOf({0, y});
@@ -118,6 +37,75 @@ void SwapEstimator::Look(const GameBoard& looked)
             // The colour a piece matches with: blockers, fruit and colour bombs match none.
             const Tile* tile = cells[x];
             row[x] = tile && tile->IsCandy() ? static_cast<int>(static_cast<const Candy*>(tile)->color) : -1;
+            if (GameBoard::IsSpecialCandy(tile)) {
+                specialCells.push_back(x + y * width);
+            }
+        }
+    }
+}
+
+void SwapEstimator::FindCandidates(std::vector<CandidateSwap>& swaps)
+{
+    const GameBoard& b = *board;
+    swaps.clear();
+    const std::vector<Tile*>& tiles = b.GetTiles();
+    // The board's own list: the swaps it will accept.
+    for (const GameBoard::Swap& swap : b.PossibleSwaps()) {
+        if (!swap.tileA || !swap.tileB || b.IsStaticTile(swap.tileA) || b.IsStaticTile(swap.tileB)) {
+            continue;
+        }
+        // Cells from the grid, not from the pieces' own x and y, which a fall sets when it lands.
+        const int a = b.FindTileIndex(swap.tileA);
+        if (a < 0) {
+            continue;
+        }
+        const BoardCell from{a % width, a / width};
+        // The second piece is the first one's right or lower neighbour: the grid says which at once.
+        const auto right = static_cast<std::size_t>(a) + 1;
+        const auto below = static_cast<std::size_t>(a + width);
+        if (right < tiles.size() && tiles[right] == swap.tileB) {
+            swaps.push_back({from, {from.x + 1, from.y}, false});
+        } else if (below < tiles.size() && tiles[below] == swap.tileB) {
+            swaps.push_back({from, {from.x, from.y + 1}, false});
+        } else if (const int other = b.FindTileIndex(swap.tileB); other >= 0) {
+            swaps.push_back({from, {other % width, other / width}, false});
+        }
+    }
+    // Combos are accepted without a line, so they are looked for apart: only a pair holding a
+    // special candy can form one, and a board holds none or a few.
+    if (specialCells.empty()) {
+        return;
+    }
+    comboPairs.clear();
+    for (const int cell : specialCells) {
+        const int x = cell % width;
+        const int y = cell / width;
+        if (x + 1 < width) comboPairs.push_back(cell * 2);
+        if (y + 1 < height) comboPairs.push_back(cell * 2 + 1);
+        if (x > 0) comboPairs.push_back((cell - 1) * 2);
+        if (y > 0) comboPairs.push_back((cell - width) * 2 + 1);
+    }
+    // Tried in scan order, each pair once: rows from the top, cells from the left, the pair
+    // across before the one down.
+    std::sort(comboPairs.begin(), comboPairs.end());
+    comboPairs.erase(std::unique(comboPairs.begin(), comboPairs.end()), comboPairs.end());
+    for (const int pair : comboPairs) {
+        const int cell = pair / 2;
+        const bool down = (pair & 1) != 0;
+        const BoardCell from{cell % width, cell / width};
+        const BoardCell to = down ? BoardCell{from.x, from.y + 1} : BoardCell{from.x + 1, from.y};
+        Tile* first = tiles[static_cast<std::size_t>(cell)];
+        Tile* second = tiles[static_cast<std::size_t>(down ? cell + width : cell + 1)];
+        if (!first || !second || b.IsStaticTile(first) || b.IsStaticTile(second) || !b.comboDetector.GetCombo(second, first)) {
+            continue;
+        }
+        auto listed = std::find_if(swaps.begin(), swaps.end(), [&](const CandidateSwap& swap) {
+            return (swap.from == from && swap.to == to) || (swap.from == to && swap.to == from);
+        });
+        if (listed != swaps.end()) {
+            *listed = {from, to, true};
+        } else {
+            swaps.push_back({from, to, true});
         }
     }
 }
@@ -228,6 +216,13 @@ int SwapEstimator::Estimate(const CandidateSwap& swap)
     }
     std::swap(grid[from], grid[to]);
     return total;
+}
+
+void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps)
+{
+    SwapEstimator estimator;
+    estimator.Look(game.Board());
+    estimator.FindCandidates(swaps);
 }
 
 int EstimateSwapScore(HeadlessGame& game, const CandidateSwap& swap)

@@ -18,20 +18,21 @@ struct CandidateSwap {
     bool combo = false;
 };
 
-/// The swaps a player could make on a still board: those the board lists as making a line, then
-/// the combos, with fixed pieces left out.
-void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps);
-
-/// Estimates the swaps of one still board after another, for a bot that weighs every swap of
-/// every move. Look reads the board once a move: each cell's colour into a grid with a border
-/// of colourless cells, so a line is followed to its end without a test of the board's edges.
-/// The points of a line's pieces and of the layers under them are asked of the configuration
-/// once each and kept, so one estimator serves one game (one configuration).
+/// What a bot reads of one still board after another, for a bot that weighs every swap of every
+/// move. Look reads the board once a move: each cell's colour into a grid with a border of
+/// colourless cells, so a line is followed to its end without a test of the board's edges, and
+/// the cells of the special candies, the only pieces that can form a combo. The points of a
+/// line's pieces and of the layers under them are asked of the configuration once each and kept,
+/// so one estimator serves one game (one configuration).
 class SwapEstimator {
 public:
-    /// Reads `board` as it stands; the estimates that follow are of this board until the next
-    /// look. The board must outlive them and not change before the next look.
+    /// Reads `board` as it stands; what follows is of this board until the next look. The board
+    /// must outlive it and not change before the next look.
     void Look(const GameBoard& board);
+
+    /// The swaps a player could make: those the board lists as making a line, then the combos,
+    /// with fixed pieces left out.
+    void FindCandidates(std::vector<CandidateSwap>& swaps);
 
     /// A quick estimate of the points the swap's first resolution pass scores, from the lines it
     /// completes, the kinds of their pieces and the layers under them. The board is not touched.
@@ -55,6 +56,10 @@ private:
     int width = 0;
     int height = 0;
     int stride = 0;
+    /// The cells holding a striped or wrapped candy or a colour bomb, in scan order.
+    std::vector<int> specialCells;
+    /// The pairs beside them (cell * 2, plus 1 for the one below), sorted into scan order.
+    std::vector<int> comboPairs;
     /// Each position's matching colour, -1 for none (the border, blockers, fruit, colour bombs).
     std::vector<int> colors;
     /// The board's cell of each grid position.
@@ -65,6 +70,9 @@ private:
     std::array<int, ElementTypes> elementScores{};
     bool scoresKept = false;
 };
+
+/// The swaps a player could make on the still board (SwapEstimator::FindCandidates).
+void FindCandidateSwaps(HeadlessGame& game, std::vector<CandidateSwap>& swaps);
 
 /// The estimate of one swap on the board as it stands (SwapEstimator for many swaps).
 int EstimateSwapScore(HeadlessGame& game, const CandidateSwap& swap);
