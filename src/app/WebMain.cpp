@@ -7,10 +7,11 @@
 //   visits        how many times this browser opened the game (a value kept in the preference store)
 //   firstFrameMs  milliseconds from navigation to the first drawn frame of the first scene;
 //                 mainMs  to the game's main(); videoMs, mediaMs, devicesMs  to SDL's video, the
-//                 image and font libraries and the window with its devices, made in main() while
+//                 image and font libraries and the window with its input, made in main() while
 //                 the saved data is read; startMs  to the start once the saved data is in;
 //                 storeMs, servicesMs  to the store open and the game's services started;
-//                 startedMs  to the start's end;
+//                 rendererMs  to the renderer made (its drawing context); startedMs  to the
+//                 start's end;
 //                 audioOpenMs  what opening the audio took (after the first frame);
 //                 sceneBuildMs, firstStepMs  what building the first scene and its first frame took
 //   frames        frames drawn so far;  scene  the current scene's name;  language  the texts' language
@@ -81,8 +82,10 @@ const double SaveRetrySeconds = 10.0;
 
 struct WebGame {
     std::unique_ptr<GameLoop> loop;
-    /// The window, its renderer and the input are in place (see StartDevices).
+    /// The window and the input are in place (see StartDevices).
     bool devicesMade = false;
+    /// The renderer is made too (see Start): frames are drawn from then on.
+    bool rendererMade = false;
     bool paused = false;
     double nextSaveTryMs = 0.0;
     /// What quiet frames make ahead; in the browser the effects' pictures as well.
@@ -182,9 +185,10 @@ std::uint64_t ChooseSeed()
 
 void FetchPackages(WebGame& game);
 
-/// SDL's video, the window on the canvas with its WebGL renderer and the input, made in main()
-/// while the browser reads the saved data in the background (tens of milliseconds of its own):
-/// none of them reads the store. False (logged, and the page told) when the game cannot draw.
+/// SDL's video, the window on the canvas and the input, made in main() while the browser reads the
+/// saved data in the background (tens of milliseconds of its own): none of them reads the store.
+/// The WebGL renderer comes at the end of the start (see Start). False (logged, and the page told)
+/// when the game has no window.
 bool StartDevices()
 {
     // The controllers come after the first frame (see Frame).
@@ -201,6 +205,7 @@ bool StartDevices()
     // before opens them on the spot, the music asked for starts as they open.
     windowOptions.audioLater = true;
     windowOptions.glWindow = true;
+    windowOptions.rendererLater = true;
     Web::CanvasCssSize(windowOptions.logicalSize.width, windowOptions.logicalSize.height);
     if (!Sdl::InstallDevices(windowOptions)) {
         Web::SetStatus("fault", "no canvas could be opened");
@@ -263,6 +268,17 @@ void Start()
     // unless the first scene is one that needs it.
     game.laterWanted = Web::PageParameter("level") || Web::PageParameter("scene").value_or("HomeScene") != "HomeScene";
     FetchPackages(game);
+    // The renderer last: its first WebGL context waits for the browser's GPU process, which in a
+    // browser started with this page is still starting (hundreds of milliseconds); the store and
+    // the services above do not need it and run meanwhile. Nothing measures a text before this
+    // (the first scene is built in the first frame) and the loop's first step above, with no
+    // scene yet, drew nothing: its empty frame went to the stand-in renderer Platform starts with.
+    if (Sdl::InstallRenderer()) {
+        game.rendererMade = true;
+    } else {
+        Web::SetStatus("fault", "no canvas could be opened");
+    }
+    Web::SetStatus("rendererMs", Web::PageMilliseconds());
     Web::SetStatus("startedMs", Web::PageMilliseconds());
     Web::OnVisibilityChange([](bool visible) {
         Game().paused = !visible;
@@ -359,7 +375,7 @@ void StartWhenReady(WebGame& game)
 void Frame(double seconds)
 {
     WebGame& game = Game();
-    if (!game.loop || game.paused) {
+    if (!game.loop || !game.rendererMade || game.paused) {
         return;
     }
     // Every frame while a package is on its way (it asks the page, a few microseconds).

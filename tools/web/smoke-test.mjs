@@ -519,14 +519,14 @@ async function run() {
       .filter((entry) => entry.responseEnd <= firstFrame).map((entry) => entry.name), first.firstFrameMs);
     report.firstFrameDownload = downloadOf(fetchedFirst);
     report.interactiveMs = report.firstFrameMs;
-    report.start = Object.fromEntries(['mainMs', 'videoMs', 'mediaMs', 'devicesMs', 'startMs', 'storeMs', 'servicesMs', 'startedMs', 'sceneBuildMs', 'firstStepMs', 'audioOpenMs'].map((key) => [key, first[key] === undefined ? null : Math.round(first[key])]));
+    report.start = Object.fromEntries(['mainMs', 'videoMs', 'mediaMs', 'devicesMs', 'startMs', 'storeMs', 'servicesMs', 'rendererMs', 'startedMs', 'sceneBuildMs', 'firstStepMs', 'audioOpenMs'].map((key) => [key, first[key] === undefined ? null : Math.round(first[key])]));
     const whole = downloadOf(siteFiles(options.site).map((file) => new URL(file, url).href));
     report.wholeGame = { files: whole.files.length, bytes: whole.bytes, gzipBytes: whole.gzipBytes };
     console.log(`     first frame of the home scene: ${megabytes(report.firstFrameDownload.gzipBytes)} MB with gzip -9 ` +
       `(${megabytes(report.firstFrameDownload.bytes)} MB as served: ${report.firstFrameDownload.files.map((entry) => `${entry.file} ${megabytes(entry.gzipBytes)}`).join(', ')}); ` +
       `interactive ${report.interactiveMs} ms after navigation (the game's main at ${report.start.mainMs} ms, ` +
-      `SDL's video at ${report.start.videoMs} ms, images and fonts at ${report.start.mediaMs} ms, its devices made at ${report.start.devicesMs} ms, ` +
-      `its start (saved data read) at ${report.start.startMs} ms, the store open at ${report.start.storeMs} ms, the services at ${report.start.servicesMs} ms, ` +
+      `SDL's video at ${report.start.videoMs} ms, images and fonts at ${report.start.mediaMs} ms, its window made at ${report.start.devicesMs} ms, ` +
+      `its start (saved data read) at ${report.start.startMs} ms, the store open at ${report.start.storeMs} ms, the services at ${report.start.servicesMs} ms, its renderer (the WebGL context) made at ${report.start.rendererMs} ms, ` +
       `the start done at ${report.start.startedMs} ms, ` +
       `building the home scene ${report.start.sceneBuildMs} ms, its first frame ${report.start.firstStepMs} ms, ` +
       `the audio opened after it in ${report.start.audioOpenMs} ms); the whole game ${megabytes(whole.bytes)} MB (${megabytes(whole.gzipBytes)} MB with gzip -9)`);
@@ -1042,14 +1042,14 @@ async function run() {
               pageMs: navigation.responseEnd, scriptMs: timing('index.js')?.responseEnd, wasmMs: timing('index.wasm')?.responseEnd,
               dataMs: timing('index.data')?.responseEnd, mainMs: window.jellomix.mainMs, startMs: window.jellomix.startMs,
               videoMs: window.jellomix.videoMs,
-              devicesMs: window.jellomix.devicesMs, startedMs: window.jellomix.startedMs,
+              devicesMs: window.jellomix.devicesMs, rendererMs: window.jellomix.rendererMs, startedMs: window.jellomix.startedMs,
               firstFrameMs: window.jellomix.firstFrameMs, sceneBuildMs: window.jellomix.sceneBuildMs, firstStepMs: window.jellomix.firstStepMs,
             };
           });
           report.interactive = Object.fromEntries(Object.entries(probe).map(([key, value]) => [key, value === undefined ? null : Math.round(value)]));
           console.log(`     from the navigation: the page ${report.interactive.pageMs} ms, index.js ${report.interactive.scriptMs} ms, index.wasm ${report.interactive.wasmMs} ms, ` +
             `index.data ${report.interactive.dataMs} ms, the game's main ${report.interactive.mainMs} ms, SDL's video ${report.interactive.videoMs} ms, ` +
-            `its devices ${report.interactive.devicesMs} ms, its start (saved data read) ${report.interactive.startMs} ms, the start done ${report.interactive.startedMs} ms, ` +
+            `its window ${report.interactive.devicesMs} ms, its start (saved data read) ${report.interactive.startMs} ms, its renderer ${report.interactive.rendererMs} ms, the start done ${report.interactive.startedMs} ms, ` +
             `first frame ${report.interactive.firstFrameMs} ms (building the scene ${report.interactive.sceneBuildMs} ms, its first frame ${report.interactive.firstStepMs} ms); ` +
             `a tap is taken from ${report.interactive.firstTakenMs} ms on`);
           check(probe.counted > 0, `${entry.name}: a press made while the page loads is taken (from ${report.interactive.firstTakenMs} ms)`);

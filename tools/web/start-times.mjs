@@ -12,16 +12,22 @@
 // --busy 1        keeps a level of the game playing in another page of the browser meanwhile, as
 //                 the smoke test's last loads have its first page still running beside them;
 // --gl 1          prints, per load, what the WebGL calls and getContext took before the first frame
-//                 (calls that wait for the GPU process show here: shader status, getError...).
+//                 (calls that wait for the GPU process show here: shader status, getError...), and
+//                 the attributes each getContext asked for;
+// --fresh 1       starts a new browser (with an empty profile) for every load, as the smoke test's
+//                 first load is the first page of a just-started browser: its GPU process has
+//                 made no WebGL context yet;
+// --settle MS     with --fresh 1, waits this long between the browser's start and the navigation.
 
 import { createServer } from 'node:http';
-import { existsSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { dirname, extname, join, normalize, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const options = { site: resolve(here, '../../build/web/site'), runs: '5', chromium: '/usr/bin/chromium', profile: '', taps: '0', landscape: '0', gl: '0', busy: '0' };
+const options = { site: resolve(here, '../../build/web/site'), runs: '5', chromium: '/usr/bin/chromium', profile: '', taps: '0', landscape: '0', gl: '0', busy: '0', fresh: '0', settle: '0' };
 for (let index = 2; index < process.argv.length; index += 2) {
   const name = process.argv[index].replace(/^--/, '');
   if (!(name in options) || index + 1 >= process.argv.length) {
@@ -32,7 +38,7 @@ for (let index = 2; index < process.argv.length; index += 2) {
 }
 const sites = options.site.split(',').map((folder) => resolve(folder));
 let site = sites[0];
-const Steps = ['pageMs', 'scriptMs', 'wasmMs', 'dataMs', 'mainMs', 'videoMs', 'mediaMs', 'devicesMs', 'startMs', 'storeMs', 'servicesMs', 'startedMs', 'firstFrameMs', 'firstTapMs', 'threadCpuMs', 'processCpuMs'];
+const Steps = ['pageMs', 'scriptMs', 'wasmMs', 'dataMs', 'mainMs', 'videoMs', 'mediaMs', 'devicesMs', 'startMs', 'storeMs', 'servicesMs', 'rendererMs', 'startedMs', 'firstFrameMs', 'firstTapMs', 'threadCpuMs', 'processCpuMs'];
 const ContentTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm', '.css': 'text/css', '.png': 'image/png' };
 
 const server = createServer((request, response) => {
@@ -51,7 +57,17 @@ const url = `http://127.0.0.1:${server.address().port}/?seed=7`;
 const args = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--disable-background-networking',
   '--disable-component-update', '--disable-sync', '--disable-default-apps', '--mute-audio', '--autoplay-policy=user-gesture-required'];
 if (process.getuid?.() === 0) args.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: options.chromium, headless: true, args, defaultViewport: null });
+const launch = async () => {
+  const profile = mkdtempSync(join(tmpdir(), 'jellomix-start-'));
+  const started = await puppeteer.launch({ executablePath: options.chromium, headless: true, userDataDir: profile, args, defaultViewport: null });
+  started.profile = profile;
+  return started;
+};
+const quit = async (running) => {
+  await running.close();
+  rmSync(running.profile, { recursive: true, force: true });
+};
+let browser = await launch();
 const viewport = options.landscape === '1'
   ? { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true }
   : { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: false };
@@ -67,8 +83,14 @@ try {
   for (let turn = 0; turn < Number(options.runs) * sites.length; ++turn) {
     const run = Math.floor(turn / sites.length);
     site = sites[turn % sites.length];
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
+    if (options.fresh === '1' && turn > 0) {
+      await quit(browser);
+      browser = await launch();
+    }
+    if (options.fresh === '1') await sleep(Number(options.settle));
+    // A just-started browser's first page is its default context's; later ones get a fresh context.
+    const context = options.fresh === '1' ? browser.defaultBrowserContext() : await browser.createBrowserContext();
+    const page = options.fresh === '1' ? (await browser.pages())[0] ?? await browser.newPage() : await context.newPage();
     await page.emulate({ viewport, userAgent: await browser.userAgent() });
     if (options.gl === '1') {
       await page.evaluateOnNewDocument(() => {
@@ -80,6 +102,7 @@ try {
             try { return original.apply(this, args); } finally {
               const key = window.jellomix && window.jellomix.mainMs !== undefined ? name : name + ' (page)';
               const entry = window.glTimes[key] ??= { calls: 0, ms: 0, firstAt: from };
+              if (name === 'getContext') (window.glContexts ??= []).push(JSON.stringify(args));
               ++entry.calls;
               entry.ms += performance.now() - from;
             }
@@ -150,6 +173,8 @@ try {
     }
     if (options.gl === '1') {
       const times = await page.evaluate(() => window.glTimes);
+      console.log(`  getContext asked for: ${(await page.evaluate(() => window.glContexts ?? [])).join(' then ')}; in effect: ` +
+        JSON.stringify(await page.evaluate(() => document.getElementById('canvas').getContext('webgl')?.getContextAttributes())));
       const total = Object.entries(times).filter(([name]) => !name.endsWith('(page)')).reduce((sum, [, entry]) => sum + entry.ms, 0);
       console.log(`  WebGL calls from main() on ${total.toFixed(1)} ms: ` + Object.entries(times).sort((a, b) => b[1].ms - a[1].ms).slice(0, 12)
         .map(([name, entry]) => `${name} ${entry.ms.toFixed(1)} ms/${entry.calls} (first at ${Math.round(entry.firstAt)})`).join(', '));
@@ -159,10 +184,10 @@ try {
     rows[turn % sites.length].push(row);
     console.log(`${sites.length > 1 ? site + ' ' : ''}run ${run + 1}: ` + Steps.map((step) => `${step.replace(/Ms$/, '')} ${row[step] === undefined ? '-' : Math.round(row[step])}`).join(', ') +
       (row.fault ? ` (fault: ${row.fault})` : ''));
-    await context.close();
+    if (options.fresh !== '1') await context.close();
   }
 } finally {
-  await browser.close();
+  await quit(browser);
   server.close();
 }
 const median = (values) => {

@@ -301,6 +301,26 @@ std::unique_ptr<RenderDevice> CreateOffscreenRenderer(ScreenSize size)
     return std::make_unique<SdlRenderer>(renderer, surface);
 }
 
+namespace {
+
+/// The renderer on the window, installed in Platform; false (logged) when none can be made.
+bool MakeRenderer(SDL_Window* window)
+{
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+        return false;
+    }
+    Platform::SetRenderer(std::make_unique<SdlRenderer>(renderer));
+    return true;
+}
+
+} // namespace
+
 bool InstallDevices(const WindowOptions& options)
 {
     // A window taller than the desktop (a 540 x 960 window on a 768-pixel laptop) shrinks to fit,
@@ -324,20 +344,13 @@ bool InstallDevices(const WindowOptions& options)
         Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
         return false;
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    if (!renderer) {
-        Log::Error(std::string("Cannot create a renderer: ") + SDL_GetError());
+    if (!options.rendererLater && !MakeRenderer(window)) {
         SDL_DestroyWindow(window);
         return false;
     }
     auto windowDevice = std::make_unique<SdlWindow>(window);
     auto input = std::make_unique<SdlInput>(*windowDevice);
     Platform::SetInput(std::move(input));
-    Platform::SetRenderer(std::make_unique<SdlRenderer>(renderer));
     Platform::SetWindow(std::move(windowDevice));
     MarkStartStep("window");
     if (options.audioLater) {
@@ -346,6 +359,19 @@ bool InstallDevices(const WindowOptions& options)
         Platform::SetAudio(std::move(audio));
     }
     return true;
+}
+
+bool InstallRenderer()
+{
+    if (dynamic_cast<SdlRenderer*>(&Platform::Renderer())) {
+        return true;
+    }
+    auto* window = dynamic_cast<SdlWindow*>(&Platform::Window());
+    if (!window) {
+        Log::Error("Cannot create a renderer: no window is open");
+        return false;
+    }
+    return MakeRenderer(window->Handle());
 }
 
 bool OpenAudio()

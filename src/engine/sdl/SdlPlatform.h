@@ -25,6 +25,10 @@ struct WindowOptions {
     /// resizes of its drawing buffer and its event handlers registered anew. The desktop lets SDL
     /// choose.
     bool glWindow = false;
+    /// The window and its input only: InstallRenderer makes the renderer later. In the browser
+    /// the renderer's first drawing context waits for the browser's GPU process, which a
+    /// just-started browser is still starting; the game's own start runs meanwhile instead.
+    bool rendererLater = false;
 };
 
 /// Why SDL could not start, or nothing when it did.
@@ -40,10 +44,14 @@ void InitializeControllers();
 bool InitializeMedia();
 void Shutdown();
 
-/// Creates the window, renderer, input and audio devices and installs them in Platform. A missing
-/// sound card leaves the headless audio in place. Returns false (with the reason logged) when no
-/// window can be opened.
+/// Creates the window, renderer (unless `rendererLater`), input and audio devices and installs
+/// them in Platform. A missing sound card leaves the headless audio in place. Returns false (with
+/// the reason logged) when no window, or no renderer, can be made.
 bool InstallDevices(const WindowOptions& options);
+/// Makes the renderer on the window of InstallDevices with `rendererLater` and installs it in
+/// Platform; true at once when SDL's renderer is installed already. False (logged) when no
+/// renderer can be made or no SDL window is open.
+bool InstallRenderer();
 
 /// Opens the sound card of a device installed with `audioLater`, if not done yet; false when there
 /// is no card (logged once, the game stays silent) or the installed audio is not SDL's.

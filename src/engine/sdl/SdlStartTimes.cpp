@@ -20,11 +20,12 @@ double MonotonicMilliseconds(clockid_t clock)
     return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1.0e6;
 }
 
+#ifdef __linux__
 /// The process's start on the boot-time clock (field 22 of /proc/self/stat, in clock ticks since
-/// boot), or a negative number when it cannot be read.
+/// boot), or a negative number when it cannot be read. Only Linux tells (the browser has no such
+/// file): elsewhere the start counts from the first static set-up.
 double ProcessStartBootMilliseconds()
 {
-#ifdef __linux__
     std::FILE* file = std::fopen("/proc/self/stat", "r");
     if (!file) {
         return -1.0;
@@ -53,10 +54,8 @@ double ProcessStartBootMilliseconds()
         return -1.0;
     }
     return double(ticks) * 1000.0 / double(ticksPerSecond);
-#else
-    return -1.0;
-#endif
 }
+#endif
 
 struct StartState {
     /// The program's first static set-up, on the monotonic clock.
