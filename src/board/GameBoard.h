@@ -521,6 +521,13 @@ private:
     /// whose layer changed (Gravity.cpp).
     void RefreshLayerFlags();
     void RefreshLayerFlags(int index);
+    /// The phases of one gravity step, in order (Gravity.cpp); `step` is the step's number.
+    void FallStraight(std::uint32_t step);
+    void FillFromSides(std::uint32_t step);
+    void SlideDiagonally(std::uint32_t step);
+    void RefillFromAbove(std::uint32_t step);
+    /// What a movement of gravity's step `step` does when it lands `tile` in cell `index`.
+    static std::function<void()> Landing(Tile* tile, int index, std::uint32_t step);
     /// Scratch of ApplyGravityInternal, kept for its capacity.
     std::vector<int> columnBuffer;
     /// The colour draw of CreateTile, kept for its capacity; while `colorDrawHoldsTable` it holds
@@ -538,6 +545,7 @@ private:
     std::vector<int> vacancyBuffer;
     std::vector<int> stopBuffer;
     std::vector<int> rowBuffer;
+    std::vector<int> idleBuffer;
     std::array<std::vector<std::pair<int, int>>, 2> donorBuffers;
     std::vector<Core::Vec2> pointBuffer;
     std::vector<Core::Vec2> controlPointBuffer;

@@ -130,45 +130,46 @@ void GameBoard::OnTileFallen(Tile* tile, int index, bool playSound)
     }
 }
 
+std::function<void()> GameBoard::Landing(Tile* tile, int index, std::uint32_t step)
+{
+    // The callback holds the piece, its cell and the step's number and nothing else, so it fits
+    // a std::function's own storage and a fall allocates nothing (the board is reached through
+    // the piece). Only the first movement of a step to end plays the fall sound.
+    return [tile, index, step] {
+        bool& soundPending = tile->board->fallSoundPending[step % tile->board->fallSoundPending.size()];
+        const bool playSound = soundPending;
+        soundPending = false;
+        tile->board->OnTileFallen(tile, index, playSound);
+    };
+}
+
 void GameBoard::ApplyGravityInternal()
+{
+    const std::uint32_t step = ++gravitySteps;
+    fallSoundPending[step % fallSoundPending.size()] = true;
+    // Each phase is a function of its own: the compiler keeps each one's few hot values in
+    // registers, which it did not across the four in one body.
+    FallStraight(step);
+    FillFromSides(step);
+    SlideDiagonally(step);
+    RefillFromAbove(step);
+}
+
+// Phase 1: straight falls, each column bottom to top, so the pieces below have moved first.
+// A column without holes and ice, the most common, is walked once: each piece falls to the
+// lowest empty cell above the next fixed piece below it, and as the pieces below it have
+// fallen already, every cell between it and that one is empty. (Ice never comes back once
+// broken, so no piece in such a column turns fixed while it falls.)
+void GameBoard::FallStraight(std::uint32_t step)
 {
     const int width = level.width;
     const int height = level.height;
-    // Only the first movement of this step to end plays the fall sound. The callback holds the
-    // piece, its cell and the step's number and nothing else, so it fits a std::function's own
-    // storage and a fall allocates nothing (the board is reached through the piece).
-    const std::uint32_t step = ++gravitySteps;
-    fallSoundPending[step % fallSoundPending.size()] = true;
-    const auto landed = [](Tile* tile, int index, std::uint32_t fallStep) {
-        return [tile, index, fallStep] {
-            bool& soundPending = tile->board->fallSoundPending[fallStep % tile->board->fallSoundPending.size()];
-            const bool playSound = soundPending;
-            soundPending = false;
-            tile->board->OnTileFallen(tile, index, playSound);
-        };
-    };
     Tile** const grid = tiles.data();
     const GravityGrid view(*this, grid, holes.data());
     const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
-    const auto moveInGrid = [&](Tile* tile, int fromX, int fromY, int toX, int toY) {
-        MoveInGrid(tile, static_cast<std::size_t>(IndexOf(fromX, fromY)), static_cast<std::size_t>(IndexOf(toX, toY)));
+    const auto moveInGrid = [this, width](Tile* tile, int fromX, int fromY, int toX, int toY) {
+        MoveInGrid(tile, static_cast<std::size_t>(fromX + fromY * width), static_cast<std::size_t>(toX + toY * width));
     };
-    // The curve's points go into one buffer kept by the board.
-    std::vector<Vec2>& points = pointBuffer;
-    const auto pointsOf = [this, &points](const std::vector<std::pair<int, int>>& path) {
-        points.clear();
-        points.push_back(TilePosition(path.front().first, path.front().second));
-        for (const auto& [px, py] : path) {
-            points.push_back(TilePosition(px, py));
-        }
-        points.push_back(TilePosition(path.back().first, path.back().second));
-    };
-
-    // Phase 1: straight falls, each column bottom to top, so the pieces below have moved first.
-    // A column without holes and ice, the most common, is walked once: each piece falls to the
-    // lowest empty cell above the next fixed piece below it, and as the pieces below it have
-    // fallen already, every cell between it and that one is empty. (Ice never comes back once
-    // broken, so no piece in such a column turns fixed while it falls.)
     for (int x = 0; x < width; ++x) {
         if (plainColumns[static_cast<std::size_t>(x)] != 0) {
             int lowestEmpty = -1;
@@ -181,7 +182,7 @@ void GameBoard::ApplyGravityInternal()
                 } else if (lowestEmpty >= 0) {
                     const int landing = lowestEmpty--;
                     moveInGrid(tile, x, y, x, landing);
-                    MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, landing), step));
+                    MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(x, landing), step));
                 }
             }
             continue;
@@ -212,13 +213,26 @@ void GameBoard::ApplyGravityInternal()
             } else if (lowest < reachable.size()) {
                 const int landing = reachable[lowest++];
                 moveInGrid(tile, x, y, x, landing);
-                MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, landing), step));
+                MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(x, landing), step));
                 reachable.push_back(y);
             }
         }
     }
+}
 
-    // Phase 2: cells under a fixed piece or hole are filled from the columns beside it.
+// Phase 2: cells under a fixed piece or hole are filled from the columns beside it.
+void GameBoard::FillFromSides(std::uint32_t step)
+{
+    const int width = level.width;
+    const int height = level.height;
+    Tile** const grid = tiles.data();
+    const GravityGrid view(*this, grid, holes.data());
+    const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
+    const auto moveInGrid = [this, width](Tile* tile, int fromX, int fromY, int toX, int toY) {
+        MoveInGrid(tile, static_cast<std::size_t>(fromX + fromY * width), static_cast<std::size_t>(toX + toY * width));
+    };
+    // The curve's points go into one buffer kept by the board.
+    std::vector<Vec2>& points = pointBuffer;
     std::vector<int>& vacancies = vacancyBuffer;
     std::array<std::vector<std::pair<int, int>>, 2>& candidates = donorBuffers;
     // Empty cells of each column below the top row, kept up to date by the moves below: a column
@@ -232,10 +246,22 @@ void GameBoard::ApplyGravityInternal()
         }
         emptyInColumn[static_cast<std::size_t>(x)] = empty;
     }
+    // For each column, the obstacle its last scan stopped at when neither side had a piece to
+    // give (-1 otherwise): a scan from any lower row that still lies under the obstacle finds
+    // the same cells and the same empty sides, so it is passed over until a move changes the
+    // column or one beside it.
+    std::vector<int>& idleObstacle = idleBuffer;
+    const auto columnChanged = [&](int x) {
+        for (int near = std::max(x - 1, 0); near <= std::min(x + 1, width - 1); ++near) {
+            idleObstacle[static_cast<std::size_t>(near)] = -1;
+        }
+    };
     const auto moveInPhase2 = [&](Tile* tile, int fromX, int fromY, int toX, int toY) {
         moveInGrid(tile, fromX, fromY, toX, toY);
         emptyInColumn[static_cast<std::size_t>(fromX)] += fromY >= 1 ? 1 : 0;
         emptyInColumn[static_cast<std::size_t>(toX)] -= toY >= 1 ? 1 : 0;
+        columnChanged(fromX);
+        columnChanged(toX);
     };
     // The topmost empty cell of each column that lies right under a hole or a fixed piece
     // (height when there is none): a scan from a row above it finds nothing to fill. Found again
@@ -270,9 +296,14 @@ void GameBoard::ApplyGravityInternal()
             fillableFrom = std::min(fillableFrom, firstStop[static_cast<std::size_t>(x)]);
         }
     }
+    if (fillableFrom < height) {
+        idleObstacle.assign(static_cast<std::size_t>(width), -1);
+    }
     for (int startRow = height - 1; startRow >= fillableFrom; --startRow) {
         for (int x = 0; x < width; ++x) {
-            if (emptyInColumn[static_cast<std::size_t>(x)] == 0 || firstStop[static_cast<std::size_t>(x)] > startRow) {
+            const int idle = idleObstacle[static_cast<std::size_t>(x)];
+            if (emptyInColumn[static_cast<std::size_t>(x)] == 0 || firstStop[static_cast<std::size_t>(x)] > startRow ||
+                (idle >= 0 && startRow > idle)) {
                 continue;
             }
             vacancies.clear();
@@ -297,6 +328,10 @@ void GameBoard::ApplyGravityInternal()
                 for (int r = obstacle; r >= 0 && view.Inside(sx, r) && IsDynamicTile(cell(sx, r)); --r) {
                     candidates[side].emplace_back(sx, r);
                 }
+            }
+            if (candidates[0].empty() && candidates[1].empty()) {
+                idleObstacle[static_cast<std::size_t>(x)] = obstacle;
+                continue;
             }
             std::size_t taken[2] = {0, 0};
             const int highest = vacancies.back();
@@ -324,7 +359,7 @@ void GameBoard::ApplyGravityInternal()
                 points.push_back(TilePosition(x, vacancy));
                 ++taken[side];
                 moveInPhase2(tile, cx, cy, x, vacancy);
-                MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(x, vacancy), step));
+                MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(x, vacancy), step));
             }
             // The donor columns close up by as many cells as they gave.
             for (int side = 0; side < 2; ++side) {
@@ -341,7 +376,7 @@ void GameBoard::ApplyGravityInternal()
                         continue;
                     }
                     moveInPhase2(tile, fromX, fromY, toX, toY);
-                    MoveTile(*tile, TilePosition(toX, toY), FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(toX, toY), step));
+                    MoveTile(*tile, TilePosition(toX, toY), FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(toX, toY), step));
                 }
             }
             // The three columns' new stops can only lower the bound (a bound too low costs a
@@ -354,10 +389,31 @@ void GameBoard::ApplyGravityInternal()
             }
         }
     }
+}
 
-    // Phase 3: pieces resting on something slide diagonally into empty cells, left first.
-    // Every path leads first into the row below, or through a hole into the one below that, so
-    // a row with no empty cell in either is passed over: after the straight falls most are.
+// Phase 3: pieces resting on something slide diagonally into empty cells, left first.
+// Every path leads first into the row below, or through a hole into the one below that, so
+// a row with no empty cell in either is passed over: after the straight falls most are.
+void GameBoard::SlideDiagonally(std::uint32_t step)
+{
+    const int width = level.width;
+    const int height = level.height;
+    Tile** const grid = tiles.data();
+    const GravityGrid view(*this, grid, holes.data());
+    const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
+    const auto moveInGrid = [this, width](Tile* tile, int fromX, int fromY, int toX, int toY) {
+        MoveInGrid(tile, static_cast<std::size_t>(fromX + fromY * width), static_cast<std::size_t>(toX + toY * width));
+    };
+    // The curve's points go into one buffer kept by the board.
+    std::vector<Vec2>& points = pointBuffer;
+    const auto pointsOf = [this, &points](const std::vector<std::pair<int, int>>& path) {
+        points.clear();
+        points.push_back(TilePosition(path.front().first, path.front().second));
+        for (const auto& [px, py] : path) {
+            points.push_back(TilePosition(px, py));
+        }
+        points.push_back(TilePosition(path.back().first, path.back().second));
+    };
     std::vector<int>& emptyInRow = rowBuffer;
     emptyInRow.assign(static_cast<std::size_t>(height), 0);
     for (int y = 0; y < height; ++y) {
@@ -388,12 +444,29 @@ void GameBoard::ApplyGravityInternal()
                 ++emptyInRow[static_cast<std::size_t>(y)];
                 --emptyInRow[static_cast<std::size_t>(ly)];
                 pointsOf(pathBuffer);
-                MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly), step));
+                MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(lx, ly), step));
             }
         }
     }
+}
 
-    // Phase 4: refill, each column through its top cell (or through a closed hole on top).
+// Phase 4: refill, each column through its top cell (or through a closed hole on top).
+void GameBoard::RefillFromAbove(std::uint32_t step)
+{
+    const int width = level.width;
+    Tile** const grid = tiles.data();
+    const GravityGrid view(*this, grid, holes.data());
+    const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
+    // The curve's points go into one buffer kept by the board.
+    std::vector<Vec2>& points = pointBuffer;
+    const auto pointsOf = [this, &points](const std::vector<std::pair<int, int>>& path) {
+        points.clear();
+        points.push_back(TilePosition(path.front().first, path.front().second));
+        for (const auto& [px, py] : path) {
+            points.push_back(TilePosition(px, py));
+        }
+        points.push_back(TilePosition(path.back().first, path.back().second));
+    };
     for (int x = 0; x < width; ++x) {
         int entryY = -1;
         if (view.Empty(x, 0)) {
@@ -422,7 +495,7 @@ void GameBoard::ApplyGravityInternal()
             Tile* tile = CreateTile(lx, ly, true);
             tile->localPosition = spawn;
             PutTile(static_cast<std::size_t>(IndexOf(lx, ly)), tile);
-            MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, landed(tile, IndexOf(lx, ly), step));
+            MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(lx, ly), step));
         }
     }
 }

@@ -159,6 +159,26 @@ TEST_F(GravityTest, HoleWithAnOpenSideStopsTheFall)
     EXPECT_EQ(static_cast<Candy*>(At(1, 2))->color, CandyColor::Yellow) << after;
 }
 
+TEST_F(GravityTest, SideFillingLooksAgainAtAColumnOnceTheOneBesideItHasChanged)
+{
+    // The cells under the hole and beside the empty ones are filled from the sides row by row.
+    // A column that found nothing beside it to take is passed over for the rows below until a
+    // filling changes it or a column next to it. A column left passed over after its neighbour
+    // changed keeps gaps the side filling should have filled, the diagonal slides fill them
+    // with other pieces, and the middle rows end up in other colours.
+    EXPECT_EQ(Fall(R"(
+        . O ub
+        Y # Y
+        . R .
+        O . B
+        O . G)"), Trimmed(R"(
+        R R ub
+        R # R
+        Y R Y
+        O O B
+        O R G)"));
+}
+
 TEST_F(GravityTest, ColumnUnderAClosedTopHoleIsRefilledThroughIt)
 {
     EXPECT_EQ(Fall(R"(
