@@ -130,7 +130,11 @@ public:
     // ---- Access -------------------------------------------------------------------------------
     int Width() const { return level.width; }
     int Height() const { return level.height; }
-    bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < level.width && y < level.height; }
+    bool IsInside(int x, int y) const
+    {
+        // One unsigned compare a coordinate: a negative one wraps to a value above any size.
+        return static_cast<unsigned>(x) < static_cast<unsigned>(level.width) && static_cast<unsigned>(y) < static_cast<unsigned>(level.height);
+    }
     int IndexOf(int x, int y) const { return x + y * level.width; }
     /// The piece in the cell; null outside the grid.
     Tile* GetTile(int x, int y) const
@@ -345,7 +349,7 @@ public:
         if (tile->Kind() == TileKind::SpecialBlock && !static_cast<const SpecialBlock*>(tile)->dynamic) {
             return true;
         }
-        return IsInside(tile->x, tile->y) && iceCells[static_cast<std::size_t>(tile->x + tile->y * level.width)] != 0;
+        return anyIce && IsInside(tile->x, tile->y) && iceCells[static_cast<std::size_t>(tile->x + tile->y * level.width)] != 0;
     }
     bool IsDynamicTile(const Tile* tile) const { return tile && !IsStaticTile(tile); }
     bool IsPassableHole(int x, int y) const;
@@ -514,6 +518,9 @@ private:
     /// One entry per cell, 1 under ice of either thickness; kept with the cell's layer
     /// (ReplaceElement), so the fixed-piece test need not look the layer up.
     std::vector<std::uint8_t> iceCells;
+    /// Whether a cell has had ice since the board was built: most levels have none, and their
+    /// fixed-piece test then reads no cell. Set with iceCells, and never cleared by a single cell.
+    bool anyIce = false;
     /// One entry per column, 1 when it has neither a hole nor ice: gravity walks such a column
     /// in one pass. Kept with the layers, as iceCells.
     std::vector<std::uint8_t> plainColumns;
@@ -521,7 +528,8 @@ private:
     /// whose layer changed (Gravity.cpp).
     void RefreshLayerFlags();
     void RefreshLayerFlags(int index);
-    /// The phases of one gravity step, in order (Gravity.cpp); `step` is the step's number.
+    /// The phases of one gravity step, in order (Gravity.cpp); `step` is the step's number. The
+    /// diagonal slides read the empty cells of each row that the side filling counted and kept.
     void FallStraight(std::uint32_t step);
     void FillFromSides(std::uint32_t step);
     void SlideDiagonally(std::uint32_t step);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace Cordelo::Game::Common {
@@ -86,6 +87,7 @@ bool IsIce(ElementType element) { return element == ElementType::Ice || element 
 void GameBoard::RefreshLayerFlags()
 {
     iceCells.assign(tiles.size(), 0);
+    anyIce = false;
     plainColumns.assign(static_cast<std::size_t>(level.width), 1);
     for (std::size_t index = 0; index < tiles.size(); ++index) {
         RefreshLayerFlags(static_cast<int>(index));
@@ -96,6 +98,7 @@ void GameBoard::RefreshLayerFlags(int index)
 {
     const auto cell = static_cast<std::size_t>(index);
     iceCells[cell] = IsIce(level.elements[cell]) ? 1 : 0;
+    anyIce = anyIce || iceCells[cell] != 0;
     const int x = index % level.width;
     bool plain = true;
     for (int y = 0; y < level.height && plain; ++y) {
@@ -235,16 +238,21 @@ void GameBoard::FillFromSides(std::uint32_t step)
     std::vector<Vec2>& points = pointBuffer;
     std::vector<int>& vacancies = vacancyBuffer;
     std::array<std::vector<std::pair<int, int>>, 2>& candidates = donorBuffers;
-    // Empty cells of each column below the top row, kept up to date by the moves below: a column
-    // without one has nothing to fill, whichever row the scan starts from.
+    // Empty cells of each column below the top row, and of each row, counted in one pass and
+    // kept up to date by the moves below: a column without one has nothing to fill, whichever
+    // row the scan starts from, and the diagonal slides after this phase read the rows'.
     std::vector<int>& emptyInColumn = columnBuffer;
+    std::vector<int>& emptyInRow = rowBuffer;
     emptyInColumn.assign(static_cast<std::size_t>(width), 0);
-    for (int x = 0; x < width; ++x) {
-        int empty = 0;
-        for (std::size_t index = view.Index(x, 1); index < tiles.size(); index += static_cast<std::size_t>(width)) {
-            empty += holes[index] == 0 && !grid[index] ? 1 : 0;
+    emptyInRow.assign(static_cast<std::size_t>(height), 0);
+    for (int y = 0, index = 0; y < height; ++y) {
+        int inRow = 0;
+        for (int x = 0; x < width; ++x, ++index) {
+            const int empty = holes[static_cast<std::size_t>(index)] == 0 && !grid[index] ? 1 : 0;
+            inRow += empty;
+            emptyInColumn[static_cast<std::size_t>(x)] += y >= 1 ? empty : 0;
         }
-        emptyInColumn[static_cast<std::size_t>(x)] = empty;
+        emptyInRow[static_cast<std::size_t>(y)] = inRow;
     }
     // For each column, the obstacle its last scan stopped at when neither side had a piece to
     // give (-1 otherwise): a scan from any lower row that still lies under the obstacle finds
@@ -260,6 +268,8 @@ void GameBoard::FillFromSides(std::uint32_t step)
         moveInGrid(tile, fromX, fromY, toX, toY);
         emptyInColumn[static_cast<std::size_t>(fromX)] += fromY >= 1 ? 1 : 0;
         emptyInColumn[static_cast<std::size_t>(toX)] -= toY >= 1 ? 1 : 0;
+        ++emptyInRow[static_cast<std::size_t>(fromY)];
+        --emptyInRow[static_cast<std::size_t>(toY)];
         columnChanged(fromX);
         columnChanged(toX);
     };
@@ -414,15 +424,17 @@ void GameBoard::SlideDiagonally(std::uint32_t step)
         }
         points.push_back(TilePosition(path.back().first, path.back().second));
     };
+    // The empty cells of each row as the side filling left them (it counted and kept them).
     std::vector<int>& emptyInRow = rowBuffer;
-    emptyInRow.assign(static_cast<std::size_t>(height), 0);
+#ifndef NDEBUG
     for (int y = 0; y < height; ++y) {
         int empty = 0;
-        for (std::size_t index = view.Index(0, y), end = index + static_cast<std::size_t>(width); index < end; ++index) {
-            empty += holes[index] == 0 && !grid[index] ? 1 : 0;
+        for (int x = 0; x < width; ++x) {
+            empty += view.Empty(x, y) ? 1 : 0;
         }
-        emptyInRow[static_cast<std::size_t>(y)] = empty;
+        assert(emptyInRow[static_cast<std::size_t>(y)] == empty);
     }
+#endif
     const auto emptyBelow = [&](int y) {
         return emptyInRow[static_cast<std::size_t>(y + 1)] > 0 || (y + 2 < height && emptyInRow[static_cast<std::size_t>(y + 2)] > 0);
     };
