@@ -110,20 +110,6 @@ void SwapEstimator::FindCandidates(std::vector<CandidateSwap>& swaps)
     }
 }
 
-int SwapEstimator::TileScore(const Tile& tile, int count, MatchType type, bool special)
-{
-    const auto kind = static_cast<std::size_t>(tile.Kind());
-    const auto typeIndex = static_cast<std::size_t>(type);
-    if (kind >= 3 || typeIndex >= 4 || count < 0 || count >= KeptCounts) {
-        return board->GetTileScore(tile, count, type, special);
-    }
-    int& score = tileScores[((kind * 2 + (special ? 1 : 0)) * 4 + typeIndex) * KeptCounts + static_cast<std::size_t>(count)];
-    if (score == Unknown) {
-        score = board->GetTileScore(tile, count, type, special);
-    }
-    return score;
-}
-
 int SwapEstimator::ElementScore(ElementType element)
 {
     const auto index = static_cast<std::size_t>(element);
@@ -207,10 +193,22 @@ int SwapEstimator::Estimate(const CandidateSwap& swap)
         const int count = 1 + (horizontal ? left + right : 0) + (vertical ? up + down : 0);
         const MatchType type = horizontal && vertical ? MatchType::LShaped : horizontal ? MatchType::Horizontal : MatchType::Vertical;
         const bool specialInLine = ofKind[1] + ofKind[2] > 0;
+        // The kept points of the three kinds in a line like this one (none kept for a longer line).
+        int* kept = count < KeptCounts ? &tileScores[(((specialInLine ? 4u : 0u) + static_cast<std::size_t>(type)) * KeptCounts +
+                                                      static_cast<std::size_t>(count)) * 3]
+                                       : nullptr;
         for (std::size_t kind = 0; kind < 3; ++kind) {
-            if (ofKind[kind] != 0) {
-                total += ofKind[kind] * TileScore(*sample[kind], count, type, specialInLine);
+            if (ofKind[kind] == 0) {
+                continue;
             }
+            if (!kept) {
+                total += ofKind[kind] * b.GetTileScore(*sample[kind], count, type, specialInLine);
+                continue;
+            }
+            if (kept[kind] == Unknown) {
+                kept[kind] = b.GetTileScore(*sample[kind], count, type, specialInLine);
+            }
+            total += ofKind[kind] * kept[kind];
         }
         total += reach + layers;
     }

@@ -43,7 +43,6 @@ private:
     /// The grid position of cell (x, y): a border row above the board, and one border column
     /// between the end of a row and the start of the next.
     int PositionOf(BoardCell cell) const { return (cell.y + 1) * stride + cell.x + 1; }
-    int TileScore(const Tile& tile, int count, MatchType type, bool special);
     int ElementScore(ElementType element);
 
     /// Kept points are told from unknown ones by this value, which no score reaches.
@@ -64,9 +63,9 @@ private:
     std::vector<int> colors;
     /// The board's cell of each grid position.
     std::vector<int> cellOfPosition;
-    /// The points of a candy kind (plain, striped, wrapped) in a line of a length and type, with
-    /// a special candy in it or not.
-    std::array<int, 3 * 2 * 4 * KeptCounts> tileScores{};
+    /// The points of a candy kind (plain, striped, wrapped) in a line with a special candy in it
+    /// or not, of a type and a length: the three kinds side by side.
+    std::array<int, 2 * 4 * KeptCounts * 3> tileScores{};
     std::array<int, ElementTypes> elementScores{};
     bool scoresKept = false;
 };
