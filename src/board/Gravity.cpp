@@ -178,11 +178,15 @@ void GameBoard::FallStraight(std::uint32_t step)
             int lowestEmpty = -1;
             for (int y = height - 1; y >= 0; --y) {
                 Tile* tile = cell(x, y);
+                // With no empty cell below, a piece stays and a fixed one has nothing to end,
+                // so neither is looked at further: a full column costs a load a cell.
                 if (!tile) {
                     lowestEmpty = lowestEmpty < 0 ? y : lowestEmpty;
+                } else if (lowestEmpty < 0) {
+                    continue;
                 } else if (IsStaticTile(tile)) {
                     lowestEmpty = -1;
-                } else if (lowestEmpty >= 0) {
+                } else {
                     const int landing = lowestEmpty--;
                     moveInGrid(tile, x, y, x, landing);
                     MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(x, landing), step));
@@ -195,13 +199,15 @@ void GameBoard::FallStraight(std::uint32_t step)
         // at the back. A fixed piece, or a hole that cannot be fallen through, ends what the
         // pieces above can reach. Whether a hole can be fallen through changes only when a piece
         // lands right under it, and that piece took the last cell reachable below the hole, so
-        // the queue then holds only cells above it, as the hole's closing asks.
+        // the queue then holds only cells above it, as the hole's closing asks. While the queue
+        // has no cell left, what ends it changes nothing, so holes and pieces are not looked at.
         std::vector<int>& reachable = vacancyBuffer;
         reachable.clear();
         std::size_t lowest = 0;
         for (int y = height - 1; y >= 0; --y) {
+            const bool queued = lowest < reachable.size();
             if (holes[view.Index(x, y)] != 0) {
-                if (!view.PassableHole(x, y)) {
+                if (queued && !view.PassableHole(x, y)) {
                     reachable.clear();
                     lowest = 0;
                 }
@@ -210,10 +216,12 @@ void GameBoard::FallStraight(std::uint32_t step)
             Tile* tile = cell(x, y);
             if (!tile) {
                 reachable.push_back(y);
+            } else if (!queued) {
+                continue;
             } else if (IsStaticTile(tile)) {
                 reachable.clear();
                 lowest = 0;
-            } else if (lowest < reachable.size()) {
+            } else {
                 const int landing = reachable[lowest++];
                 moveInGrid(tile, x, y, x, landing);
                 MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(x, landing), step));
