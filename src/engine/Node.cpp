@@ -6,13 +6,34 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 namespace Cordelo::Core {
 
-Node::Node(std::string nodeName) : name(std::move(nodeName)) {}
+namespace {
+/// Counts every change of a node's transform inputs seen, in any node; never goes back.
+std::uint64_t transformClock = 0;
+
+template <class Value>
+auto BitsOf(const Value& value)
+{
+    using Bits = std::conditional_t<sizeof(Value) == 8, std::uint64_t, std::uint32_t>;
+    static_assert(sizeof(Value) == sizeof(Bits));
+    Bits bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+} // namespace
+
+Node::Node(std::string nodeName) : name(std::move(nodeName))
+{
+    NoteTransformInputs();
+    inputsChangedAt = ++transformClock;
+}
 
 Node::~Node()
 {
@@ -174,7 +195,31 @@ void Node::PropagateActivation(bool becomingActive)
 
 // ---- Transform ----------------------------------------------------------------------------
 
+std::uint64_t Node::NoteTransformInputs() const
+{
+    const TransformInputs inputs{BitsOf(localPosition), BitsOf(localScale), BitsOf(localRotation), parent};
+    if (inputs.position != seenInputs.position || inputs.scale != seenInputs.scale ||
+        inputs.rotation != seenInputs.rotation || inputs.parent != seenInputs.parent) {
+        seenInputs = inputs;
+        inputsChangedAt = ++transformClock;
+    }
+    return inputsChangedAt;
+}
+
 Affine Node::WorldTransform() const
+{
+    std::uint64_t lastChange = 0;
+    for (const Node* node = this; node; node = node->parent) {
+        lastChange = std::max(lastChange, node->NoteTransformInputs());
+    }
+    if (keptWorldAt == 0 || lastChange > keptWorldAt) {
+        keptWorld = PlainWorldTransform();
+        keptWorldAt = transformClock;
+    }
+    return keptWorld;
+}
+
+Affine Node::PlainWorldTransform() const
 {
     Affine transform = LocalTransform();
     for (const Node* node = parent; node; node = node->parent) {

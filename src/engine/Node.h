@@ -127,6 +127,11 @@ private:
     /// flags and parents after one of them changed; stops at nodes whose answer stays the same.
     void RefreshActiveInHierarchy();
     void DetachFromLoop();
+    /// The world transform worked out from the locals of this node and every ancestor, each time.
+    Affine PlainWorldTransform() const;
+    /// Compares the node's transform inputs with those seen last and returns when they were last
+    /// seen to change, on the clock every node shares.
+    std::uint64_t NoteTransformInputs() const;
 
     Node* parent = nullptr;
     std::vector<std::unique_ptr<Node>> children;
@@ -144,6 +149,25 @@ private:
     // through const pointers (a node is only compared there), hence mutable.
     mutable detail::NodeRecord<detail::NodeTweens> tweenRecord;
     mutable detail::NodeRecord<detail::NodeRoutines> routineRecord;
+
+    // The last world transform worked out, kept because a moving piece asks for its parent's
+    // many times a frame and the chain above it seldom changes. The locals are open fields, so
+    // nothing tells the node when they change: each ask compares every node's inputs up the
+    // chain, bit for bit, with what that node saw last, and the kept transform serves only while
+    // none changed since it was worked out (the same sum of the same bits gives the same bits).
+    struct TransformInputs {
+        std::uint64_t position = 0;
+        std::uint64_t scale = 0;
+        std::uint32_t rotation = 0;
+        const Node* parent = nullptr;
+    };
+    mutable TransformInputs seenInputs;
+    /// A new node counts as changed at its making, so a node made where another was never serves
+    /// what was kept from the one before.
+    mutable std::uint64_t inputsChangedAt = 0;
+    mutable Affine keptWorld;
+    /// When keptWorld was worked out; 0 before the first time.
+    mutable std::uint64_t keptWorldAt = 0;
 };
 
 } // namespace Cordelo::Core
