@@ -426,27 +426,17 @@ void RoutineScheduler::StopAllOwnedBy(const Node* owner)
     if (!owned) {
         return;
     }
-    // Finishing wakes routines that wait on the stopped one, which may start or stop others:
-    // the ids are taken first, and the list is looked at again until it is empty.
-    while (owned->first) {
-        const std::size_t base = stopping.size();
-        for (RoutineEntry* entry = owned->first; entry; entry = entry->nextOwned) {
-            stopping.push_back(entry->id);
+    // Finishing wakes routines that wait on the stopped one, which may start or stop others: the
+    // first of the list is taken again each time. Each one stopped leaves the list, new ones join
+    // at its end, so this stops them in the order they started, as a walk over the list would.
+    while (RoutineEntry* entry = owned->first) {
+        if (entry->running) {
+            // It ends at its next wait; asking again would change nothing.
+            entry->stopRequested = true;
+            ReleaseOwner(*entry);
+        } else {
+            Finish(*entry);
         }
-        for (std::size_t index = base; index < stopping.size(); ++index) {
-            RoutineEntry* entry = FindLive(stopping[index]);
-            if (!entry || entry->owner != owner || !entry->ownerCounted) {
-                continue;
-            }
-            if (entry->running) {
-                // It ends at its next wait; asking again would change nothing.
-                entry->stopRequested = true;
-                ReleaseOwner(*entry);
-            } else {
-                Finish(*entry);
-            }
-        }
-        stopping.resize(base);
     }
 }
 
@@ -521,7 +511,8 @@ void RoutineScheduler::RunRoutinePhase()
 void RoutineScheduler::RunEndOfFramePhase()
 {
     endOfFramePhase = true;
-    const std::size_t count = entries.size();
+    // Only routines waiting now are resumed here; most frames have none.
+    const std::size_t count = endOfFrameWaiters > 0 ? entries.size() : 0;
     for (std::size_t index = 0; index < count; ++index) {
         RoutineEntry& entry = *entries[index];
         if (!entry.dead && !entry.running && entry.wait == RoutineEntry::WaitKind::EndOfFrame &&
@@ -548,10 +539,16 @@ std::optional<double> RoutineScheduler::NextWakeTime() const
 
 bool RoutineScheduler::HasFrameWaiters() const
 {
-    return std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
-        return !entry->dead &&
-               (entry->wait == RoutineEntry::WaitKind::Frame || entry->wait == RoutineEntry::WaitKind::EndOfFrame);
-    });
+    return frameWaiters > 0 || endOfFrameWaiters > 0;
+}
+
+void RoutineScheduler::CountWait(RoutineEntry::WaitKind wait, int change)
+{
+    if (wait == RoutineEntry::WaitKind::Frame) {
+        frameWaiters += change;
+    } else if (wait == RoutineEntry::WaitKind::EndOfFrame) {
+        endOfFrameWaiters += change;
+    }
 }
 
 void RoutineScheduler::SuspendForSeconds(RoutineEntry& entry, double seconds)
@@ -564,12 +561,14 @@ void RoutineScheduler::SuspendForSeconds(RoutineEntry& entry, double seconds)
 void RoutineScheduler::SuspendForFrame(RoutineEntry& entry)
 {
     entry.wait = RoutineEntry::WaitKind::Frame;
+    CountWait(entry.wait, +1);
     entry.wakeFrame = frame + 1;
 }
 
 void RoutineScheduler::SuspendForEndOfFrame(RoutineEntry& entry)
 {
     entry.wait = RoutineEntry::WaitKind::EndOfFrame;
+    CountWait(entry.wait, +1);
     entry.wakeFrame = endOfFramePhase ? frame + 1 : frame;
 }
 
@@ -584,6 +583,7 @@ void RoutineScheduler::SuspendForRoutine(RoutineEntry& entry, std::uint64_t othe
 
 void RoutineScheduler::Resume(RoutineEntry& entry)
 {
+    CountWait(entry.wait, -1);
     entry.wait = RoutineEntry::WaitKind::None;
     entry.running = true;
     ++resumeDepth;
@@ -606,6 +606,9 @@ void RoutineScheduler::Finish(RoutineEntry& entry)
         return;
     }
     entry.dead = true;
+    hasDead = true;
+    // A dead entry waits for nothing, whatever its wait still says.
+    CountWait(entry.wait, -1);
     --liveCount;
     ReleaseOwner(entry);
     // Destroying the top frame destroys the awaiters it holds, and with them every child frame.
@@ -631,9 +634,10 @@ void RoutineScheduler::Finish(RoutineEntry& entry)
 
 void RoutineScheduler::Sweep()
 {
-    if (resumeDepth > 0) {
+    if (resumeDepth > 0 || !hasDead) {
         return;
     }
+    hasDead = false;
     // In order: ids must stay ascending. A reused entry is blanked when it is taken.
     SweepInOrder(entries, spareEntries, SpareEntryLimit, [](RoutineEntry&) {});
 }

@@ -245,6 +245,8 @@ private:
     void Resume(RoutineEntry& entry);
     void Finish(RoutineEntry& entry);
     void Sweep();
+    /// Adds `change` to the count of live routines with this wait, for the waits counted.
+    void CountWait(RoutineEntry::WaitKind wait, int change);
     /// The live entry of a routine, or null once it has ended.
     RoutineEntry* FindLive(std::uint64_t id) const;
     /// Takes the routine out of its owner's tally.
@@ -267,8 +269,12 @@ private:
     /// whose own list serves another scheduler (several loops alive at once). A record stays,
     /// empty, while the node lives; ForgetOwner drops it. The nodes are keys only.
     std::unordered_map<const Node*, detail::NodeRoutines> otherOwners;
-    /// Ids of the routines StopAllOwnedBy is stopping; nested calls stack their ids on top.
-    std::vector<std::uint64_t> stopping;
+    /// Live routines waiting for a frame and for the end of a frame, so a frame with none of
+    /// them looks at no entry to learn it.
+    int frameWaiters = 0;
+    int endOfFrameWaiters = 0;
+    /// A routine ended since the last sweep.
+    bool hasDead = false;
     std::uint64_t nextId = 1;
     double time = 0.0;
     std::uint64_t frame = 0;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,115 @@ TEST_F(RoutineTest, DisablingOrDestroyingTheOwnerStopsItsRoutinesAndItsChildrens
     EXPECT_FALSE(again.IsRunning());
     loop.Step(0.1);
     EXPECT_EQ(loop.SceneRoot().Find("Owner"), nullptr);
+}
+
+namespace {
+
+/// Notes "end NAME" when the routine's frame goes, however it ends.
+struct EndNote {
+    std::vector<std::string>& notes;
+    std::string name;
+    ~EndNote() { notes.push_back("end " + name); }
+};
+
+Routine NotedForever(std::vector<std::string>& notes, std::string name)
+{
+    EndNote end{notes, std::move(name)};
+    notes.push_back("start " + end.name);
+    while (true) {
+        co_await NextFrame();
+    }
+}
+
+} // namespace
+
+TEST_F(RoutineTest, StoppingAnOwnersRoutinesStopsThoseItsStopsStartInTheOrderStarted)
+{
+    std::vector<std::string> notes;
+    RoutineHandle first = owner.StartRoutine(NotedForever(notes, "r1"));
+    owner.StartRoutine(NotedForever(notes, "r2"));
+    RoutineHandle third = owner.StartRoutine(NotedForever(notes, "r3"));
+    // Another node's routine waits for the first; when it ends, it stops the third and starts a
+    // fourth on the same owner, which must be stopped too.
+    Node& watcher = loop.SceneRoot().CreateChild<Node>("Watcher");
+    auto watch = [](std::vector<std::string>& n, RoutineHandle awaited, RoutineHandle toStop, Node& on) -> Routine {
+        co_await awaited;
+        n.push_back("watcher woke");
+        toStop.Stop();
+        on.StartRoutine(NotedForever(n, "r4"));
+    };
+    watcher.StartRoutine(watch(notes, first, third, owner));
+    loop.Step(0.1);
+    notes.clear();
+
+    owner.StopAllRoutines();
+    EXPECT_EQ(notes, (std::vector<std::string>{"end r1", "watcher woke", "end r3", "start r4", "end r2", "end r4"}));
+    EXPECT_EQ(loop.Routines().RunningCount(), 0u);
+    // A node that owns nothing, asked again, changes nothing.
+    owner.StopAllRoutines();
+    EXPECT_EQ(notes.size(), 6u);
+}
+
+// Whether a routine waits for a frame or its end is counted as waits begin and end; the count
+// must follow every way a wait ends.
+TEST_F(RoutineTest, FrameWaitersAreKnownAfterEveryWayAWaitEnds)
+{
+    auto endOfFrameForever = []() -> Routine {
+        while (true) {
+            co_await WaitForEndOfFrame();
+        }
+    };
+    auto stopsItselfAfterAFrame = [](RoutineHandle* self) -> Routine {
+        co_await NextFrame();
+        self->Stop();
+        co_await NextFrame();
+    };
+    auto failsAfterAFrame = []() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("broken effect");
+    };
+    auto waitsForAnother = [](RoutineHandle other) -> Routine {
+        co_await other;
+        co_await WaitForEndOfFrame();
+    };
+    RoutineHandle handle;
+    RoutineHandle self;
+    struct Step {
+        std::string what;
+        std::function<void()> act;
+        bool frameWaiters;
+    };
+    const std::vector<Step> steps = {
+        {"a routine waits for seconds", [&] { owner.StartRoutine(WaitSeconds(journal, 5.0)); }, false},
+        {"one waits for two frames", [&] { handle = owner.StartRoutine(WaitFrames(journal, 2)); }, true},
+        {"after its first frame", [&] { loop.Step(0.1); }, true},
+        {"after its second it ends", [&] { loop.Step(0.1); }, false},
+        {"one waits for the ends of frames", [&] { handle = owner.StartRoutine(endOfFrameForever()); }, true},
+        {"a frame goes by", [&] { loop.Step(0.1); }, true},
+        {"it is stopped by its handle", [&] { handle.Stop(); }, false},
+        {"another waits for the end of a frame", [&] { owner.StartRoutine(endOfFrameForever()); }, true},
+        {"its owner is disabled", [&] { owner.SetActive(false); }, false},
+        {"the owner comes back with one that stops itself", [&] {
+             owner.SetActive(true);
+             self = owner.StartRoutine(stopsItselfAfterAFrame(&self));
+         }, true},
+        {"it stops itself at its next wait", [&] { loop.Step(0.1); }, false},
+        {"one fails after a frame", [&] { owner.StartRoutine(failsAfterAFrame()); }, true},
+        {"its failure ends it", [&] { loop.Step(0.1); }, false},
+        {"one waits for another that waits for seconds", [&] {
+             handle = owner.StartRoutine(WaitSeconds(journal, 0.05));
+             owner.StartRoutine(waitsForAnother(handle));
+         }, false},
+        {"the other ends, so it waits for the end of the frame", [&] { loop.Step(0.1); }, false},
+        {"its owner is destroyed while one waits for the end of a frame", [&] {
+             owner.StartRoutine(endOfFrameForever());
+             owner.Destroy();
+         }, false},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(loop.Routines().HasFrameWaiters(), step.frameWaiters) << step.what;
+    }
 }
 
 TEST_F(RoutineTest, ARoutineThatStopsItselfRunsOnToItsNextWaitAndNoFurther)
