@@ -4,9 +4,8 @@
 #include "engine/Routine.h"
 #include "engine/Tween.h"
 
-#include <unordered_map>
-
-// Sections: the keepers' registry; the tween manager's lists; the routine scheduler's lists.
+// Sections: the keepers' registry; the tween manager's lists; the routine scheduler's lists. The
+// look-ups of a list are in NodeRecords.h, so the scheduler inlines them (Routine.cpp).
 
 namespace Cordelo::Core {
 
@@ -34,39 +33,6 @@ std::vector<RoutineScheduler*>& LiveRoutineSchedulers()
 {
     static auto* live = new std::vector<RoutineScheduler*>();
     return *live;
-}
-
-// A manager's or scheduler's list for a node: the node's own record when it keeps it, else its
-// own map's entry for nodes whose record another one keeps.
-template <class Lists>
-Lists* ListKeptBy(NodeRecord<Lists>& record, std::uint64_t keeper,
-                  const std::unordered_map<const Node*, Lists>& others, const Node* node)
-{
-    if (record.keeper == keeper) {
-        return &record.lists;
-    }
-    if (others.empty()) {
-        return nullptr;
-    }
-    const auto found = others.find(node);
-    return found == others.end() ? nullptr : const_cast<Lists*>(&found->second);
-}
-
-// The same list, made when there is none: in the node's own record when no other keeper has
-// anything on it, else in the map.
-template <class Lists>
-Lists& ListToKeep(NodeRecord<Lists>& record, std::uint64_t keeper, std::unordered_map<const Node*, Lists>& others,
-                  const Node* node)
-{
-    if (Lists* list = ListKeptBy(record, keeper, others, node)) {
-        return *list;
-    }
-    if (!record.lists.first) {
-        record.lists = {};
-        record.keeper = keeper;
-        return record.lists;
-    }
-    return others[node];
 }
 
 } // namespace detail
@@ -103,16 +69,6 @@ void TweenManager::ReleaseNode(const Node* node)
 // ============================================================================================
 // The routine scheduler's lists
 // ============================================================================================
-
-detail::NodeRoutines* RoutineScheduler::ListOf(const Node* owner) const
-{
-    return detail::ListKeptBy(owner->routineRecord, serial, otherOwners, owner);
-}
-
-detail::NodeRoutines& RoutineScheduler::ListFor(const Node* owner)
-{
-    return detail::ListToKeep(owner->routineRecord, serial, otherOwners, owner);
-}
 
 void RoutineScheduler::ReleaseNode(const Node* node)
 {

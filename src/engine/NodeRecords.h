@@ -4,10 +4,12 @@
 // finds what it plays without a look-up.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace Cordelo::Core {
 
+class Node;
 struct RoutineEntry;
 class RoutineScheduler;
 class TweenManager;
@@ -45,6 +47,43 @@ std::uint64_t NextKeeperSerial();
 /// while another loop is current finds the one that keeps its list here.
 std::vector<TweenManager*>& LiveTweenManagers();
 std::vector<RoutineScheduler*>& LiveRoutineSchedulers();
+
+// The look-ups below are here rather than in NodeRecords.cpp so the scheduler inlines them: a
+// node that owns no routine is asked about at every disable, and the look-up costs less than a
+// call.
+
+/// A manager's or scheduler's list for a node: the node's own record when it keeps it, else its
+/// own map's entry for nodes whose record another one keeps.
+template <class Lists>
+Lists* ListKeptBy(NodeRecord<Lists>& record, std::uint64_t keeper, const std::unordered_map<const Node*, Lists>& others,
+                  const Node* node)
+{
+    if (record.keeper == keeper) {
+        return &record.lists;
+    }
+    if (others.empty()) {
+        return nullptr;
+    }
+    const auto found = others.find(node);
+    return found == others.end() ? nullptr : const_cast<Lists*>(&found->second);
+}
+
+/// The same list, made when there is none: in the node's own record when no other keeper has
+/// anything on it, else in the map.
+template <class Lists>
+Lists& ListToKeep(NodeRecord<Lists>& record, std::uint64_t keeper, std::unordered_map<const Node*, Lists>& others,
+                  const Node* node)
+{
+    if (Lists* list = ListKeptBy(record, keeper, others, node)) {
+        return *list;
+    }
+    if (!record.lists.first) {
+        record.lists = {};
+        record.keeper = keeper;
+        return record.lists;
+    }
+    return others[node];
+}
 
 } // namespace detail
 } // namespace Cordelo::Core

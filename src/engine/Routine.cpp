@@ -387,6 +387,16 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Node* owner)
     return RoutineHandle(id);
 }
 
+detail::NodeRoutines* RoutineScheduler::ListOf(const Node* owner) const
+{
+    return detail::ListKeptBy(owner->routineRecord, serial, otherOwners, owner);
+}
+
+detail::NodeRoutines& RoutineScheduler::ListFor(const Node* owner)
+{
+    return detail::ListToKeep(owner->routineRecord, serial, otherOwners, owner);
+}
+
 RoutineEntry* RoutineScheduler::FindLive(std::uint64_t id) const
 {
     const auto found = std::lower_bound(entries.begin(), entries.end(), id,
