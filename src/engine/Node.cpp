@@ -358,10 +358,16 @@ private:
 /// still read its last trigger.
 TriggerNames* triggerNames = nullptr;
 
+[[gnu::noinline]] void MakeTriggerNames()
+{
+    triggerNames = new TriggerNames();
+}
+
+// The making out of line, so the ask inlines into every trigger fired.
 TriggerNames& Triggers()
 {
-    if (!triggerNames) {
-        triggerNames = new TriggerNames();
+    if (!triggerNames) [[unlikely]] {
+        MakeTriggerNames();
     }
     return *triggerNames;
 }

@@ -126,24 +126,6 @@ using detail::TweenState;
 std::uint64_t nextTweenId = 1;
 TweenManager* currentManager = nullptr;
 
-/// A blank record for a new tween, from the spares when there are any.
-std::unique_ptr<TweenState> TakeState(std::vector<std::unique_ptr<TweenState>>& spares, detail::TweenKind kind, Node* target,
-                                      double duration, Ease ease)
-{
-    std::unique_ptr<TweenState> state;
-    if (spares.empty()) {
-        state = std::make_unique<TweenState>();
-    } else {
-        state = std::move(spares.back());
-        spares.pop_back();
-    }
-    state->kind = kind;
-    state->target = target;
-    state->duration = std::max(duration, 0.0);
-    state->ease = ease;
-    return state;
-}
-
 float Mix(float a, float b, float e)
 {
     if (e == 0.0f) {
@@ -306,15 +288,27 @@ double TweenManager::Now() const
     return time;
 }
 
-TweenState& TweenManager::Add(std::unique_ptr<TweenState> state)
+TweenState& TweenManager::Add(detail::TweenKind kind, Node* target, double duration, Ease ease)
 {
-    state->id = nextTweenId++;
-    state->createdAt = Now();
-    state->startTime = state->createdAt;
-    tweens.push_back(std::move(state));
-    TweenState& added = *tweens.back();
-    if (added.target) {
-        Link(added, added.target);
+    // A blank record from the spares when there are any, filled in where it lies.
+    std::unique_ptr<TweenState> record;
+    if (spareStates.empty()) {
+        record = std::make_unique<TweenState>();
+    } else {
+        record = std::move(spareStates.back());
+        spareStates.pop_back();
+    }
+    TweenState& added = *record;
+    tweens.push_back(std::move(record));
+    added.kind = kind;
+    added.target = target;
+    added.duration = std::max(duration, 0.0);
+    added.ease = ease;
+    added.id = nextTweenId++;
+    added.createdAt = Now();
+    added.startTime = added.createdAt;
+    if (target) {
+        Link(added, target);
     }
     return added;
 }
@@ -337,56 +331,56 @@ TweenState* TweenManager::Find(TweenId id) const
 
 TweenBuilder TweenManager::MoveTo(Node& node, Vec2 target, double duration, Ease ease)
 {
-    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::WorldPosition, &node, duration, ease));
+    TweenState& state = Add(detail::TweenKind::WorldPosition, &node, duration, ease);
     state.toVec = target;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::MoveLocal(Node& node, Vec2 target, double duration, Ease ease)
 {
-    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::LocalPosition, &node, duration, ease));
+    TweenState& state = Add(detail::TweenKind::LocalPosition, &node, duration, ease);
     state.toVec = target;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::MoveAlong(Node& node, std::span<const Vec2> controlPoints, double duration, Ease ease)
 {
-    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Path, &node, duration, ease));
+    TweenState& state = Add(detail::TweenKind::Path, &node, duration, ease);
     state.path.points.assign(controlPoints.begin(), controlPoints.end());
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::ScaleTo(Node& node, Vec2 target, double duration, Ease ease)
 {
-    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Scale, &node, duration, ease));
+    TweenState& state = Add(detail::TweenKind::Scale, &node, duration, ease);
     state.toVec = target;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::RotateTo(Node& node, float degrees, double duration, Ease ease)
 {
-    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Rotation, &node, duration, ease));
+    TweenState& state = Add(detail::TweenKind::Rotation, &node, duration, ease);
     state.toFloat = degrees;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::FadeTo(Node& node, float opacity, double duration, Ease ease)
 {
-    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Opacity, &node, duration, ease));
+    TweenState& state = Add(detail::TweenKind::Opacity, &node, duration, ease);
     state.toFloat = opacity;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::ColorTo(Node& node, Color color, double duration, Ease ease)
 {
-    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Tint, &node, duration, ease));
+    TweenState& state = Add(detail::TweenKind::Tint, &node, duration, ease);
     state.toColor = color;
     return {*this, state.id};
 }
 
 TweenBuilder TweenManager::Value(float from, float to, double duration, Ease ease, std::function<void(float)> onUpdate)
 {
-    TweenState& state = Add(TakeState(spareStates, detail::TweenKind::Value, nullptr, duration, ease));
+    TweenState& state = Add(detail::TweenKind::Value, nullptr, duration, ease);
     state.fromFloat = from;
     state.toFloat = to;
     state.onUpdate = std::move(onUpdate);

@@ -35,6 +35,11 @@ namespace Cordelo::Core {
 
 class Node;
 
+namespace detail {
+/// What a tween animates; listed with the tween records in Tween.cpp.
+enum class TweenKind;
+} // namespace detail
+
 // ============================================================================================
 // Tweens
 // ============================================================================================
@@ -143,7 +148,8 @@ public:
 
 private:
     friend class TweenBuilder;
-    detail::TweenState& Add(std::unique_ptr<detail::TweenState> state);
+    /// A new tween's record, listed and linked to its target; the starters fill in the rest.
+    detail::TweenState& Add(detail::TweenKind kind, Node* target, double duration, Ease ease);
     detail::TweenState* Find(TweenId id) const;
     double Now() const;
     void Advance(detail::TweenState& state);
