@@ -27,14 +27,29 @@ namespace Keys = Game::Common::PreferenceKeys;
 
 namespace {
 
-std::string Folder()
-{
-    static const std::string folder = [] {
+/// This process's scratch folder, taken away when the process ends: it lies in memory, and every
+/// run of the fuzz target's corpus is a new process with a folder of its own.
+struct ScratchFolder {
+    ScratchFolder()
+    {
         const char* shm = "/dev/shm";
-        std::string base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path().string();
-        return base + "/jellomix-fuzz-store-" + std::to_string(::getpid());
-    }();
-    return folder;
+        const std::string base = std::filesystem::is_directory(shm) ? shm : std::filesystem::temp_directory_path().string();
+        path = base + "/jellomix-fuzz-store-" + std::to_string(::getpid());
+    }
+    ~ScratchFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    std::string path;
+};
+
+const std::string& Folder()
+{
+    static const ScratchFolder folder;
+    return folder.path;
 }
 
 void Bind(sqlite3_stmt* statement, int index, const std::string& field)
