@@ -491,6 +491,11 @@ private:
         tiles[to] = tile;
         colorGrid.Move(from, to);
     }
+    /// The same, the cells given by their columns and rows.
+    void MoveInGrid(Tile* tile, int fromX, int fromY, int toX, int toY)
+    {
+        MoveInGrid(tile, static_cast<std::size_t>(IndexOf(fromX, fromY)), static_cast<std::size_t>(IndexOf(toX, toY)));
+    }
     /// The colour of each cell for the possible-swap search, kept by PutTile (boards too large
     /// for its masks keep none).
     ColorGrid colorGrid;

@@ -38,6 +38,7 @@ struct GravityGrid {
     {
         return Hole(x, y) && y < height - 1 && ClosedSide(x - 1, y) && ClosedSide(x + 1, y) && Empty(x, y + 1);
     }
+    Tile* Cell(int x, int y) const { return tiles[Index(x, y)]; }
     /// A hole, or a fixed piece: what the cell under it cannot be filled through.
     bool Stop(int x, int y) const { return holes[Index(x, y)] != 0 || board.IsStaticTile(tiles[Index(x, y)]); }
 
@@ -75,6 +76,18 @@ void FindFallPath(const GravityGrid& grid, int i, int j, std::vector<std::pair<i
         ++j;
         tileIndices.emplace_back(i, j);
     }
+}
+
+/// A fall's curve through the centres of its cells, its first and last points doubled so the
+/// curve starts and ends on them.
+void PathPoints(const GameBoard& board, const std::vector<std::pair<int, int>>& path, std::vector<Vec2>& points)
+{
+    points.clear();
+    points.push_back(board.TilePosition(path.front().first, path.front().second));
+    for (const auto& [px, py] : path) {
+        points.push_back(board.TilePosition(px, py));
+    }
+    points.push_back(board.TilePosition(path.back().first, path.back().second));
 }
 
 } // namespace
@@ -169,15 +182,11 @@ void GameBoard::FallStraight(std::uint32_t step)
     const int height = level.height;
     Tile** const grid = tiles.data();
     const GravityGrid view(*this, grid, holes.data());
-    const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
-    const auto moveInGrid = [this, width](Tile* tile, int fromX, int fromY, int toX, int toY) {
-        MoveInGrid(tile, static_cast<std::size_t>(fromX + fromY * width), static_cast<std::size_t>(toX + toY * width));
-    };
     for (int x = 0; x < width; ++x) {
         if (plainColumns[static_cast<std::size_t>(x)] != 0) {
             int lowestEmpty = -1;
             for (int y = height - 1; y >= 0; --y) {
-                Tile* tile = cell(x, y);
+                Tile* tile = view.Cell(x, y);
                 // With no empty cell below, a piece stays and a fixed one has nothing to end,
                 // so neither is looked at further: a full column costs a load a cell.
                 if (!tile) {
@@ -188,7 +197,7 @@ void GameBoard::FallStraight(std::uint32_t step)
                     lowestEmpty = -1;
                 } else {
                     const int landing = lowestEmpty--;
-                    moveInGrid(tile, x, y, x, landing);
+                    MoveInGrid(tile, x, y, x, landing);
                     MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(x, landing), step));
                 }
             }
@@ -213,7 +222,7 @@ void GameBoard::FallStraight(std::uint32_t step)
                 }
                 continue;
             }
-            Tile* tile = cell(x, y);
+            Tile* tile = view.Cell(x, y);
             if (!tile) {
                 reachable.push_back(y);
             } else if (!queued) {
@@ -223,7 +232,7 @@ void GameBoard::FallStraight(std::uint32_t step)
                 lowest = 0;
             } else {
                 const int landing = reachable[lowest++];
-                moveInGrid(tile, x, y, x, landing);
+                MoveInGrid(tile, x, y, x, landing);
                 MoveTile(*tile, TilePosition(x, landing), FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(x, landing), step));
                 reachable.push_back(y);
             }
@@ -238,10 +247,6 @@ void GameBoard::FillFromSides(std::uint32_t step)
     const int height = level.height;
     Tile** const grid = tiles.data();
     const GravityGrid view(*this, grid, holes.data());
-    const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
-    const auto moveInGrid = [this, width](Tile* tile, int fromX, int fromY, int toX, int toY) {
-        MoveInGrid(tile, static_cast<std::size_t>(fromX + fromY * width), static_cast<std::size_t>(toX + toY * width));
-    };
     // The curve's points go into one buffer kept by the board.
     std::vector<Vec2>& points = pointBuffer;
     std::vector<int>& vacancies = vacancyBuffer;
@@ -273,7 +278,7 @@ void GameBoard::FillFromSides(std::uint32_t step)
         }
     };
     const auto moveInPhase2 = [&](Tile* tile, int fromX, int fromY, int toX, int toY) {
-        moveInGrid(tile, fromX, fromY, toX, toY);
+        MoveInGrid(tile, fromX, fromY, toX, toY);
         emptyInColumn[static_cast<std::size_t>(fromX)] += fromY >= 1 ? 1 : 0;
         emptyInColumn[static_cast<std::size_t>(toX)] -= toY >= 1 ? 1 : 0;
         ++emptyInRow[static_cast<std::size_t>(fromY)];
@@ -343,7 +348,7 @@ void GameBoard::FillFromSides(std::uint32_t step)
             for (int side = 0; side < 2; ++side) {
                 candidates[side].clear();
                 const int sx = side == 0 ? x - 1 : x + 1;
-                for (int r = obstacle; r >= 0 && view.Inside(sx, r) && IsDynamicTile(cell(sx, r)); --r) {
+                for (int r = obstacle; r >= 0 && view.Inside(sx, r) && IsDynamicTile(view.Cell(sx, r)); --r) {
                     candidates[side].emplace_back(sx, r);
                 }
             }
@@ -359,7 +364,7 @@ void GameBoard::FillFromSides(std::uint32_t step)
                     break;
                 }
                 const auto [cx, cy] = candidates[static_cast<std::size_t>(side)][taken[side]];
-                Tile* tile = cell(cx, cy);
+                Tile* tile = view.Cell(cx, cy);
                 points.clear();
                 if (tile->IsMoving()) {
                     points.insert(points.end(), {tile->localPosition, tile->localPosition, TilePosition(cx, cy)});
@@ -389,7 +394,7 @@ void GameBoard::FillFromSides(std::uint32_t step)
                 for (std::size_t n = 0; n + k < list.size(); ++n) {
                     const auto [fromX, fromY] = list[n + k];
                     const auto [toX, toY] = list[n];
-                    Tile* tile = cell(fromX, fromY);
+                    Tile* tile = view.Cell(fromX, fromY);
                     if (!tile) {
                         continue;
                     }
@@ -418,20 +423,8 @@ void GameBoard::SlideDiagonally(std::uint32_t step)
     const int height = level.height;
     Tile** const grid = tiles.data();
     const GravityGrid view(*this, grid, holes.data());
-    const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
-    const auto moveInGrid = [this, width](Tile* tile, int fromX, int fromY, int toX, int toY) {
-        MoveInGrid(tile, static_cast<std::size_t>(fromX + fromY * width), static_cast<std::size_t>(toX + toY * width));
-    };
     // The curve's points go into one buffer kept by the board.
     std::vector<Vec2>& points = pointBuffer;
-    const auto pointsOf = [this, &points](const std::vector<std::pair<int, int>>& path) {
-        points.clear();
-        points.push_back(TilePosition(path.front().first, path.front().second));
-        for (const auto& [px, py] : path) {
-            points.push_back(TilePosition(px, py));
-        }
-        points.push_back(TilePosition(path.back().first, path.back().second));
-    };
     // The empty cells of each row as the side filling left them (it counted and kept them).
     std::vector<int>& emptyInRow = rowBuffer;
 #ifndef NDEBUG
@@ -451,7 +444,7 @@ void GameBoard::SlideDiagonally(std::uint32_t step)
             continue;
         }
         for (int x = 0; x < width; ++x) {
-            Tile* tile = cell(x, y);
+            Tile* tile = view.Cell(x, y);
             if (!IsDynamicTile(tile)) {
                 continue;
             }
@@ -460,10 +453,10 @@ void GameBoard::SlideDiagonally(std::uint32_t step)
             FindFallPath(view, x, y, pathBuffer);
             if (pathBuffer.size() > 1) {
                 const auto [lx, ly] = pathBuffer.back();
-                moveInGrid(tile, x, y, lx, ly);
+                MoveInGrid(tile, x, y, lx, ly);
                 ++emptyInRow[static_cast<std::size_t>(y)];
                 --emptyInRow[static_cast<std::size_t>(ly)];
-                pointsOf(pathBuffer);
+                PathPoints(*this, pathBuffer, points);
                 MoveTileAlong(*tile, points, FallDuration, Core::Ease::QuadIn, Landing(tile, IndexOf(lx, ly), step));
             }
         }
@@ -476,17 +469,8 @@ void GameBoard::RefillFromAbove(std::uint32_t step)
     const int width = level.width;
     Tile** const grid = tiles.data();
     const GravityGrid view(*this, grid, holes.data());
-    const auto cell = [grid, width](int x, int y) { return grid[static_cast<std::size_t>(x + y * width)]; };
     // The curve's points go into one buffer kept by the board.
     std::vector<Vec2>& points = pointBuffer;
-    const auto pointsOf = [this, &points](const std::vector<std::pair<int, int>>& path) {
-        points.clear();
-        points.push_back(TilePosition(path.front().first, path.front().second));
-        for (const auto& [px, py] : path) {
-            points.push_back(TilePosition(px, py));
-        }
-        points.push_back(TilePosition(path.back().first, path.back().second));
-    };
     for (int x = 0; x < width; ++x) {
         int entryY = -1;
         if (view.Empty(x, 0)) {
@@ -498,14 +482,14 @@ void GameBoard::RefillFromAbove(std::uint32_t step)
             continue;
         }
         const Vec2 entry = TilePosition(x, entryY);
-        for (int n = 1; !cell(x, entryY); ++n) {
+        for (int n = 1; !view.Cell(x, entryY); ++n) {
             pathBuffer.clear();
             pathBuffer.emplace_back(x, entryY);
             FindFallPath(view, x, entryY, pathBuffer);
             if (pathBuffer.size() == 1) {
                 points.assign(4, entry);
             } else {
-                pointsOf(pathBuffer);
+                PathPoints(*this, pathBuffer, points);
             }
             // New pieces start stacked one, two, three ... cell heights above the entry.
             const Vec2 spawn{entry.x, entry.y + static_cast<float>(n) * tileH};
