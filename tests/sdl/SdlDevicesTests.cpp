@@ -7,30 +7,15 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/SdlRenderer.h"
 
-#include <gtest/gtest.h>
+#include "sdl/DummyVideoTest.h"
 
-#include <cstdlib>
+#include <gtest/gtest.h>
 
 using namespace Cordelo::Core;
 
 namespace {
 
-class SdlDevicesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (auto fault = Sdl::InitializeVideo()) {
-            GTEST_SKIP() << "no dummy video driver: " << *fault;
-        }
-    }
-    void TearDown() override
-    {
-        Platform::ResetToHeadless();
-        Sdl::Shutdown();
-    }
-};
+using SdlDevicesTest = Cordelo::Tests::DummyVideoTest;
 
 TEST_F(SdlDevicesTest, ARendererMadeLaterIsMadeOnceOnTheWindow)
 {

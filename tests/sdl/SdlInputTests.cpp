@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "sdl/DummyVideoTest.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,25 +18,19 @@ using namespace Cordelo::Core;
 
 namespace {
 
-class SdlInputTest : public ::testing::Test {
+class SdlInputTest : public Cordelo::Tests::DummyVideoTest {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (auto fault = Sdl::InitializeVideo()) {
-            GTEST_SKIP() << "no dummy video driver: " << *fault;
+        DummyVideoTest::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         Sdl::WindowOptions options;
         options.logicalSize = {540, 960};
         ASSERT_TRUE(Sdl::InstallDevices(options));
         std::vector<InputEvent> startup;
         Platform::Input().Poll(startup); // window shown, focus and the like
-    }
-    void TearDown() override
-    {
-        Platform::ResetToHeadless();
-        Sdl::Shutdown();
     }
     std::vector<InputEvent> Poll()
     {
